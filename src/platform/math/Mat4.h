@@ -1,0 +1,46 @@
+#pragma once
+#include "platform/math/Quat.h"
+#include "platform/math/Vec3.h"
+
+namespace sleigh {
+
+/// A column-major 4x4 matrix (m[column][row]), as OpenGL reads it.
+struct Mat4 {
+    float m[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+
+    static Mat4 Identity() { return {}; }
+    static Mat4 TRS(Vec3 t, Quat r, Vec3 s) {
+        Mat4 out;
+        const Vec3 cx = r * Vec3{s.x, 0, 0};
+        const Vec3 cy = r * Vec3{0, s.y, 0};
+        const Vec3 cz = r * Vec3{0, 0, s.z};
+        out.m[0][0] = cx.x; out.m[0][1] = cx.y; out.m[0][2] = cx.z; out.m[0][3] = 0;
+        out.m[1][0] = cy.x; out.m[1][1] = cy.y; out.m[1][2] = cy.z; out.m[1][3] = 0;
+        out.m[2][0] = cz.x; out.m[2][1] = cz.y; out.m[2][2] = cz.z; out.m[2][3] = 0;
+        out.m[3][0] = t.x;  out.m[3][1] = t.y;  out.m[3][2] = t.z;  out.m[3][3] = 1;
+        return out;
+    }
+    Mat4 operator*(const Mat4& o) const {
+        Mat4 r;
+        for (int c = 0; c < 4; ++c)
+            for (int row = 0; row < 4; ++row) {
+                float sum = 0;
+                for (int k = 0; k < 4; ++k) sum += m[k][row] * o.m[c][k];
+                r.m[c][row] = sum;
+            }
+        return r;
+    }
+    Vec3 TransformPoint(Vec3 p) const {
+        const float x = m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0];
+        const float y = m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1];
+        const float z = m[0][2] * p.x + m[1][2] * p.y + m[2][2] * p.z + m[3][2];
+        const float w = m[0][3] * p.x + m[1][3] * p.y + m[2][3] * p.z + m[3][3];
+        return w != 0.0f && w != 1.0f ? Vec3{x / w, y / w, z / w} : Vec3{x, y, z};
+    }
+    Vec3 TransformVector(Vec3 v) const {
+        return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z, m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z,
+                m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z};
+    }
+};
+
+}  // namespace sleigh

@@ -1,0 +1,60 @@
+#pragma once
+#include <cmath>
+
+#include "platform/math/Vec3.h"
+
+namespace sleigh {
+
+/// A unit quaternion rotation. Euler angles are in degrees, applied z, then x, then y
+/// (roll, pitch, yaw); a positive pitch tilts the forward axis (+z) downwards.
+struct Quat {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float w = 1.0f;
+
+    constexpr Quat() = default;
+    constexpr Quat(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+
+    static constexpr Quat Identity() { return {}; }
+
+    static Quat AxisAngle(Vec3 axis, float degrees) {
+        const Vec3 n = axis.Normalized();
+        const float half = degrees * 0.5f * 0.017453292f;
+        const float s = std::sin(half);
+        return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+    }
+
+    static Quat Euler(float pitch, float yaw, float roll) {
+        return AxisAngle(Vec3::Up(), yaw) * AxisAngle(Vec3::Right(), pitch) * AxisAngle(Vec3::Forward(), roll);
+    }
+    static Quat Euler(Vec3 degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
+
+    /// Rotation whose forward axis points along `forward` with `up` as the up reference.
+    static Quat LookRotation(Vec3 forward, Vec3 up = Vec3::Up());
+
+    /// Euler angles in degrees (x pitch, y yaw, z roll), each in [0, 360).
+    Vec3 EulerAngles() const;
+
+    constexpr Quat operator*(const Quat& q) const {
+        return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y - x * q.z + y * q.w + z * q.x,
+                w * q.z + x * q.y - y * q.x + z * q.w, w * q.w - x * q.x - y * q.y - z * q.z};
+    }
+    constexpr Vec3 operator*(Vec3 v) const {
+        const Vec3 u{x, y, z};
+        const Vec3 t = u.Cross(v) * 2.0f;
+        return v + t * w + u.Cross(t);
+    }
+    constexpr Quat Inverse() const { return {-x, -y, -z, w}; }
+    Quat Normalized() const {
+        const float len = std::sqrt(x * x + y * y + z * z + w * w);
+        return len > 1e-9f ? Quat{x / len, y / len, z / len, w / len} : Identity();
+    }
+    constexpr bool operator==(const Quat&) const = default;
+
+    constexpr Vec3 Forward() const { return *this * Vec3::Forward(); }
+    constexpr Vec3 Right() const { return *this * Vec3::Right(); }
+    constexpr Vec3 Up() const { return *this * Vec3::Up(); }
+};
+
+}  // namespace sleigh

@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/math/Vec3.h"
+
+namespace sleigh {
+
+/// Triangle geometry in local space: flat arrays, counter-clockwise seen from outside
+/// (x right, y up, z forward).
+struct MeshData {
+    std::vector<Vec3> positions;
+    std::vector<Vec3> normals;    ///< one per position
+    std::vector<uint32_t> indices;  ///< three per triangle
+};
+
+}  // namespace sleigh
