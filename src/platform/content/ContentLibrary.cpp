@@ -1,0 +1,318 @@
+#include "platform/content/ContentLibrary.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/content/ContentContext.h"
+#include "platform/content/TypeBuilder.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Errors.h"
+
+namespace sleigh {
+namespace {
+
+const char* const kObjectKeys[] = {"name", "tag", "active", "position", "rotation", "scale", "components", "children",
+                                   "template"};
+
+bool IsObjectKey(const std::string& key) {
+    for (const char* k : kObjectKeys)
+        if (key == k) return true;
+    return false;
+}
+
+std::string ChildPath(const std::string& parent, const std::string& name) {
+    return parent.empty() ? name : parent + "/" + name;
+}
+
+}  // namespace
+
+std::string ObjectTemplate::Describe() const {
+    if (!file.empty()) return file;
+    if (const SceneObject* o = live.Get()) return o->Path();
+    return "(no template)";
+}
+
+ContentLibrary::ContentLibrary(Engine& engine, std::filesystem::path contentDir)
+    : _engine(engine), _dir(std::move(contentDir)) {}
+
+ContentLibrary::~ContentLibrary() = default;
+
+const Json& ContentLibrary::File(const std::string& path) {
+    const auto cached = _files.find(path);
+    if (cached != _files.end()) return *cached->second;
+    const std::filesystem::path full = _dir / path;
+    std::ifstream in(full, std::ios::binary);
+    if (!in) throw ContentError(path + ": cannot be read (looked in " + full.string() + ")");
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        auto parsed = std::make_shared<const Json>(Json::parse(text.str()));
+        return *(_files[path] = std::move(parsed));
+    } catch (const Json::parse_error& e) {
+        throw ContentError(path + ": malformed JSON: " + e.what());
+    }
+}
+
+std::vector<std::string> ContentLibrary::ReadBuildList(const std::string& file) const {
+    const_cast<ContentLibrary*>(this)->_files.erase(file);
+    const Json& j = const_cast<ContentLibrary*>(this)->File(file);
+    const Json& list = j.is_object() ? j.value("scenes", Json()) : j;
+    if (!list.is_array() || list.empty()) throw ContentError(file + ": \"scenes\" must be a non-empty list of paths");
+    std::vector<std::string> scenes;
+    for (const auto& s : list) {
+        if (!s.is_string()) throw ContentError(file + ": scenes: " + s.dump() + " is not a path");
+        scenes.push_back(s.get<std::string>());
+    }
+    return scenes;
+}
+
+std::vector<std::unique_ptr<SceneObject>> ContentLibrary::BuildScene(const std::string& path) {
+    const Json& j = File(path);
+    LoadContext ctx(*this, path);
+    if (!j.is_object() || !j.contains("objects")) ctx.Fail("a scene is {\"objects\": [...]}");
+    return BuildUnit(j["objects"], ctx);
+}
+
+std::vector<std::unique_ptr<SceneObject>> ContentLibrary::BuildFromText(const std::string& text,
+                                                                        const std::string& name) {
+    LoadContext ctx(*this, name);
+    Json j;
+    try {
+        j = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        ctx.Fail(std::string("malformed JSON: ") + e.what());
+    }
+    if (!j.is_object() || !j.contains("objects")) ctx.Fail("a scene is {\"objects\": [...]}");
+    return BuildUnit(j["objects"], ctx);
+}
+
+std::vector<std::unique_ptr<SceneObject>> ContentLibrary::BuildUnit(const Json& objects, LoadContext& ctx) {
+    if (!objects.is_array()) ctx.Fail("\"objects\" must be a list");
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    for (const auto& entry : objects) {
+        ctx.objectPath.clear();
+        roots.push_back(BuildObject(entry, ctx));
+        ctx.roots.push_back(roots.back().get());
+    }
+    ctx.field.clear();
+    ctx.ResolveDeferred();
+    return roots;
+}
+
+std::unique_ptr<SceneObject> ContentLibrary::BuildObject(const Json& entry, LoadContext& ctx) {
+    if (!entry.is_object()) ctx.Fail("an object is a JSON object, found " + entry.dump());
+    if (entry.contains("template")) return BuildFromTemplate(entry, ctx);
+    if (!entry.contains("name") || !entry["name"].is_string()) ctx.Fail("an object needs a \"name\" text");
+    auto object = std::make_unique<SceneObject>(entry["name"].get<std::string>());
+    ApplyEntry(*object, entry, ctx, false);
+    return object;
+}
+
+std::unique_ptr<SceneObject> ContentLibrary::BuildFromTemplate(const Json& entry, LoadContext& ctx) {
+    const std::string parentPath = ctx.objectPath;
+    if (!entry["template"].is_string()) ctx.Fail("\"template\" must be a file path");
+    const std::string path = entry["template"].get<std::string>();
+    std::unique_ptr<SceneObject> root;
+    try {
+        root = BuildTemplateObject(Template(path));
+    } catch (const ContentError& e) {
+        ctx.Fail(std::string("template ") + e.what());
+    }
+    ctx.objectPath = parentPath;
+    ApplyEntry(*root, entry, ctx, true);
+    root->_authoredEntry = std::make_shared<const Json>(entry);
+    return root;
+}
+
+void ContentLibrary::ApplyEntry(SceneObject& object, const Json& entry, LoadContext& ctx, bool fromTemplate) {
+    const std::string parentPath = ctx.objectPath;
+    if (entry.contains("name")) {
+        if (!entry["name"].is_string()) ctx.Fail("\"name\" must be a text");
+        object.name = entry["name"].get<std::string>();
+    }
+    ctx.objectPath = ChildPath(parentPath, object.name);
+    ctx.field.clear();
+    for (const auto& [key, value] : entry.items())
+        if (!IsObjectKey(key)) ctx.Fail("unknown object key \"" + key + "\"");
+    if (entry.contains("tag")) Codec<std::string>::Read(entry["tag"], object.tag, ctx);
+    if (entry.contains("active")) {
+        ctx.field = "active";
+        Codec<bool>::Read(entry["active"], object._activeSelf, ctx);
+    }
+    SceneNode& node = object.Node();
+    if (entry.contains("position")) {
+        ctx.field = "position";
+        Vec3 p;
+        Codec<Vec3>::Read(entry["position"], p, ctx);
+        node.SetLocalPosition(p);
+    }
+    if (entry.contains("rotation")) {
+        ctx.field = "rotation";
+        Quat q;
+        Codec<Quat>::Read(entry["rotation"], q, ctx);
+        node.SetLocalRotation(q);
+    }
+    if (entry.contains("scale")) {
+        ctx.field = "scale";
+        Vec3 s;
+        Codec<Vec3>::Read(entry["scale"], s, ctx);
+        node.SetLocalScale(s);
+    }
+    ctx.field.clear();
+    if (entry.contains("components")) ReadComponents(object, entry["components"], ctx, fromTemplate);
+    if (entry.contains("children")) {
+        const Json& children = entry["children"];
+        if (!children.is_array()) ctx.Fail("\"children\" must be a list");
+        const std::string selfPath = ctx.objectPath;
+        for (const auto& c : children) {
+            ctx.objectPath = selfPath;
+            std::unique_ptr<SceneObject> child = BuildObject(c, ctx);
+            child->_parent = &object;
+            object._children.push_back(std::move(child));
+        }
+        ctx.objectPath = selfPath;
+    }
+    ctx.objectPath = parentPath;
+}
+
+void ContentLibrary::ReadComponents(SceneObject& object, const Json& list, LoadContext& ctx, bool merge) {
+    if (!list.is_array()) ctx.Fail("\"components\" must be a list");
+    const TypeRegistry& registry = _engine.Registry();
+    for (const auto& item : list) {
+        ctx.field.clear();
+        if (!item.is_object() || !item.contains("type") || !item["type"].is_string())
+            ctx.Fail("a component is {\"type\": name, fields...}, found " + item.dump());
+        const std::string type = item["type"].get<std::string>();
+        const TypeInfo* info = registry.Find(type);
+        if (!info) ctx.Fail("unknown component \"" + type + "\"");
+        Behaviour* target = merge ? FindComponentByTypeName(object, type) : nullptr;
+        if (!target) {
+            std::unique_ptr<Behaviour> created = info->create();
+            created->_owner = &object;
+            target = created.get();
+            object._behaviours.push_back(std::move(created));
+        }
+        for (const auto& [key, value] : item.items()) {
+            if (key == "type") continue;
+            ctx.field = type + "." + key;
+            if (key == "enabled") {
+                bool enabled = true;
+                Codec<bool>::Read(value, enabled, ctx);
+                target->_enabled = enabled;
+                continue;
+            }
+            const FieldInfo* field = info->FindField(key);
+            if (!field) ctx.Fail("unknown field");
+            field->read(*target, value, ctx);
+        }
+    }
+    ctx.field.clear();
+}
+
+ObjectTemplate ContentLibrary::Template(const std::string& path) {
+    const bool known = _files.count(path) != 0;
+    const Json& j = File(path);
+    if (!j.is_object() || !j.contains("object") || !j["object"].is_object())
+        throw ContentError(path + ": a template is {\"object\": {...}}");
+    ObjectTemplate t;
+    t.file = path;
+    t.object = std::shared_ptr<const Json>(_files[path], &j["object"]);
+    if (!known) BuildTemplateObject(t);  // reports a broken template when it is first named
+    return t;
+}
+
+std::unique_ptr<SceneObject> ContentLibrary::BuildTemplateObject(const ObjectTemplate& tmpl) {
+    if (tmpl.object) {
+        LoadContext sub(*this, tmpl.file);
+        std::unique_ptr<SceneObject> root = BuildObject(*tmpl.object, sub);
+        sub.roots = {root.get()};
+        sub.field.clear();
+        sub.ResolveDeferred();
+        return root;
+    }
+    const SceneObject* source = tmpl.live.Get();
+    if (!source) throw NullReference("template " + tmpl.Describe());
+    SaveContext sc;
+    sc.mode = SaveContext::Mode::Clone;
+    sc.roots = {source};
+    const Json snapshot = Snapshot(*source, sc);
+    LoadContext lc(*this, "clone of " + source->Path());
+    lc.liveObjects = sc.liveObjects;
+    std::unique_ptr<SceneObject> root = BuildObject(snapshot, lc);
+    lc.roots = {root.get()};
+    lc.field.clear();
+    lc.ResolveDeferred();
+    return root;
+}
+
+SceneObject& ContentLibrary::Instantiate(const ObjectTemplate& tmpl, Vec3 position, Quat rotation) {
+    std::unique_ptr<SceneObject> root = BuildTemplateObject(tmpl);
+    root->Node().SetLocalPosition(position);
+    root->Node().SetLocalRotation(rotation);
+    return _engine.AdoptRoot(_engine.ActiveScene(), std::move(root), true);
+}
+
+SceneObject& ContentLibrary::Instantiate(const ObjectTemplate& tmpl, SceneNode& parent) {
+    std::unique_ptr<SceneObject> root = BuildTemplateObject(tmpl);
+    return _engine.AdoptChild(parent.Owner(), std::move(root), true);
+}
+
+SceneObject& ContentLibrary::Clone(const SceneObject& source, SceneNode* parent) {
+    ObjectTemplate tmpl;
+    tmpl.live = Ref<SceneObject>(const_cast<SceneObject*>(&source));
+    std::unique_ptr<SceneObject> root = BuildTemplateObject(tmpl);
+    if (parent) return _engine.AdoptChild(parent->Owner(), std::move(root), true);
+    if (source.Parent()) return _engine.AdoptChild(*source.Parent(), std::move(root), true);
+    Scene* scene = source.GetScene() ? source.GetScene() : &_engine.ActiveScene();
+    return _engine.AdoptRoot(*scene, std::move(root), true);
+}
+
+Json ContentLibrary::Snapshot(const SceneObject& object, SaveContext& ctx) const {
+    if (ctx.mode == SaveContext::Mode::SceneFile && object._authoredEntry) {
+        Json entry = *object._authoredEntry;
+        entry["name"] = object.name;
+        entry["active"] = object.ActiveSelf();
+        entry["position"] = Codec<Vec3>::Write(object.Node().LocalPosition(), ctx);
+        entry["rotation"] = Codec<Quat>::Write(object.Node().LocalRotation(), ctx);
+        return entry;
+    }
+    Json entry = Json::object();
+    entry["name"] = object.name;
+    if (!object.tag.empty()) entry["tag"] = object.tag;
+    if (!object.ActiveSelf()) entry["active"] = false;
+    const SceneNode& node = object.Node();
+    if (node.LocalPosition() != Vec3::Zero()) entry["position"] = Codec<Vec3>::Write(node.LocalPosition(), ctx);
+    if (node.LocalRotation() != Quat::Identity()) entry["rotation"] = Codec<Quat>::Write(node.LocalRotation(), ctx);
+    if (node.LocalScale() != Vec3::One()) entry["scale"] = Codec<Vec3>::Write(node.LocalScale(), ctx);
+    Json components = Json::array();
+    for (const auto& b : object.Behaviours()) {
+        const TypeInfo* info = b->Type();
+        if (!info) continue;  // built in code only: not content
+        Json c = Json::object();
+        c["type"] = info->name;
+        if (!b->IsEnabled()) c["enabled"] = false;
+        for (const auto& f : info->fields) f.write(*b, c[f.name], ctx);
+        components.push_back(std::move(c));
+    }
+    if (!components.empty()) entry["components"] = std::move(components);
+    Json children = Json::array();
+    for (const auto& child : object.Children()) children.push_back(Snapshot(*child, ctx));
+    if (!children.empty()) entry["children"] = std::move(children);
+    return entry;
+}
+
+std::string ContentLibrary::WriteScene(const Scene& scene) const {
+    SaveContext ctx;
+    ctx.mode = SaveContext::Mode::SceneFile;
+    for (const auto& r : scene.Roots()) ctx.roots.push_back(r.get());
+    Json objects = Json::array();
+    for (const auto& r : scene.Roots()) objects.push_back(Snapshot(*r, ctx));
+    return Json{{"objects", std::move(objects)}}.dump(2) + "\n";
+}
+
+void ContentLibrary::ValidateBuild(const std::vector<std::string>& scenes) {
+    for (const std::string& path : scenes) BuildScene(path);
+}
+
+}  // namespace sleigh

@@ -1,0 +1,72 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/core/Object.h"
+
+namespace sleigh {
+
+class Collider;
+class SceneNode;
+class SceneObject;
+struct Collision;
+struct TypeInfo;
+
+/// Base of every component. The engine calls the hooks on the main thread (order: see SceneObject).
+/// A subclass that replaces a base hook without calling it is an override that does not call the base.
+class Behaviour : public Object {
+public:
+    Behaviour() = default;
+    ~Behaviour() override = default;
+
+    virtual void Created() {}
+    virtual void Enabled() {}
+    virtual void FirstFrame() {}
+    virtual void EveryFrame() {}
+    virtual void PhysicsStep() {}
+    virtual void TriggerEntered(Collider& /*other*/) {}
+    virtual void CollisionBegan(const Collision& /*collision*/) {}
+    virtual void CollisionEnded(const Collision& /*collision*/) {}
+    virtual void Destroyed() {}
+
+    SceneObject& Owner() const { return *_owner; }
+    SceneNode& Node() const;
+    /// The first behaviour of type T on the same object.
+    template <class T, class O = SceneObject>
+    T* GetComponent() const {
+        return static_cast<O*>(_owner)->template GetComponent<T>();
+    }
+
+    bool IsEnabled() const { return _enabled; }
+    /// Enables or disables the behaviour; a behaviour that becomes active and enabled gets Enabled.
+    void SetEnabled(bool enabled);
+    /// The object is active in the hierarchy and the behaviour is enabled.
+    bool IsActiveAndEnabled() const;
+    bool HadFirstFrame() const { return _started; }
+
+    /// Ends every FrameSequence of this behaviour.
+    void StopAllSequences();
+    /// Calls the public operation `operation` of this behaviour after `delaySeconds` of scaled time.
+    void Invoke(std::string_view operation, float delaySeconds);
+
+    /// The registered type name (or the C++ name for types built in code only).
+    std::string TypeName() const;
+    /// "Path/Of/Object (TypeName)", for log lines.
+    std::string Describe() const;
+    const TypeInfo* Type() const { return _type; }
+
+private:
+    friend class Engine;
+    friend class SceneObject;
+    friend class TypeRegistry;
+    friend class ContentLibrary;
+
+    SceneObject* _owner = nullptr;
+    const TypeInfo* _type = nullptr;
+    bool _enabled = true;
+    bool _created = false;
+    bool _on = false;  ///< Enabled has run and no deactivation since
+    bool _started = false;
+};
+
+}  // namespace sleigh

@@ -1,0 +1,492 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <unistd.h>
+
+#include <cmath>
+#include <functional>
+
+#include "platform/content/ContentLibrary.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/Preferences.h"
+#include "platform/math/RandomService.h"
+
+namespace sleigh {
+namespace {
+
+Engine*& CurrentEngine() {
+    static Engine* current = nullptr;
+    return current;
+}
+
+std::filesystem::path FreshDataDir() {
+    static int counter = 0;
+    auto dir = std::filesystem::temp_directory_path() /
+               ("sleighride-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    std::filesystem::remove_all(dir);
+    return dir;
+}
+
+}  // namespace
+
+Engine::Engine(EngineConfig config) : _config(std::move(config)) {
+    _previous = CurrentEngine();
+    CurrentEngine() = this;
+    if (_config.dataDir.empty()) _config.dataDir = FreshDataDir();
+    _prefs = std::make_unique<Preferences>(_config.dataDir / "prefs.json");
+    _random = std::make_unique<RandomService>(_config.seed);
+    _registry = std::make_unique<TypeRegistry>();
+    _content = std::make_unique<ContentLibrary>(*this, _config.contentDir);
+    auto persistent = std::make_unique<Scene>("KeptAcrossLoads", -1);
+    _persistent = persistent.get();
+    _scenes.push_back(std::move(persistent));
+}
+
+Engine::~Engine() {
+    scheduler.KillAll();
+    // Tear down scenes without hooks: the run is over.
+    while (!_scenes.empty()) {
+        _scenes.back()->_roots.clear();
+        _scenes.pop_back();
+    }
+    _systems.clear();
+    CurrentEngine() = _previous;
+}
+
+Engine& Engine::Current() {
+    if (!CurrentEngine()) throw std::logic_error("no engine is running");
+    return *CurrentEngine();
+}
+
+bool Engine::HasCurrent() { return CurrentEngine() != nullptr; }
+
+// --- frame loop -----------------------------------------------------------------------------
+
+void Engine::RunFrames(int count, double realSeconds) {
+    for (int i = 0; i < count; ++i) RunFrame(realSeconds);
+}
+
+void Engine::RunFrame(double realSeconds) {
+    AdvanceClocks(realSeconds);
+    CompleteSceneRequests();
+    if (_input) _input->Poll(time.frameCount, input);
+    RunFixedSteps();
+    RunBehaviourPass();
+    RunTimedWork();
+    for (auto& system : _systems) system->LateFrame();
+    RunDestroys();
+}
+
+void Engine::AdvanceClocks(double realSeconds) {
+    if (!(realSeconds >= 0.0)) realSeconds = 0.0;
+    ++time.frameCount;
+    time.realtimeSinceStartup += realSeconds;
+    time.unscaledDeltaTime = static_cast<float>(std::min(realSeconds, double(TimeState::kMaxFrameSeconds)));
+    time.unscaledTime += time.unscaledDeltaTime;
+    time.deltaTime = time.unscaledDeltaTime * time.timeScale;
+    time.time += time.deltaTime;
+}
+
+void Engine::RunFixedSteps() {
+    const float frameDelta = time.deltaTime;
+    _fixedAccumulator += frameDelta;
+    if (time.fixedDeltaTime <= 0.0f) {
+        _fixedAccumulator = 0.0;
+        return;
+    }
+    int steps = 0;
+    // A small tolerance keeps 0.02 s steps from drifting out of phase with 1/50 s frames.
+    while (_fixedAccumulator + 1e-7 >= time.fixedDeltaTime && steps < TimeState::kMaxStepsPerFrame) {
+        _fixedAccumulator -= time.fixedDeltaTime;
+        ++steps;
+        const float step = time.fixedDeltaTime;
+        time.inFixedStep = true;
+        time.deltaTime = step;
+        if (_hierarchyDirty) RebuildUpdateList();
+        for (size_t i = 0; i < _updateList.size(); ++i) {
+            const UpdateEntry e = _updateList[i];
+            if (!e.identity.Alive() || !e.behaviour->IsActiveAndEnabled()) continue;
+            Guard(*e.behaviour, "PhysicsStep", [&] { e.behaviour->PhysicsStep(); });
+        }
+        for (auto& system : _systems) system->FixedStep(step);
+        time.inFixedStep = false;
+        time.deltaTime = frameDelta;
+    }
+    if (steps == TimeState::kMaxStepsPerFrame) _fixedAccumulator = std::min(_fixedAccumulator, double(time.fixedDeltaTime));
+}
+
+void Engine::RunBehaviourPass() {
+    if (_hierarchyDirty) RebuildUpdateList();
+    // Snapshot length: behaviours created during the pass start next frame.
+    const size_t count = _updateList.size();
+    for (size_t i = 0; i < count; ++i) {
+        const UpdateEntry e = _updateList[i];
+        if (!e.identity.Alive() || e.behaviour->_started || !e.behaviour->IsActiveAndEnabled()) continue;
+        e.behaviour->_started = true;
+        Guard(*e.behaviour, "FirstFrame", [&] { e.behaviour->FirstFrame(); });
+    }
+    for (size_t i = 0; i < count && i < _updateList.size(); ++i) {
+        const UpdateEntry e = _updateList[i];
+        if (!e.identity.Alive() || !e.behaviour->_started || !e.behaviour->IsActiveAndEnabled()) continue;
+        Guard(*e.behaviour, "EveryFrame", [&] { e.behaviour->EveryFrame(); });
+    }
+}
+
+void Engine::RunTimedWork() {
+    scheduler.RunRealTime(time.realtimeSinceStartup, time.frameCount);
+    scheduler.RunDelayedCalls(time.time);
+    scheduler.RunFrameSequences(time.time, time.frameCount);
+}
+
+void Engine::RunDestroys() {
+    scheduler.TakeDueDestroys(time.time, _destroyQueue);
+    while (!_destroyQueue.empty()) {
+        _dueDestroys.swap(_destroyQueue);
+        _destroyQueue.clear();
+        // Destroy hooks may request more destroys; those run in the next round of this loop.
+        std::vector<ObjectIdentity> ids;
+        ids.reserve(_dueDestroys.size());
+        for (SceneObject* o : _dueDestroys) ids.push_back(o->Identity());
+        for (size_t i = 0; i < _dueDestroys.size(); ++i)
+            if (ids[i].Alive()) DestroyNow(*_dueDestroys[i]);
+        _dueDestroys.clear();
+    }
+}
+
+void Engine::RebuildUpdateList() {
+    _updateList.clear();
+    for (const auto& scene : _scenes)
+        for (const auto& root : scene->Roots()) AppendBehaviours(*root);
+    _hierarchyDirty = false;
+    ++_rebuilds;
+}
+
+void Engine::AppendBehaviours(SceneObject& object) {
+    for (const auto& b : object._behaviours) _updateList.push_back({b.get(), b->Identity()});
+    for (const auto& c : object._children) AppendBehaviours(*c);
+}
+
+// --- scenes ---------------------------------------------------------------------------------
+
+void Engine::LoadScene(int buildIndex, LoadMode mode) { _pendingLoads.push_back({buildIndex, mode}); }
+
+void Engine::UnloadSceneAsync(int buildIndex) {
+    for (const auto& scene : _scenes) {
+        if (scene->BuildIndex() == buildIndex && !scene->_unloading) {
+            scene->_unloading = true;
+            _pendingUnloads.push_back(scene.get());
+            return;
+        }
+    }
+    Log::Warning("unload of scene " + std::to_string(buildIndex) + " ignored: it is not loaded");
+}
+
+void Engine::CompleteSceneRequests() {
+    std::vector<Scene*> unloads;
+    unloads.swap(_pendingUnloads);
+    for (Scene* scene : unloads) UnloadNow(*scene);
+    std::vector<PendingLoad> loads;
+    loads.swap(_pendingLoads);
+    for (const PendingLoad& load : loads) {
+        if (load.mode == LoadMode::Single) {
+            std::vector<Scene*> old;
+            for (const auto& s : _scenes)
+                if (s.get() != _persistent) old.push_back(s.get());
+            for (Scene* s : old) UnloadNow(*s);
+        }
+        try {
+            InstantiateBuildScene(load.buildIndex);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("scene load failed: ") + e.what());
+        }
+    }
+}
+
+Scene& Engine::LoadSceneNow(int buildIndex) { return InstantiateBuildScene(buildIndex); }
+
+Scene& Engine::InstantiateBuildScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= SceneCountInBuild())
+        throw IndexOutOfRange("scene " + std::to_string(buildIndex) + " of a build of " +
+                              std::to_string(SceneCountInBuild()));
+    const std::string& path = _buildList[static_cast<size_t>(buildIndex)];
+    auto scene = std::make_unique<Scene>(std::filesystem::path(path).stem().string(), buildIndex);
+    Scene& ref = *scene;
+    // Build everything first, then add it and run the hooks, so a broken file adds nothing.
+    std::vector<std::unique_ptr<SceneObject>> roots = _content->BuildScene(path);
+    _scenes.push_back(std::move(scene));
+    MarkHierarchyChanged();
+    std::vector<SceneObject*> added;
+    for (auto& root : roots) added.push_back(&AdoptRoot(ref, std::move(root), false));
+    for (SceneObject* root : added) Awaken(*root);
+    return ref;
+}
+
+void Engine::UnloadNow(Scene& scene) {
+    for (const auto& root : scene.Roots()) RunDestroyedHooks(*root);
+    for (const auto& root : scene.Roots()) scheduler.KillAllOf(root->Identity());
+    auto it = std::find_if(_scenes.begin(), _scenes.end(), [&](const auto& s) { return s.get() == &scene; });
+    if (it != _scenes.end()) {
+        std::unique_ptr<Scene> doomed = std::move(*it);
+        _scenes.erase(it);
+        doomed->_roots.clear();
+    }
+    std::erase(_pendingUnloads, &scene);
+    MarkHierarchyChanged();
+}
+
+Scene& Engine::CreateScene(std::string name) {
+    _scenes.push_back(std::make_unique<Scene>(std::move(name), -1));
+    MarkHierarchyChanged();
+    return *_scenes.back();
+}
+
+Scene& Engine::ActiveScene() {
+    for (const auto& s : _scenes)
+        if (s.get() != _persistent && !s->_unloading) return *s;
+    return CreateScene("Untitled");
+}
+
+Scene* Engine::FindScene(int buildIndex) const {
+    for (const auto& s : _scenes)
+        if (s->BuildIndex() == buildIndex && s.get() != _persistent) return s.get();
+    return nullptr;
+}
+
+SceneObject* Scene::FindRoot(std::string_view name) const {
+    for (const auto& r : _roots)
+        if (r->name == name) return r.get();
+    return nullptr;
+}
+
+SceneObject* Engine::FindObject(std::string_view path) const {
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (const auto& scene : _scenes) {
+        SceneObject* node = scene->FindRoot(first);
+        if (!node) continue;
+        std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        while (node && !rest.empty()) {
+            const size_t next = rest.find('/');
+            const std::string_view part = rest.substr(0, next);
+            SceneObject* found = nullptr;
+            for (const auto& c : node->Children())
+                if (c->name == part) {
+                    found = c.get();
+                    break;
+                }
+            node = found;
+            rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
+        }
+        if (node) return node;
+    }
+    return nullptr;
+}
+
+// --- objects --------------------------------------------------------------------------------
+
+SceneObject& Engine::CreateObject(std::string name, SceneNode* parent) {
+    auto object = std::make_unique<SceneObject>(std::move(name));
+    if (parent) return AdoptChild(parent->Owner(), std::move(object), true);
+    return AdoptRoot(ActiveScene(), std::move(object), true);
+}
+
+SceneObject& Engine::AdoptRoot(Scene& scene, std::unique_ptr<SceneObject> root, bool awaken) {
+    SceneObject& ref = *root;
+    std::function<void(SceneObject&)> setScene = [&](SceneObject& o) {
+        o._scene = &scene;
+        for (auto& c : o._children) setScene(*c);
+    };
+    setScene(ref);
+    ref._parent = nullptr;
+    scene._roots.push_back(std::move(root));
+    MarkHierarchyChanged();
+    ref.Node().SetLocalPosition(ref.Node().LocalPosition());  // world cache follows the new place
+    if (awaken) Awaken(ref);
+    return ref;
+}
+
+SceneObject& Engine::AdoptChild(SceneObject& parent, std::unique_ptr<SceneObject> child, bool awaken) {
+    SceneObject& ref = *child;
+    std::function<void(SceneObject&)> setScene = [&](SceneObject& o) {
+        o._scene = parent._scene;
+        for (auto& c : o._children) setScene(*c);
+    };
+    setScene(ref);
+    ref._parent = &parent;
+    parent._children.push_back(std::move(child));
+    MarkHierarchyChanged();
+    ref.Node().SetLocalPosition(ref.Node().LocalPosition());
+    if (awaken) Awaken(ref);
+    return ref;
+}
+
+void Engine::Awaken(SceneObject& root) {
+    std::function<void(SceneObject&)> makeLive = [&](SceneObject& o) {
+        o._live = true;
+        for (auto& c : o._children) makeLive(*c);
+    };
+    makeLive(root);
+    RefreshActivation(root);
+}
+
+std::unique_ptr<SceneObject> Engine::Release(SceneObject& object) {
+    std::vector<std::unique_ptr<SceneObject>>& siblings =
+        object._parent ? object._parent->_children : object._scene->_roots;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
+    if (it == siblings.end()) throw std::logic_error("object " + object.name + " is not where its parent says");
+    std::unique_ptr<SceneObject> owned = std::move(*it);
+    siblings.erase(it);
+    MarkHierarchyChanged();
+    return owned;
+}
+
+void Engine::Reparent(SceneObject& child, SceneObject* newParent) {
+    std::unique_ptr<SceneObject> owned = Release(child);
+    if (newParent) {
+        AdoptChild(*newParent, std::move(owned), false);
+    } else {
+        Scene& scene = child._scene ? *child._scene : ActiveScene();
+        AdoptRoot(scene, std::move(owned), false);
+    }
+    if (child._live) RefreshActivation(child);
+}
+
+void Engine::KeepAcrossLoads(SceneObject& object) {
+    if (object._parent) object.Node().SetParent(nullptr, true);
+    if (object._scene == _persistent) return;
+    std::unique_ptr<SceneObject> owned = Release(object);
+    AdoptRoot(*_persistent, std::move(owned), false);
+}
+
+void Engine::Destroy(SceneObject& object) {
+    if (object._destroyRequested) return;
+    object._destroyRequested = true;
+    _destroyQueue.push_back(&object);
+}
+
+void Engine::Destroy(SceneObject& object, float delaySeconds) {
+    if (delaySeconds <= 0.0f) {
+        Destroy(object);
+        return;
+    }
+    scheduler.DelayDestroy(object, time.time + delaySeconds);
+}
+
+void Engine::DestroyImmediate(SceneObject& object) { DestroyNow(object); }
+
+void Engine::RunDestroyedHooks(SceneObject& object) {
+    for (const auto& b : object._behaviours) {
+        if (b->_on) {
+            b->_on = false;
+            scheduler.KillFrameSequencesOf(b->Identity());
+        }
+    }
+    for (const auto& b : object._behaviours) {
+        if (!b->_created) continue;
+        b->_created = false;
+        Guard(*b, "Destroyed", [&] { b->Destroyed(); });
+    }
+    for (size_t i = 0; i < object._children.size(); ++i) RunDestroyedHooks(*object._children[i]);
+}
+
+void Engine::DestroyNow(SceneObject& object) {
+    const ObjectIdentity id = object.Identity();
+    RunDestroyedHooks(object);
+    if (!id.Alive()) return;  // a hook destroyed it already
+    std::function<void(SceneObject&)> kill = [&](SceneObject& o) {
+        scheduler.KillAllOf(o.Identity());
+        for (auto& c : o._children) kill(*c);
+    };
+    kill(object);
+    std::unique_ptr<SceneObject> owned = Release(object);
+    owned.reset();
+}
+
+// --- activation -----------------------------------------------------------------------------
+
+void SceneObject::SetActive(bool active) {
+    if (_activeSelf == active) return;
+    _activeSelf = active;
+    if (_live) Engine::Current().RefreshActivation(*this);
+}
+
+void Engine::SetActiveRecursive(SceneObject& object, bool parentActive, std::vector<SceneObject*>& turnedOn,
+                                std::vector<SceneObject*>& turnedOff) {
+    const bool now = parentActive && object._activeSelf && object._live;
+    if (now != object._activeInHierarchy) {
+        object._activeInHierarchy = now;
+        (now ? turnedOn : turnedOff).push_back(&object);
+    }
+    for (auto& c : object._children) SetActiveRecursive(*c, now, turnedOn, turnedOff);
+}
+
+void Engine::RefreshActivation(SceneObject& root) {
+    const bool parentActive = root._parent ? root._parent->_activeInHierarchy : true;
+    std::vector<SceneObject*> turnedOn;
+    std::vector<SceneObject*> turnedOff;
+    SetActiveRecursive(root, parentActive, turnedOn, turnedOff);
+    std::vector<ObjectIdentity> ids;
+    for (SceneObject* o : turnedOff) ids.push_back(o->Identity());
+    for (size_t i = 0; i < turnedOff.size(); ++i)
+        if (ids[i].Alive()) Deactivate(*turnedOff[i]);
+    ids.clear();
+    for (SceneObject* o : turnedOn) ids.push_back(o->Identity());
+    for (size_t i = 0; i < turnedOn.size(); ++i)
+        if (ids[i].Alive() && turnedOn[i]->_activeInHierarchy) Activate(*turnedOn[i]);
+}
+
+void Engine::Activate(SceneObject& object) {
+    for (size_t i = 0; i < object._behaviours.size(); ++i) {
+        Behaviour& b = *object._behaviours[i];
+        if (!object._activeInHierarchy) return;  // a hook deactivated it again
+        if (!b._created) {
+            b._created = true;
+            Guard(b, "Created", [&] { b.Created(); });
+        }
+        if (b._enabled && !b._on && object._activeInHierarchy) {
+            b._on = true;
+            Guard(b, "Enabled", [&] { b.Enabled(); });
+        }
+    }
+}
+
+void Engine::Deactivate(SceneObject& object) {
+    for (const auto& b : object._behaviours) {
+        if (!b->_on) continue;
+        b->_on = false;
+        scheduler.KillFrameSequencesOf(b->Identity());
+    }
+}
+
+void Engine::OnBehaviourAdded(SceneObject& owner, Behaviour& behaviour) {
+    MarkHierarchyChanged();
+    if (!owner._activeInHierarchy) return;
+    if (!behaviour._created) {
+        behaviour._created = true;
+        Guard(behaviour, "Created", [&] { behaviour.Created(); });
+    }
+    if (behaviour._enabled && !behaviour._on && owner._activeInHierarchy) {
+        behaviour._on = true;
+        Guard(behaviour, "Enabled", [&] { behaviour.Enabled(); });
+    }
+}
+
+void Engine::OnBehaviourEnabledChanged(Behaviour& b) {
+    if (!b._owner->_activeInHierarchy) return;
+    if (b._enabled && !b._on) {
+        b._on = true;
+        Guard(b, "Enabled", [&] { b.Enabled(); });
+    } else if (!b._enabled && b._on) {
+        b._on = false;
+    }
+}
+
+void Engine::CallOperation(Behaviour& target, std::string_view operation) {
+    Guard(target, operation, [&] { _registry->Call(target, operation, nullptr); });
+}
+
+void Engine::LogFailure(const Behaviour& behaviour, std::string_view operation, std::string_view what) {
+    Log::Error(behaviour.Describe() + "." + std::string(operation) + ": " + std::string(what));
+}
+
+}  // namespace sleigh

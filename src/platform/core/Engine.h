@@ -1,0 +1,216 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Clock.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/TimeState.h"
+#include "platform/input/InputSnapshot.h"
+
+namespace sleigh {
+
+class ContentLibrary;
+class Preferences;
+class RandomService;
+class TypeRegistry;
+
+struct EngineConfig {
+    std::filesystem::path contentDir = SLEIGH_CONTENT_DIR;  ///< scenes, templates, audio
+    std::filesystem::path dataDir;  ///< preferences and event logs; empty: a fresh temporary folder
+    uint64_t seed = 1;              ///< seed of every random draw
+    bool testMode = false;          ///< the authoring-editor mode
+};
+
+enum class LoadMode { Single, Additive };
+
+/// The engine: scenes of objects, the frame loop, time, sequences and the services behind them.
+/// One engine is current at a time (the most recently constructed live one).
+///
+/// One frame (RunFrame): clocks; pending scene loads and unloads; input snapshot; fixed steps
+/// (PhysicsStep hooks, then each system's FixedStep) as many as fit; FirstFrame then EveryFrame of
+/// every active behaviour in hierarchy order; real-time sequences, delayed calls, frame sequences;
+/// systems' LateFrame; due destroys.
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // --- frame loop -------------------------------------------------------------------------
+    void RunFrame(double realSeconds);
+    void RunFrames(int count, double realSeconds = 1.0 / 60.0);
+    /// One frame with the length the clock gives.
+    void RunFrame(Clock& clock) { RunFrame(clock.NextFrameSeconds()); }
+
+    TimeState time;
+    Scheduler scheduler;
+    InputSnapshot input;
+    void SetInputSource(InputSource* source) { _input = source; }
+
+    // --- services -----------------------------------------------------------------------------
+    Preferences& Prefs() { return *_prefs; }
+    RandomService& Random() { return *_random; }
+    TypeRegistry& Registry() { return *_registry; }
+    ContentLibrary& Content() { return *_content; }
+    const EngineConfig& Config() const { return _config; }
+    bool TestMode() const { return _config.testMode; }
+
+    void AddSystem(std::unique_ptr<EngineSystem> system) { _systems.push_back(std::move(system)); }
+    template <class S>
+    S* FindSystem() const {
+        for (const auto& s : _systems)
+            if (auto* t = dynamic_cast<S*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // --- scenes -------------------------------------------------------------------------------
+    /// The build list: index 0 the main scene, 1..N the levels (paths relative to the content folder).
+    void SetBuildList(std::vector<std::string> scenePaths) { _buildList = std::move(scenePaths); }
+    const std::vector<std::string>& BuildList() const { return _buildList; }
+    int SceneCountInBuild() const { return static_cast<int>(_buildList.size()); }
+    /// Requests a load; it completes at the start of the next frame.
+    void LoadScene(int buildIndex, LoadMode mode);
+    /// Requests an unload of the first loaded scene with that build index; it proceeds next frame.
+    void UnloadSceneAsync(int buildIndex);
+    /// Loads a build-list scene at once (start-up of tests and tools); hooks run as in a frame.
+    Scene& LoadSceneNow(int buildIndex);
+    /// A scene made in code, loaded at once.
+    Scene& CreateScene(std::string name);
+    /// Where new objects go: the first loaded scene (made on demand).
+    Scene& ActiveScene();
+    const std::vector<std::unique_ptr<Scene>>& Scenes() const { return _scenes; }
+    Scene* FindScene(int buildIndex) const;
+    /// The objects kept across scene loads.
+    Scene& PersistentScene() { return *_persistent; }
+
+    // --- objects ------------------------------------------------------------------------------
+    /// A new empty, active object in the active scene (or under `parent`).
+    SceneObject& CreateObject(std::string name, SceneNode* parent = nullptr);
+    /// Destroys at the end of the frame.
+    void Destroy(SceneObject& object);
+    /// Destroys after `delaySeconds` of scaled time (at the end of the frame it falls due).
+    void Destroy(SceneObject& object, float delaySeconds);
+    /// Destroys now (authoring commands).
+    void DestroyImmediate(SceneObject& object);
+    void KeepAcrossLoads(SceneObject& object);
+
+    /// The first active T in the loaded scenes, in hierarchy order.
+    template <class T>
+    T* FindFirstActive() const {
+        for (const auto& scene : _scenes)
+            for (const auto& root : scene->Roots())
+                if (T* found = FindIn<T>(*root)) return found;
+        return nullptr;
+    }
+    /// Every T in the loaded scenes, in hierarchy order.
+    template <class T>
+    void FindAll(std::vector<T*>& out, bool includeInactive) const {
+        for (const auto& scene : _scenes)
+            for (const auto& root : scene->Roots()) root->GetComponentsInChildren(out, includeInactive);
+    }
+    /// The first object found by path "Root/Child" in the loaded scenes, or null.
+    SceneObject* FindObject(std::string_view path) const;
+
+    /// Calls a public operation by name (no arguments); errors are logged with the behaviour.
+    void CallOperation(Behaviour& target, std::string_view operation);
+
+    /// Runs `fn`; an error is logged with the behaviour and the operation and ends only that call.
+    template <class F>
+    bool Guard(const Behaviour& behaviour, std::string_view operation, F&& fn) {
+        try {
+            fn();
+            return true;
+        } catch (const std::exception& e) {
+            LogFailure(behaviour, operation, e.what());
+        } catch (...) {
+            LogFailure(behaviour, operation, "unknown error");
+        }
+        return false;
+    }
+
+    // --- used by the object model and the loaders ---------------------------------------------
+    void Reparent(SceneObject& child, SceneObject* newParent);
+    /// Adds a built root object to a scene; with awaken, its hooks run as for a loaded scene.
+    SceneObject& AdoptRoot(Scene& scene, std::unique_ptr<SceneObject> root, bool awaken);
+    SceneObject& AdoptChild(SceneObject& parent, std::unique_ptr<SceneObject> child, bool awaken);
+    /// Makes a built subtree live and runs Created/Enabled where it is active.
+    void Awaken(SceneObject& root);
+    void RefreshActivation(SceneObject& root);
+    void OnBehaviourAdded(SceneObject& owner, Behaviour& behaviour);
+    void OnBehaviourEnabledChanged(Behaviour& behaviour);
+    void MarkHierarchyChanged() { _hierarchyDirty = true; }
+    /// Count of per-frame hook passes that rebuilt the behaviour list (for tests and benchmarks).
+    long HierarchyRebuilds() const { return _rebuilds; }
+
+private:
+    struct PendingLoad {
+        int buildIndex;
+        LoadMode mode;
+    };
+    struct UpdateEntry {
+        Behaviour* behaviour;
+        ObjectIdentity identity;
+    };
+
+    template <class T>
+    static T* FindIn(const SceneObject& object) {
+        if (!object.ActiveInHierarchy()) return nullptr;
+        if (T* t = object.GetComponent<T>()) return t;
+        for (const auto& c : object.Children())
+            if (T* found = FindIn<T>(*c)) return found;
+        return nullptr;
+    }
+
+    void AdvanceClocks(double realSeconds);
+    void CompleteSceneRequests();
+    void RunFixedSteps();
+    void RunBehaviourPass();
+    void RunTimedWork();
+    void RunDestroys();
+    void RebuildUpdateList();
+    void AppendBehaviours(SceneObject& object);
+    Scene& InstantiateBuildScene(int buildIndex);
+    void UnloadNow(Scene& scene);
+    void DestroyNow(SceneObject& object);
+    void RunDestroyedHooks(SceneObject& object);
+    void Deactivate(SceneObject& object);
+    void Activate(SceneObject& object);
+    void SetActiveRecursive(SceneObject& object, bool parentActive, std::vector<SceneObject*>& turnedOn,
+                            std::vector<SceneObject*>& turnedOff);
+    std::unique_ptr<SceneObject> Release(SceneObject& object);
+    void LogFailure(const Behaviour& behaviour, std::string_view operation, std::string_view what);
+
+    EngineConfig _config;
+    Engine* _previous = nullptr;
+    InputSource* _input = nullptr;
+    std::unique_ptr<Preferences> _prefs;
+    std::unique_ptr<RandomService> _random;
+    std::unique_ptr<TypeRegistry> _registry;
+    std::unique_ptr<ContentLibrary> _content;
+    std::vector<std::unique_ptr<EngineSystem>> _systems;
+    std::vector<std::string> _buildList;
+    std::vector<std::unique_ptr<Scene>> _scenes;
+    Scene* _persistent = nullptr;
+    std::vector<PendingLoad> _pendingLoads;
+    std::vector<Scene*> _pendingUnloads;
+    std::vector<UpdateEntry> _updateList;
+    std::vector<SceneObject*> _destroyQueue;
+    std::vector<SceneObject*> _dueDestroys;
+    bool _hierarchyDirty = true;
+    long _rebuilds = 0;
+    double _fixedAccumulator = 0.0;
+};
+
+}  // namespace sleigh

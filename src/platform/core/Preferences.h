@@ -1,0 +1,52 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace sleigh {
+
+/// Integers by key, kept in one JSON file that is rewritten atomically on every set (temp file, fsync,
+/// rename, fsync of the folder). A corrupt or unreadable file never stops the game: it starts with the
+/// defaults, keeps the bad file beside it as a backup and logs one line. A failed write is logged and the
+/// value stays in memory for the run.
+class Preferences {
+public:
+    explicit Preferences(std::filesystem::path file);
+
+    int GetInt(std::string_view key, int fallback = 0) const;
+    void SetInt(std::string_view key, int value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    const std::filesystem::path& File() const { return _file; }
+    /// True when the last write reached the disk.
+    bool LastWriteSucceeded() const { return _lastWriteOk; }
+
+private:
+    void Load();
+    void Save();
+
+    std::filesystem::path _file;
+    std::map<std::string, int, std::less<>> _values;
+    bool _lastWriteOk = true;
+    bool _writeFailureLogged = false;
+};
+
+/// An integer kept in the preferences under a key, with a default for a key never written.
+class PersistentInt {
+public:
+    PersistentInt(std::string key, int fallback = 0) : _key(std::move(key)), _fallback(fallback) {}
+
+    int Value() const;
+    void SetValue(int value);
+    const std::string& Key() const { return _key; }
+    int Default() const { return _fallback; }
+
+private:
+    std::string _key;
+    int _fallback;
+};
+
+}  // namespace sleigh

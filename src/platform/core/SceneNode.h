@@ -1,0 +1,76 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/math/Mat4.h"
+#include "platform/math/Quat.h"
+#include "platform/math/Vec3.h"
+
+namespace sleigh {
+
+class SceneObject;
+
+/// The placement of a scene object: local pose relative to the parent, world pose derived and cached.
+/// Axes in world space: forward +z, right +x, up +y. Re-parenting keeps the world pose.
+class SceneNode {
+public:
+    explicit SceneNode(SceneObject& owner) : _owner(&owner) {}
+    SceneNode(const SceneNode&) = delete;
+    SceneNode& operator=(const SceneNode&) = delete;
+
+    SceneObject& Owner() const { return *_owner; }
+    SceneNode* Parent() const;
+    /// The topmost ancestor (this node when it has no parent).
+    SceneNode& Root();
+    int ChildCount() const;
+    SceneNode& Child(int index) const;
+
+    Vec3 LocalPosition() const { return _localPosition; }
+    Quat LocalRotation() const { return _localRotation; }
+    Vec3 LocalScale() const { return _localScale; }
+    void SetLocalPosition(Vec3 position);
+    void SetLocalRotation(Quat rotation);
+    void SetLocalScale(Vec3 scale);
+
+    Vec3 Position() const;
+    Quat Rotation() const;
+    /// World scale as the product of the local scales up the chain (no shear).
+    Vec3 LossyScale() const;
+    void SetPosition(Vec3 position);
+    void SetRotation(Quat rotation);
+    void SetPositionAndRotation(Vec3 position, Quat rotation);
+
+    Vec3 Forward() const { return Rotation().Forward(); }
+    Vec3 Right() const { return Rotation().Right(); }
+    Vec3 Up() const { return Rotation().Up(); }
+    /// Turns the node so that its forward axis points along `direction`, world up as the up reference.
+    void SetForward(Vec3 direction);
+
+    /// Makes this node a child of `parent` (null: the scene root). With keepWorldPose the world pose
+    /// stays; otherwise the local pose stays.
+    void SetParent(SceneNode* parent, bool keepWorldPose = true);
+    void Detach() { SetParent(nullptr, true); }
+    bool IsChildOf(const SceneNode& ancestor) const;
+
+    Mat4 LocalToWorld() const;
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+
+    /// Changes whenever the world pose may have changed (own or an ancestor's move).
+    uint32_t PoseVersion() const { return _poseVersion; }
+
+private:
+    void MarkDirty();
+    void UpdateWorld() const;
+
+    SceneObject* _owner;
+    Vec3 _localPosition{};
+    Quat _localRotation{};
+    Vec3 _localScale{1.0f, 1.0f, 1.0f};
+    uint32_t _poseVersion = 0;
+    mutable bool _worldDirty = true;
+    mutable Vec3 _worldPosition{};
+    mutable Quat _worldRotation{};
+    mutable Vec3 _worldScale{1.0f, 1.0f, 1.0f};
+};
+
+}  // namespace sleigh

@@ -1,0 +1,91 @@
+#pragma once
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Object.h"
+#include "platform/core/SceneNode.h"
+
+namespace sleigh {
+
+class Scene;
+
+/// An object of a running scene: a name, a tag, an active flag, a node and its behaviours.
+/// It owns its children and its behaviours; its scene (or its parent) owns it.
+///
+/// Life cycle of its behaviours, driven by the engine:
+///   Created   once, the first time the object is active in the hierarchy (before any other hook);
+///   Enabled   each time the behaviour becomes active and enabled;
+///   FirstFrame once, before its first EveryFrame;  EveryFrame once per frame;
+///   PhysicsStep once per fixed step; contact hooks after each step; Destroyed when destroyed
+///   (only for behaviours that had Created). An inactive object receives no hooks.
+class SceneObject : public Object {
+public:
+    explicit SceneObject(std::string name);
+    ~SceneObject() override;
+
+    std::string name;
+    std::string tag;
+
+    SceneNode& Node() { return _node; }
+    const SceneNode& Node() const { return _node; }
+    Scene* GetScene() const { return _scene; }
+    SceneObject* Parent() const { return _parent; }
+    const std::vector<std::unique_ptr<SceneObject>>& Children() const { return _children; }
+    const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return _behaviours; }
+
+    bool ActiveSelf() const { return _activeSelf; }
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
+    /// Activates or deactivates the object; hooks run at once for the affected subtree.
+    void SetActive(bool active);
+    bool CompareTag(std::string_view other) const { return tag == other; }
+    /// True from the destroy request until the object is gone.
+    bool IsBeingDestroyed() const { return _destroyRequested; }
+
+    /// "Root/Child/Grandchild" within its scene.
+    std::string Path() const;
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& b : _behaviours)
+            if (auto* t = dynamic_cast<T*>(b.get())) return t;
+        return nullptr;
+    }
+    /// Every T on this object and its descendants, in hierarchy order (pre-order).
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !_activeInHierarchy) return;
+        for (const auto& b : _behaviours)
+            if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+        for (const auto& c : _children) c->GetComponentsInChildren(out, includeInactive);
+    }
+
+    /// Attaches a behaviour. On a live, active object its Created and Enabled run at once.
+    Behaviour& AddBehaviour(std::unique_ptr<Behaviour> behaviour);
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        return static_cast<T&>(AddBehaviour(std::make_unique<T>(std::forward<Args>(args)...)));
+    }
+
+private:
+    friend class Engine;
+    friend class Scene;
+    friend class ContentLibrary;
+    friend class Behaviour;
+
+    SceneNode _node;
+    Scene* _scene = nullptr;
+    SceneObject* _parent = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> _children;
+    std::vector<std::unique_ptr<Behaviour>> _behaviours;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = false;
+    bool _live = false;  ///< hooks may run (false while a loader is still building the object)
+    bool _destroyRequested = false;
+    std::shared_ptr<const nlohmann::json> _authoredEntry;  ///< a template instance as authored in its scene
+};
+
+}  // namespace sleigh

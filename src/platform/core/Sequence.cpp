@@ -1,0 +1,39 @@
+#include "platform/core/Sequence.h"
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace sleigh::detail {
+
+void SequencePromiseBase::BindOwner(const Behaviour& owner) {
+    ownerBehaviour = owner.Identity();
+    behaviour = &owner;
+    ownerObject = owner.Owner().Identity();
+    ownerName = owner.Describe();
+}
+
+void SequencePromiseBase::LogError(std::exception_ptr error) const {
+    const std::string who = ownerName.empty() ? std::string("a sequence") : "a sequence of " + ownerName;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        Log::Error(who + " stopped: " + e.what());
+    } catch (...) {
+        Log::Error(who + " stopped: unknown error");
+    }
+}
+
+}  // namespace sleigh::detail
+
+namespace sleigh {
+
+void SequenceWait::Suspend(std::coroutine_handle<> handle, detail::SequencePromiseBase& promise) const {
+    if (!Engine::HasCurrent()) {
+        handle.destroy();
+        return;
+    }
+    Engine::Current().scheduler.Suspend(handle, promise, kind, seconds);
+}
+
+}  // namespace sleigh

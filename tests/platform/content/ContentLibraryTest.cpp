@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/content/ContentLibrary.h"
+#include "platform/content/TypeBuilder.h"
+#include "platform/core/Engine.h"
+
+namespace sleigh {
+namespace {
+
+struct Config {
+    Rgba color;
+    int number = 0;
+    float scale = 1.0f;
+    static void DescribeRecord(RecordBuilder<Config>& r) {
+        r.Add("color", &Config::color).Add("number", &Config::number).Add("scale", &Config::scale);
+    }
+};
+
+class Widget : public Behaviour {
+public:
+    int count = 10;
+    float speed = 5.0f;
+    std::string label;
+    Vec3 offset;
+    Ref<Widget> partner;
+    Ref<SceneNode> target;
+    std::vector<Config> configs;
+    AuthoredCall onClick;
+    int added = 0;
+    void Add(int value) { added += value; }
+    static void Describe(TypeBuilder& t) {
+        t.Field("count", &Widget::count)
+            .Field("speed", &Widget::speed)
+            .Field("label", &Widget::label)
+            .Field("offset", &Widget::offset)
+            .Field("partner", &Widget::partner)
+            .Field("target", &Widget::target)
+            .Field("configs", &Widget::configs)
+            .Field("onClick", &Widget::onClick)
+            .Operation("Add", &Widget::Add);
+    }
+};
+
+class ContentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / "content-test";
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "scenes");
+        config.contentDir = dir;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    void Write(const std::string& path, const std::string& text) { std::ofstream(dir / path) << text; }
+    std::string LoadError(const std::string& text) {
+        Engine engine(config);
+        engine.Registry().Add<Widget>("Widget");
+        try {
+            engine.Content().BuildFromText(text, "scenes/bad.json");
+        } catch (const ContentError& e) {
+            return e.what();
+        }
+        return "";
+    }
+    std::filesystem::path dir;
+    EngineConfig config;
+};
+
+const char* kScene = R"({"objects": [
+  {"name": "Root", "position": [1, 2, 3], "components": [
+     {"type": "Widget", "count": 3, "label": "x2", "partner": "Root/Child", "target": "Root/Child",
+      "configs": [{"color": "#ff0000", "number": 2, "scale": 2}],
+      "onClick": {"target": "Root/Child", "call": "Add", "args": [5]}}],
+   "children": [{"name": "Child", "active": false, "components": [{"type": "Widget"}]}]}
+]})";
+
+TEST_F(ContentTest, SceneFilesFillFieldsAndResolveReferences) {
+    Write("scenes/a.json", kScene);
+    Engine engine(config);
+    engine.Registry().Add<Widget>("Widget");
+    engine.SetBuildList({"scenes/a.json"});
+    Scene& scene = engine.LoadSceneNow(0);
+    SceneObject& root = *scene.Roots()[0];
+    Widget& w = *root.GetComponent<Widget>();
+    EXPECT_EQ(w.count, 3);
+    EXPECT_EQ(w.speed, 5.0f);  // constructor default kept
+    EXPECT_EQ(w.label, "x2");
+    EXPECT_EQ(root.Node().Position(), (Vec3{1, 2, 3}));
+    SceneObject& child = *root.Children()[0];
+    EXPECT_FALSE(child.ActiveSelf());
+    EXPECT_EQ(w.partner.Get(), child.GetComponent<Widget>());
+    EXPECT_EQ(w.target.Get(), &child.Node());
+    ASSERT_EQ(w.configs.size(), 1u);
+    EXPECT_EQ(w.configs[0].color, (Rgba{1, 0, 0, 1}));
+    w.onClick.Invoke();
+    EXPECT_EQ(child.GetComponent<Widget>()->added, 5);
+}
+
+TEST_F(ContentTest, ClonesCopyLiveStateAndRemapInnerReferences) {
+    Write("scenes/a.json", kScene);
+    Engine engine(config);
+    engine.Registry().Add<Widget>("Widget");
+    engine.SetBuildList({"scenes/a.json"});
+    SceneObject& root = *engine.LoadSceneNow(0).Roots()[0];
+    root.GetComponent<Widget>()->count = 42;
+    SceneObject& outside = engine.CreateObject("Outside");
+    outside.AddComponent<Widget>();
+    SceneObject& copy = engine.Content().Clone(root, &outside.Node());
+    Widget& cw = *copy.GetComponent<Widget>();
+    EXPECT_EQ(cw.count, 42);
+    EXPECT_EQ(cw.partner.Get(), copy.Children()[0]->GetComponent<Widget>());
+    EXPECT_NE(cw.partner.Get(), root.Children()[0]->GetComponent<Widget>());
+    EXPECT_EQ(copy.Parent(), &outside);
+    EXPECT_EQ(copy.Node().LocalPosition(), (Vec3{1, 2, 3}));
+}
+
+TEST_F(ContentTest, WrittenScenesLoadBackTheSame) {
+    Write("scenes/a.json", kScene);
+    Engine engine(config);
+    engine.Registry().Add<Widget>("Widget");
+    engine.SetBuildList({"scenes/a.json"});
+    Scene& scene = engine.LoadSceneNow(0);
+    const std::string text = engine.Content().WriteScene(scene);
+    auto again = engine.Content().BuildFromText(text, "rewritten");
+    Widget& w = *again[0]->GetComponent<Widget>();
+    EXPECT_EQ(w.count, 3);
+    EXPECT_EQ(w.partner.Get(), again[0]->Children()[0]->GetComponent<Widget>());
+    EXPECT_EQ(engine.Content().WriteScene(scene), text);
+}
+
+TEST_F(ContentTest, BadContentNamesFileObjectAndField) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+         "scenes/bad.json: A: unknown component \"Nope\""},
+        {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Widget", "cout": 1}]}]}]})",
+         "scenes/bad.json: A/B: Widget.cout: unknown field"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Widget", "count": 1.5}]}]})",
+         "scenes/bad.json: A: Widget.count: expected an integer"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Widget", "partner": "A/Missing"}]}]})",
+         "scenes/bad.json: A: Widget.partner: reference \"A/Missing\" names no object"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Widget", "count": 99999999999}]}]})",
+         "does not fit 32 bits"},
+        {R"({"objects": [{"name": "A", "colour": 1}]})", "scenes/bad.json: A: unknown object key \"colour\""},
+        {R"({"objects": [{"name": "A")", "scenes/bad.json: malformed JSON"},
+    };
+    for (const Case& c : cases) {
+        const std::string error = LoadError(c.text);
+        EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error;
+    }
+}
+
+TEST_F(ContentTest, SceneLoadsCompleteOnTheNextFrameAndUnloadsDestroy) {
+    Write("scenes/a.json", kScene);
+    Write("scenes/b.json", R"({"objects": [{"name": "Level"}]})");
+    Engine engine(config);
+    engine.Registry().Add<Widget>("Widget");
+    engine.SetBuildList({"scenes/a.json", "scenes/b.json"});
+    engine.LoadScene(0, LoadMode::Single);
+    EXPECT_EQ(engine.FindScene(0), nullptr);
+    engine.RunFrame(1.0 / 60);
+    ASSERT_NE(engine.FindScene(0), nullptr);
+    engine.LoadScene(1, LoadMode::Additive);
+    engine.RunFrame(1.0 / 60);
+    ASSERT_NE(engine.FindScene(1), nullptr);
+    Ref<SceneObject> level = engine.FindObject("Level");
+    ASSERT_TRUE(level);
+    engine.UnloadSceneAsync(1);
+    engine.RunFrame(1.0 / 60);
+    EXPECT_FALSE(level);
+    EXPECT_EQ(engine.FindScene(1), nullptr);
+    EXPECT_NE(engine.FindScene(0), nullptr);
+}
+
+TEST_F(ContentTest, TemplatesInstantiateAtAPoseAndUnderANode) {
+    std::filesystem::create_directories(dir / "templates");
+    Write("templates/t.json", R"({"object": {"name": "Gate", "components": [{"type": "Widget", "partner": "Gate/Panel"}],
+        "children": [{"name": "Panel", "components": [{"type": "Widget", "count": 7}]}]}})");
+    Write("scenes/a.json", R"({"objects": [{"template": "templates/t.json", "name": "Gate1", "position": [0, 0, 9],
+        "components": [{"type": "Widget", "count": 2}]}]})");
+    Engine engine(config);
+    engine.Registry().Add<Widget>("Widget");
+    engine.SetBuildList({"scenes/a.json"});
+    SceneObject& g = *engine.LoadSceneNow(0).Roots()[0];
+    EXPECT_EQ(g.name, "Gate1");
+    EXPECT_EQ(g.GetComponent<Widget>()->count, 2);
+    EXPECT_EQ(g.GetComponent<Widget>()->partner->count, 7);
+    ObjectTemplate t = engine.Content().Template("templates/t.json");
+    SceneObject& placed = engine.Content().Instantiate(t, {5, 0, 0}, Quat::Identity());
+    EXPECT_EQ(placed.Node().Position(), (Vec3{5, 0, 0}));
+    EXPECT_EQ(placed.GetComponent<Widget>()->partner->Owner().Parent(), &placed);
+}
+
+TEST_F(ContentTest, AuthoredCallsReportBadArgumentsWithoutStopping) {
+    Engine engine(config);
+    engine.Registry().Add<Widget>("Widget");
+    auto roots = engine.Content().BuildFromText(
+        R"({"objects": [{"name": "A", "components": [{"type": "Widget", "onClick": {"target": "A", "call": "Add", "args": ["x"]}}]}]})",
+        "t");
+    SceneObject& a = engine.AdoptRoot(engine.ActiveScene(), std::move(roots[0]), true);
+    LogCapture log;
+    a.GetComponent<Widget>()->onClick.Invoke();
+    EXPECT_TRUE(log.Contains("Add: argument 1 \"x\" is not an integer"));
+    engine.CallOperation(*a.GetComponent<Widget>(), "Missing");
+    EXPECT_TRUE(log.Contains("has no operation Missing"));
+}
+
+}  // namespace
+}  // namespace sleigh

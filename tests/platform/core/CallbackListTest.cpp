@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/CallbackList.h"
+#include "platform/core/Engine.h"
+
+namespace sleigh {
+namespace {
+
+struct Listener {
+    std::vector<std::string>* log;
+    CallbackList<>* list = nullptr;
+    void A() { log->push_back("A"); }
+    void B() { log->push_back("B"); }
+    void AddB() {
+        log->push_back("AddB");
+        list->Register(this, &Listener::B);
+    }
+    void Boom() { throw NullReference("boom"); }
+    void Take(int v) { log->push_back(std::to_string(v)); }
+};
+
+TEST(CallbackListTest, RegistersEachObjectAndOperationOnce) {
+    std::vector<std::string> log;
+    Listener l{&log};
+    CallbackList<> list;
+    list.Register(&l, &Listener::A);
+    list.Register(&l, &Listener::A);
+    list.Register(&l, &Listener::B);
+    list.Call();
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "B"}));
+    list.Unregister(&l, &Listener::A);
+    log.clear();
+    list.Call();
+    EXPECT_EQ(log, (std::vector<std::string>{"B"}));
+    list.UnregisterAll();
+    EXPECT_EQ(list.Count(), 0u);
+}
+
+TEST(CallbackListTest, CallbacksAddedDuringACallRunInIt) {
+    std::vector<std::string> log;
+    CallbackList<> list;
+    Listener l{&log, &list};
+    list.Register(&l, &Listener::AddB);
+    list.Call();
+    EXPECT_EQ(log, (std::vector<std::string>{"AddB", "B"}));
+}
+
+TEST(CallbackListTest, AnErrorIsLoggedAndTheRestStillRun) {
+    LogCapture capture;
+    std::vector<std::string> log;
+    Listener l{&log};
+    CallbackList<> list;
+    list.Register(&l, &Listener::Boom);
+    list.Register(&l, &Listener::A);
+    list.Call();
+    EXPECT_EQ(log, (std::vector<std::string>{"A"}));
+    EXPECT_TRUE(capture.Contains("boom"));
+}
+
+TEST(CallbackListTest, ArgumentsAndDestroyedTargets) {
+    std::vector<std::string> log;
+    Listener l{&log};
+    CallbackList<int> list;
+    list.Register(&l, &Listener::Take);
+    list.Call(7);
+    EXPECT_EQ(log, (std::vector<std::string>{"7"}));
+
+    Engine engine;
+    struct Target : Behaviour {
+        void Hit() { ++hits; }
+        int hits = 0;
+    };
+    CallbackList<> onShow;
+    SceneObject& o = engine.CreateObject("T");
+    onShow.Register(&o.AddComponent<Target>(), &Target::Hit);
+    engine.DestroyImmediate(o);
+    LogCapture capture;
+    onShow.Call();  // the target is gone: an error, not a crash
+    EXPECT_EQ(capture.ErrorCount(), 1);
+}
+
+}  // namespace
+}  // namespace sleigh

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Time.h"
+
+namespace sleigh {
+namespace {
+
+std::vector<std::string> gHooks;
+
+class Recorder : public Behaviour {
+public:
+    explicit Recorder(std::string tag = "R") : _tag(std::move(tag)) {}
+    void Created() override { gHooks.push_back(_tag + ".Created"); }
+    void Enabled() override { gHooks.push_back(_tag + ".Enabled"); }
+    void FirstFrame() override { gHooks.push_back(_tag + ".FirstFrame"); }
+    void EveryFrame() override {
+        gHooks.push_back(_tag + ".EveryFrame");
+        if (throwInEveryFrame) throw NullReference("test");
+    }
+    void PhysicsStep() override { ++steps; }
+    void Destroyed() override { gHooks.push_back(_tag + ".Destroyed"); }
+    bool throwInEveryFrame = false;
+    int steps = 0;
+
+private:
+    std::string _tag;
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override { gHooks.clear(); }
+    Engine engine;
+};
+
+TEST_F(EngineTest, HooksRunInOrderAndFirstFrameOnce) {
+    SceneObject& o = engine.CreateObject("A");
+    o.AddComponent<Recorder>();
+    engine.RunFrames(2);
+    EXPECT_EQ(gHooks, (std::vector<std::string>{"R.Created", "R.Enabled", "R.FirstFrame", "R.EveryFrame",
+                                                "R.EveryFrame"}));
+}
+
+TEST_F(EngineTest, InactiveObjectsGetNoHooksAndAreNotFound) {
+    SceneObject& parent = engine.CreateObject("Parent");
+    SceneObject& child = engine.CreateObject("Child", &parent.Node());
+    child.AddComponent<Recorder>();
+    parent.SetActive(false);
+    gHooks.clear();
+    engine.RunFrames(2);
+    EXPECT_TRUE(gHooks.empty());
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    EXPECT_EQ(engine.FindFirstActive<Recorder>(), nullptr);
+    std::vector<Recorder*> all;
+    engine.FindAll(all, true);
+    EXPECT_EQ(all.size(), 1u);
+
+    parent.SetActive(true);  // Enabled again, never a second Created
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(gHooks, (std::vector<std::string>{"R.Enabled", "R.FirstFrame", "R.EveryFrame"}));
+    EXPECT_NE(engine.FindFirstActive<Recorder>(), nullptr);
+}
+
+TEST_F(EngineTest, CreatedWaitsForFirstActivation) {
+    SceneObject& o = engine.CreateObject("A");
+    o.SetActive(false);
+    o.AddComponent<Recorder>();
+    EXPECT_TRUE(gHooks.empty());
+    o.SetActive(true);
+    EXPECT_EQ(gHooks, (std::vector<std::string>{"R.Created", "R.Enabled"}));
+}
+
+TEST_F(EngineTest, DestroyWaitsForTheEndOfTheFrameAndEmptiesReferences) {
+    SceneObject& o = engine.CreateObject("A");
+    Ref<Recorder> ref = o.AddComponent<Recorder>();
+    Ref<SceneObject> objectRef = o;
+    engine.Destroy(o);
+    EXPECT_TRUE(ref.Alive());  // still there until the frame ends
+    engine.RunFrame(1.0 / 60);
+    EXPECT_FALSE(ref.Alive());
+    EXPECT_FALSE(objectRef);
+    EXPECT_EQ(gHooks.back(), "R.Destroyed");
+    EXPECT_THROW(*ref, NullReference);
+}
+
+TEST_F(EngineTest, DelayedDestroyFollowsScaledTime) {
+    Ref<SceneObject> o = engine.CreateObject("A");
+    engine.Destroy(*o, 2.0f);
+    engine.RunFrames(119, 1.0 / 60);  // 1.983 s
+    EXPECT_TRUE(o.Alive());
+    engine.RunFrames(2, 1.0 / 60);
+    EXPECT_FALSE(o.Alive());
+
+    Ref<SceneObject> slow = engine.CreateObject("B");
+    engine.Destroy(*slow, 1.0f);
+    Time::SetScale(0.0f);
+    engine.RunFrames(120, 1.0 / 60);
+    EXPECT_TRUE(slow.Alive());
+}
+
+TEST_F(EngineTest, DestroyImmediateRemovesAtOnce) {
+    Ref<SceneObject> o = engine.CreateObject("A");
+    engine.DestroyImmediate(*o);
+    EXPECT_FALSE(o.Alive());
+}
+
+TEST_F(EngineTest, ReparentingKeepsTheWorldPose) {
+    SceneObject& a = engine.CreateObject("A");
+    a.Node().SetPosition({10, 0, 0});
+    a.Node().SetRotation(Quat::Euler(0, 90, 0));
+    a.Node().SetLocalScale({2, 2, 2});
+    SceneObject& b = engine.CreateObject("B");
+    b.Node().SetPosition({10, 0, 5});
+    b.Node().SetParent(&a.Node());
+    EXPECT_NEAR(b.Node().Position().z, 5.0f, 1e-4f);
+    EXPECT_NEAR(b.Node().Position().x, 10.0f, 1e-4f);
+    EXPECT_EQ(b.Parent(), &a);
+    a.Node().SetPosition({0, 0, 0});  // the child follows
+    EXPECT_NEAR(b.Node().Position().x, 0.0f, 1e-4f);
+    b.Node().Detach();
+    EXPECT_EQ(b.Parent(), nullptr);
+    EXPECT_NEAR(b.Node().Position().z, 5.0f, 1e-4f);
+    EXPECT_NEAR(b.Node().LossyScale().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(b.Node().Forward().x, 0.0f, 1e-4f);
+}
+
+TEST_F(EngineTest, ErrorInAHookIsLoggedAndEndsOnlyThatCall) {
+    LogCapture log;
+    SceneObject& o = engine.CreateObject("Thrower");
+    o.AddComponent<Recorder>("X").throwInEveryFrame = true;
+    engine.CreateObject("Other").AddComponent<Recorder>("Y");
+    engine.RunFrame(1.0 / 60);
+    EXPECT_TRUE(log.Contains("Thrower"));
+    EXPECT_TRUE(log.Contains("EveryFrame"));
+    EXPECT_EQ(gHooks.back(), "Y.EveryFrame");
+}
+
+TEST_F(EngineTest, FixedStepsFollowScaledTime) {
+    Recorder& r = engine.CreateObject("A").AddComponent<Recorder>();
+    engine.RunFrames(50, 0.02);  // one step per frame at 0.02 s
+    EXPECT_EQ(r.steps, 50);
+    Time::SetScale(0.0f);
+    engine.RunFrames(10, 0.02);
+    EXPECT_EQ(r.steps, 50);
+    Time::SetScale(1.0f);
+    engine.RunFrame(0.1);  // five steps fit
+    EXPECT_EQ(r.steps, 55);
+}
+
+TEST_F(EngineTest, ClocksTrackScaledAndUnscaledTime) {
+    Time::SetScale(0.5f);
+    engine.RunFrames(60, 1.0 / 60);
+    EXPECT_NEAR(Time::SinceStart(), 0.5, 1e-6);
+    EXPECT_NEAR(engine.time.unscaledTime, 1.0, 1e-6);
+    EXPECT_NEAR(Time::DeltaTime(), 0.5f / 60.0f, 1e-7);
+    EXPECT_EQ(Time::FrameCount(), 60);
+    engine.RunFrame(5.0);  // a long stall is capped for frame time, not for real time
+    EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), TimeState::kMaxFrameSeconds);
+    EXPECT_NEAR(Time::RealtimeSinceStartup(), 6.0, 1e-6);
+}
+
+TEST_F(EngineTest, KeptObjectsSurviveASingleLoad) {
+    engine.SetBuildList({"scenes/main.json"});
+    SceneObject& kept = engine.CreateObject("Kept");
+    engine.KeepAcrossLoads(kept);
+    EXPECT_EQ(kept.GetScene(), &engine.PersistentScene());
+}
+
+}  // namespace
+}  // namespace sleigh

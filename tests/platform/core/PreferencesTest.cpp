@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/Log.h"
+#include "platform/core/Preferences.h"
+
+namespace sleigh {
+namespace {
+
+class PreferencesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("prefs-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        file = dir / "prefs.json";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    void Write(const std::string& text) {
+        std::filesystem::create_directories(dir);
+        std::ofstream(file) << text;
+    }
+    std::filesystem::path dir, file;
+};
+
+TEST_F(PreferencesTest, ValuesSurviveARestartAndEraseAll) {
+    {
+        Preferences p(file);
+        EXPECT_EQ(p.GetInt("Level", 0), 0);
+        p.SetInt("Level", 3);
+        p.SetInt("COINS", -380);
+    }
+    Preferences again(file);
+    EXPECT_EQ(again.GetInt("Level"), 3);
+    EXPECT_EQ(again.GetInt("COINS"), -380);
+    again.DeleteAll();
+    EXPECT_FALSE(Preferences(file).HasKey("Level"));
+}
+
+TEST_F(PreferencesTest, WritesReplaceTheFileWithoutLeavingTemporaries) {
+    Preferences p(file);
+    for (int i = 0; i < 5; ++i) p.SetInt("Level", i);
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        ++files;
+        EXPECT_EQ(e.path().filename(), "prefs.json");
+    }
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(PreferencesTest, BrokenFilesStartWithDefaultsAndKeepABackup) {
+    const char* broken[] = {"{\"Level\": 3", "[1,2]", "{\"Level\": \"three\"}", "\x01\x02garbage",
+                            "{\"Level\": 99999999999}"};
+    for (const char* text : broken) {
+        std::filesystem::remove_all(dir);
+        Write(text);
+        LogCapture log;
+        Preferences p(file);
+        EXPECT_EQ(p.GetInt("Level", 0), 0) << text;
+        EXPECT_EQ(log.ErrorCount(), 1) << text;
+        EXPECT_TRUE(std::filesystem::exists(dir / "prefs.json.bad")) << text;
+        p.SetInt("Level", 1);  // the broken read is never written back over the backup
+        std::ifstream backup(dir / "prefs.json.bad");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(backup), {}), text);
+    }
+}
+
+TEST_F(PreferencesTest, AFailedWriteKeepsTheValueForTheRun) {
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "not-a-folder") << "x";  // the data folder is a file: nothing can be written
+    LogCapture log;
+    Preferences p(dir / "not-a-folder" / "prefs.json");
+    p.SetInt("Level", 4);
+    p.SetInt("Level", 5);
+    EXPECT_EQ(p.GetInt("Level"), 5);
+    EXPECT_FALSE(p.LastWriteSucceeded());
+    EXPECT_EQ(log.ErrorCount(), 1);  // logged once, not on every set
+}
+
+}  // namespace
+}  // namespace sleigh
