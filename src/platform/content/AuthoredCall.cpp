@@ -7,14 +7,37 @@
 
 namespace sleigh {
 
-void AuthoredCall::Invoke() const {
-    SceneObject* object = target.Get();
+namespace {
+
+SceneObject* FindTarget(const AuthoredCall& c, SceneObject* self, SceneObject* other, std::string& component) {
+    if (c.targetQuery.empty()) return c.target.Get();
+    if (c.targetQuery == "$self") return self;
+    if (c.targetQuery == "$other") return other;
+    const std::string_view prefix = "$find:";
+    if (c.targetQuery.rfind(prefix, 0) == 0) {
+        const std::string type = c.targetQuery.substr(prefix.size());
+        if (component.empty()) component = type;
+        std::vector<Behaviour*> all;
+        Engine::Current().FindAll(all, false);
+        for (Behaviour* b : all)
+            if (b->TypeName() == type && b->IsActiveAndEnabled()) return &b->Owner();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void AuthoredCall::Invoke(SceneObject* self, SceneObject* other) const {
+    std::string wanted = component;
+    SceneObject* object = FindTarget(*this, self, other, wanted);
     if (!object) {
-        Log::Error("authored call " + call + ": its target is missing or destroyed");
+        Log::Error("authored call " + call + ": its target " + (targetQuery.empty() ? "" : targetQuery + " ") +
+                   "is missing or destroyed");
         return;
     }
     Engine& engine = Engine::Current();
     Behaviour* receiver = nullptr;
+    const std::string& component = wanted;
     for (const auto& b : object->Behaviours()) {
         const TypeInfo* info = b->Type();
         if (!info || (!component.empty() && info->name != component)) continue;
@@ -34,8 +57,8 @@ void AuthoredCall::Invoke() const {
     });
 }
 
-void InvokeAll(const std::vector<AuthoredCall>& calls) {
-    for (const AuthoredCall& c : calls) c.Invoke();
+void InvokeAll(const std::vector<AuthoredCall>& calls, SceneObject* self, SceneObject* other) {
+    for (const AuthoredCall& c : calls) c.Invoke(self, other);
 }
 
 }  // namespace sleigh

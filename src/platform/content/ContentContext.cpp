@@ -220,12 +220,20 @@ void Codec<AuthoredCall>::Read(const Json& j, AuthoredCall& out, LoadContext& ct
     if (!args.is_array()) ctx.Fail("\"args\" must be a list, found " + args.dump());
     out.argsJson = args.dump();
     if (!j.contains("target")) ctx.Fail("a call needs a \"target\"");
-    Codec<Ref<SceneObject>>::Read(j["target"], out.target, ctx);
+    const Json& target = j["target"];
+    if (target.is_string() && target.get<std::string>().rfind('$', 0) == 0) {
+        out.targetQuery = target.get<std::string>();
+        const bool known = out.targetQuery == "$self" || out.targetQuery == "$other" ||
+                           (out.targetQuery.rfind("$find:", 0) == 0 && out.targetQuery.size() > 6);
+        if (!known) ctx.Fail("unknown call target " + target.dump() + " (use a path, $self, $other or $find:Type)");
+        return;
+    }
+    Codec<Ref<SceneObject>>::Read(target, out.target, ctx);
 }
 
 Json Codec<AuthoredCall>::Write(const AuthoredCall& c, SaveContext& ctx) {
     Json j = Json::object();
-    j["target"] = Codec<Ref<SceneObject>>::Write(c.target, ctx);
+    j["target"] = c.targetQuery.empty() ? Codec<Ref<SceneObject>>::Write(c.target, ctx) : Json(c.targetQuery);
     if (!c.component.empty()) j["component"] = c.component;
     j["call"] = c.call;
     j["args"] = Json::parse(c.argsJson);

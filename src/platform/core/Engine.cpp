@@ -6,10 +6,15 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/audio/AudioService.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Preferences.h"
+#include "platform/haptics/HapticsService.h"
 #include "platform/math/RandomService.h"
+#include "platform/render/MeshLibrary.h"
+#include "platform/sdk/AnalyticsSdk.h"
+#include "platform/sdk/SocialSdk.h"
 
 namespace sleigh {
 namespace {
@@ -37,6 +42,12 @@ Engine::Engine(EngineConfig config) : _config(std::move(config)) {
     _random = std::make_unique<RandomService>(_config.seed);
     _registry = std::make_unique<TypeRegistry>();
     _content = std::make_unique<ContentLibrary>(*this, _config.contentDir);
+    _meshes = std::make_unique<MeshLibrary>(MeshLibrary::WithPrimitives());
+    _audio = std::make_unique<AudioService>();
+    _audio->LoadItems(_config.contentDir.string());
+    _haptics = std::make_unique<HapticsService>();
+    _analytics = std::make_unique<AnalyticsSdk>(_config.dataDir / "analytics.jsonl");
+    _social = std::make_unique<SocialSdk>(_config.dataDir / "social.jsonl");
     auto persistent = std::make_unique<Scene>("KeptAcrossLoads", -1);
     _persistent = persistent.get();
     _scenes.push_back(std::move(persistent));
@@ -73,6 +84,7 @@ void Engine::RunFrame(double realSeconds) {
     RunFixedSteps();
     RunBehaviourPass();
     RunTimedWork();
+    _social->DeliverPending();
     for (auto& system : _systems) system->LateFrame();
     RunDestroys();
 }

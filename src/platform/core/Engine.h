@@ -17,8 +17,13 @@
 
 namespace sleigh {
 
+class AnalyticsSdk;
+class AudioService;
 class ContentLibrary;
+class HapticsService;
+class MeshLibrary;
 class Preferences;
+class SocialSdk;
 class RandomService;
 class TypeRegistry;
 
@@ -64,6 +69,11 @@ public:
     RandomService& Random() { return *_random; }
     TypeRegistry& Registry() { return *_registry; }
     ContentLibrary& Content() { return *_content; }
+    MeshLibrary& Meshes() { return *_meshes; }
+    AudioService& Audio() { return *_audio; }
+    HapticsService& Haptics() { return *_haptics; }
+    AnalyticsSdk& Analytics() { return *_analytics; }
+    SocialSdk& Social() { return *_social; }
     const EngineConfig& Config() const { return _config; }
     bool TestMode() const { return _config.testMode; }
 
@@ -199,6 +209,11 @@ private:
     std::unique_ptr<RandomService> _random;
     std::unique_ptr<TypeRegistry> _registry;
     std::unique_ptr<ContentLibrary> _content;
+    std::unique_ptr<MeshLibrary> _meshes;
+    std::unique_ptr<AudioService> _audio;
+    std::unique_ptr<HapticsService> _haptics;
+    std::unique_ptr<AnalyticsSdk> _analytics;
+    std::unique_ptr<SocialSdk> _social;
     std::vector<std::unique_ptr<EngineSystem>> _systems;
     std::vector<std::string> _buildList;
     std::vector<std::unique_ptr<Scene>> _scenes;

@@ -1,0 +1,402 @@
+#include "backends/gl/GlRenderer.h"
+
+#include <SDL2/SDL_video.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+
+#include "backends/gl/GlShaderSources.h"
+
+namespace sleigh {
+namespace {
+
+constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+const void* Offset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+/// The font to try first: the caller's, else the one found at configure time, else the system's.
+std::string ChooseFont(const std::string& requested) {
+    if (!requested.empty()) return requested;
+#ifdef SLEIGH_FONT
+    const std::string configured = SLEIGH_FONT;
+    if (!configured.empty() && configured.find("NOTFOUND") == std::string::npos) return configured;
+#endif
+    return kFallbackFont;
+}
+
+bool IsSortedByMesh(const std::vector<MeshInstance>& meshes) {
+    for (size_t i = 1; i < meshes.size(); ++i) {
+        if (meshes[i].mesh < meshes[i - 1].mesh) return false;
+    }
+    return true;
+}
+
+Mat4 PixelToClip(int width, int height) {
+    Mat4 m;
+    m.m[0][0] = 2.0f / static_cast<float>(width);
+    m.m[1][1] = 2.0f / static_cast<float>(height);
+    m.m[3][0] = -1.0f;
+    m.m[3][1] = -1.0f;
+    return m;
+}
+
+void SetVec3(GLint location, Vec3 v) {
+    glUniform3f(location, v.x, v.y, v.z);
+}
+void SetRgb(GLint location, Rgba c) {
+    glUniform3f(location, c.r, c.g, c.b);
+}
+
+}  // namespace
+
+GlRenderer::CreateResult GlRenderer::Create(SDL_Window* window, const std::string& fontPath) {
+    if (!window || !SDL_GL_GetCurrentContext())
+        return {nullptr, "GlRenderer needs a window with a current context"};
+    std::unique_ptr<GlRenderer> renderer(new GlRenderer(window));
+    std::string error;
+    if (!renderer->Init(fontPath, error)) return {nullptr, error};
+    return {std::move(renderer), {}};
+}
+
+bool GlRenderer::Init(const std::string& fontPath, std::string& error) {
+    if (!_skyProgram.Build("sky", GlShaderSources::kSkyVertex, GlShaderSources::kSkyFragment, error) ||
+        !_meshProgram.Build("mesh", GlShaderSources::kMeshVertex, GlShaderSources::kMeshFragment, error) ||
+        !_quadProgram.Build("quad", GlShaderSources::kQuadVertex, GlShaderSources::kQuadFragment, error)) {
+        return false;
+    }
+    _skyUniforms = {_skyProgram.Uniform("uRight"),   _skyProgram.Uniform("uUp"),
+                    _skyProgram.Uniform("uForward"), _skyProgram.Uniform("uTanHalf"),
+                    _skyProgram.Uniform("uTop"),     _skyProgram.Uniform("uHorizon")};
+    _meshUniforms = {_meshProgram.Uniform("uViewProj"), _meshProgram.Uniform("uCameraPos"),
+                     _meshProgram.Uniform("uToLight"), _meshProgram.Uniform("uFogColor"),
+                     _meshProgram.Uniform("uFogRange")};
+    _quadUniforms = {_quadProgram.Uniform("uViewProj"),  _quadProgram.Uniform("uCameraPos"),
+                     _quadProgram.Uniform("uFogColor"),  _quadProgram.Uniform("uFogRange"),
+                     _quadProgram.Uniform("uFogAmount"), _quadProgram.Uniform("uAtlas")};
+
+    const std::string font = ChooseFont(fontPath);
+    std::string fontError;
+    if (!_font.Load(font, fontError) && !(font != kFallbackFont && _font.Load(kFallbackFont, fontError))) {
+        std::fprintf(stderr, "sleighride: text is not drawn: %s\n", fontError.c_str());
+    }
+    glGenVertexArrays(1, &_emptyVao);
+    glGenBuffers(1, &_meshInstanceBuffer);
+    CreateAtlasTexture();
+    CreateQuadGeometry();
+    _quads.reserve(4096);
+    return true;
+}
+
+GlRenderer::~GlRenderer() {
+    glDeleteVertexArrays(1, &_emptyVao);
+    glDeleteVertexArrays(1, &_quadVao);
+    const GLuint buffers[] = {_meshInstanceBuffer, _quadCornerBuffer, _quadInstanceBuffer};
+    glDeleteBuffers(3, buffers);
+    glDeleteTextures(1, &_atlasTexture);
+}
+
+void GlRenderer::CreateAtlasTexture() {
+    glGenTextures(1, &_atlasTexture);
+    glBindTexture(GL_TEXTURE_2D, _atlasTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const uint8_t blank = 0;
+    const bool loaded = _font.IsLoaded();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, loaded ? _font.Width() : 1, loaded ? _font.Height() : 1, 0, GL_RED,
+                 GL_UNSIGNED_BYTE, loaded ? _font.Pixels().data() : &blank);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void GlRenderer::CreateQuadGeometry() {
+    static constexpr float kCorners[] = {0, 0, 1, 0, 0, 1, 1, 1};  // a triangle strip
+    glGenVertexArrays(1, &_quadVao);
+    glGenBuffers(1, &_quadCornerBuffer);
+    glGenBuffers(1, &_quadInstanceBuffer);
+    glBindVertexArray(_quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _quadCornerBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(kCorners), kCorners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    for (GLuint attribute = 1; attribute <= 6; ++attribute) {
+        glEnableVertexAttribArray(attribute);
+        glVertexAttribDivisor(attribute, 1);
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::Stream(GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
+    // Orphaning the old store lets the driver keep drawing from it while we fill a fresh one.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+void GlRenderer::Draw(const RenderFrame& frame, const MeshLibrary& meshes) {
+    _drawCalls = 0;
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(_window, &width, &height);
+    if (width <= 0 || height <= 0) return;  // minimised
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClearColor(frame.skyHorizon.r, frame.skyHorizon.g, frame.skyHorizon.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const ViewProjection camera =
+        ViewProjection::From(frame.camera, static_cast<float>(width) / static_cast<float>(height));
+    DrawSky(frame, camera);
+    DrawMeshes(frame, meshes, camera);
+    DrawQuads(frame, camera, width, height);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawSky(const RenderFrame& frame, const ViewProjection& camera) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    _skyProgram.Use();
+    SetVec3(_skyUniforms.right, camera.right);
+    SetVec3(_skyUniforms.up, camera.up);
+    SetVec3(_skyUniforms.forward, camera.forward);
+    glUniform2f(_skyUniforms.tanHalf, camera.tanHalfFovY * camera.aspect, camera.tanHalfFovY);
+    SetRgb(_skyUniforms.top, frame.skyTop);
+    SetRgb(_skyUniforms.horizon, frame.skyHorizon);
+    glBindVertexArray(_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++_drawCalls;
+}
+
+const std::vector<MeshInstance>& GlRenderer::InstancesByMesh(const RenderFrame& frame) {
+    if (IsSortedByMesh(frame.meshes)) return frame.meshes;
+    _sortedInstances.assign(frame.meshes.begin(), frame.meshes.end());
+    std::stable_sort(_sortedInstances.begin(), _sortedInstances.end(),
+                     [](const MeshInstance& a, const MeshInstance& b) { return a.mesh < b.mesh; });
+    return _sortedInstances;
+}
+
+void GlRenderer::PointMeshInstances(size_t first) const {
+    constexpr size_t kStride = sizeof(MeshInstance);
+    const size_t base = first * kStride;
+    glBindBuffer(GL_ARRAY_BUFFER, _meshInstanceBuffer);
+    for (GLuint column = 0; column < 4; ++column) {
+        glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, kStride,
+                              Offset(base + offsetof(MeshInstance, model) + column * 4 * sizeof(float)));
+    }
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, kStride, Offset(base + offsetof(MeshInstance, color)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, kStride, Offset(base + offsetof(MeshInstance, dimColor)));
+}
+
+void GlRenderer::DrawMeshes(const RenderFrame& frame, const MeshLibrary& meshes,
+                            const ViewProjection& camera) {
+    if (frame.meshes.empty()) return;
+    const std::vector<MeshInstance>& instances = InstancesByMesh(frame);
+    Stream(_meshInstanceBuffer, _meshInstanceCapacity, instances.data(),
+           instances.size() * sizeof(MeshInstance));
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    _meshProgram.Use();
+    glUniformMatrix4fv(_meshUniforms.viewProj, 1, GL_FALSE, &camera.viewProjection.m[0][0]);
+    SetVec3(_meshUniforms.cameraPos, camera.position);
+    Vec3 toLight = -frame.lightDirection.Normalized();
+    if (toLight.SqrLength() == 0.0f) toLight = Vec3::Up();
+    SetVec3(_meshUniforms.toLight, toLight);
+    SetRgb(_meshUniforms.fogColor, frame.fogColor);
+    glUniform2f(_meshUniforms.fogRange, frame.fogStart, frame.fogEnd);
+
+    const auto enableInstanceAttributes = [] {
+        for (GLuint attribute = 2; attribute <= 7; ++attribute) {
+            glEnableVertexAttribArray(attribute);
+            glVertexAttribDivisor(attribute, 1);
+        }
+    };
+    for (size_t first = 0; first < instances.size();) {
+        const MeshId id = instances[first].mesh;
+        size_t end = first + 1;
+        while (end < instances.size() && instances[end].mesh == id) ++end;
+        if (const GlMeshCache::GpuMesh* mesh = _meshCache.Prepare(id, meshes, enableInstanceAttributes)) {
+            glBindVertexArray(mesh->vao);
+            PointMeshInstances(first);
+            glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(end - first));
+            ++_drawCalls;
+        } else if (!meshes.Contains(id) && !_warnedUnknownMesh) {
+            std::fprintf(stderr, "sleighride: skipping instances of unknown mesh id %u\n", id);
+            _warnedUnknownMesh = true;
+        }
+        first = end;
+    }
+}
+
+void GlRenderer::AppendText(std::string_view text, Vec3 anchor, Vec3 perPixelX, Vec3 perPixelY, int align,
+                            Rgba color) {
+    if (!_font.IsLoaded() || text.empty()) return;
+    const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    const float lineHeight = _font.LineHeight();
+    // The band between ascender and descender of the whole block is centred on the anchor.
+    float baseline =
+        (static_cast<float>(lines - 1) * 0.5f) * lineHeight - (_font.Ascender() + _font.Descender()) * 0.5f;
+    size_t lineStart = 0;
+    while (lineStart <= text.size()) {
+        const size_t lineEnd = std::min(text.find('\n', lineStart), text.size());
+        const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
+        const float width = _font.LineWidth(line);
+        float pen = align < 0 ? 0.0f : (align > 0 ? -width : -width * 0.5f);
+        for (char c : line) {
+            if (FontAtlas::IsContinuationByte(c)) continue;
+            const FontAtlas::Glyph& g = _font.GlyphFor(c);
+            if (g.width > 0.0f && g.height > 0.0f) {
+                const float x = pen + g.left, y = baseline + g.top - g.height;
+                _quads.push_back({anchor + perPixelX * x + perPixelY * y, perPixelX * g.width,
+                                  perPixelY * g.height, g.u0, g.v1, g.u1, g.v0, color, QuadInstance::kGlyph});
+            }
+            pen += g.advance;
+        }
+        baseline -= lineHeight;
+        lineStart = lineEnd + 1;
+    }
+}
+
+void GlRenderer::BuildWorldQuads(const RenderFrame& frame, const ViewProjection& camera) {
+    for (const ParticleDraw& p : frame.particles) {
+        const Vec3 axisX = camera.right * p.size, axisY = camera.up * p.size;
+        _quads.push_back(
+            {p.position - (axisX + axisY) * 0.5f, axisX, axisY, 0, 0, 1, 1, p.color, QuadInstance::kDisc});
+    }
+    const float lineHeight = _font.IsLoaded() ? _font.LineHeight() : 1.0f;
+    for (const WorldTextDraw& t : frame.worldTexts) {
+        const float scale = t.fontSize / lineHeight;
+        AppendText(t.text, t.model.TransformPoint(Vec3::Zero()),
+                   t.model.TransformVector(Vec3::Right()) * scale,
+                   t.model.TransformVector(Vec3::Up()) * scale, 0, t.color);
+    }
+}
+
+void GlRenderer::BuildUiQuads(const RenderFrame& frame) {
+    for (const UiDraw& draw : frame.uiOrder) {
+        if (draw.kind == UiDraw::Kind::Image && draw.index < frame.uiImages.size()) {
+            const UiImageDraw& image = frame.uiImages[draw.index];
+            const float mode = image.sprite == "round" ? QuadInstance::kDisc : QuadInstance::kSolid;
+            _quads.push_back({{image.rect.x, image.rect.y, 0.0f},
+                              {image.rect.width, 0.0f, 0.0f},
+                              {0.0f, image.rect.height, 0.0f},
+                              0,
+                              0,
+                              1,
+                              1,
+                              image.color,
+                              mode});
+        } else if (draw.kind == UiDraw::Kind::Text && draw.index < frame.uiTexts.size()) {
+            const UiTextDraw& text = frame.uiTexts[draw.index];
+            const float scale = text.fontSizePx / static_cast<float>(FontAtlas::kPixelSize);
+            const float x = text.align < 0   ? text.rect.x
+                            : text.align > 0 ? text.rect.x + text.rect.width
+                                             : text.rect.x + text.rect.width * 0.5f;
+            AppendText(text.text, {x, text.rect.y + text.rect.height * 0.5f, 0.0f}, {scale, 0.0f, 0.0f},
+                       {0.0f, scale, 0.0f}, text.align, text.color);
+        }
+    }
+}
+
+void GlRenderer::PointQuadInstances(size_t first) const {
+    constexpr size_t kStride = sizeof(QuadInstance);
+    const size_t base = first * kStride;
+    glBindBuffer(GL_ARRAY_BUFFER, _quadInstanceBuffer);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kStride, Offset(base + offsetof(QuadInstance, origin)));
+    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, kStride, Offset(base + offsetof(QuadInstance, axisX)));
+    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, kStride, Offset(base + offsetof(QuadInstance, axisY)));
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, kStride, Offset(base + offsetof(QuadInstance, u0)));
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, kStride, Offset(base + offsetof(QuadInstance, color)));
+    glVertexAttribPointer(6, 1, GL_FLOAT, GL_FALSE, kStride, Offset(base + offsetof(QuadInstance, mode)));
+}
+
+void GlRenderer::DrawQuadRange(size_t first, size_t count) {
+    if (count == 0) return;
+    PointQuadInstances(first);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
+    ++_drawCalls;
+}
+
+void GlRenderer::DrawQuads(const RenderFrame& frame, const ViewProjection& camera, int width, int height) {
+    _quads.clear();
+    BuildWorldQuads(frame, camera);
+    _worldQuadCount = _quads.size();
+    BuildUiQuads(frame);
+    if (_quads.empty()) return;
+    Stream(_quadInstanceBuffer, _quadInstanceCapacity, _quads.data(), _quads.size() * sizeof(QuadInstance));
+
+    _quadProgram.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _atlasTexture);
+    glUniform1i(_quadUniforms.atlas, 0);
+    SetRgb(_quadUniforms.fogColor, frame.fogColor);
+    glUniform2f(_quadUniforms.fogRange, frame.fogStart, frame.fogEnd);
+    SetVec3(_quadUniforms.cameraPos, camera.position);
+    glBindVertexArray(_quadVao);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    // World quads are depth tested against the meshes but do not hide each other.
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glUniformMatrix4fv(_quadUniforms.viewProj, 1, GL_FALSE, &camera.viewProjection.m[0][0]);
+    glUniform1f(_quadUniforms.fogAmount, 1.0f);
+    DrawQuadRange(0, _worldQuadCount);
+
+    // The UI lies on top, in painter's order, in pixels from the bottom-left corner.
+    glDisable(GL_DEPTH_TEST);
+    const Mat4 pixels = PixelToClip(width, height);
+    glUniformMatrix4fv(_quadUniforms.viewProj, 1, GL_FALSE, &pixels.m[0][0]);
+    glUniform1f(_quadUniforms.fogAmount, 0.0f);
+    DrawQuadRange(_worldQuadCount, _quads.size() - _worldQuadCount);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgb, int& width, int& height) {
+    SDL_GL_GetDrawableSize(_window, &width, &height);
+    if (width <= 0 || height <= 0) return false;
+    const size_t rowBytes = static_cast<size_t>(width) * 3;
+    _readback.resize(rowBytes * static_cast<size_t>(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, _readback.data());
+    // GL's rows start at the bottom; images start at the top.
+    rgb.resize(_readback.size());
+    for (int row = 0; row < height; ++row) {
+        std::copy_n(_readback.begin() + static_cast<std::ptrdiff_t>(row * rowBytes), rowBytes,
+                    rgb.begin() + static_cast<std::ptrdiff_t>((height - 1 - row) * rowBytes));
+    }
+    return true;
+}
+
+bool GlRenderer::SaveScreenshot(const std::string& path) {
+    std::vector<uint8_t> rgb;
+    int width = 0, height = 0;
+    if (!ReadPixels(rgb, width, height)) {
+        std::fprintf(stderr, "sleighride: no screenshot: the window has no pixels\n");
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3)) {
+        std::fprintf(stderr, "sleighride: cannot write screenshot \"%s\"\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+void GlRenderer::Present() {
+    SDL_GL_SwapWindow(_window);
+}
+
+}  // namespace sleigh

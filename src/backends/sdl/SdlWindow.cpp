@@ -1,0 +1,202 @@
+#include "backends/sdl/SdlWindow.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_opengl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "backends/sdl/SdlInput.h"
+
+namespace sleigh {
+namespace {
+
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+
+void RequestCoreContext() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+}
+
+/// "major.minor" of the current context, read through SDL so this library needs no GL link.
+bool CurrentGlVersion(int& major, int& minor) {
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* text = getString ? reinterpret_cast<const char*>(getString(GL_VERSION)) : nullptr;
+    return text && std::sscanf(text, "%d.%d", &major, &minor) == 2;
+}
+
+/// The version the driver gives when no particular context is asked for, for the error message.
+std::string FoundGlVersion(SDL_Window* window) {
+    SDL_GL_ResetAttributes();
+    SDL_GLContext probe = SDL_GL_CreateContext(window);
+    if (!probe) return std::string("none: ") + SDL_GetError();
+    int major = 0, minor = 0;
+    const std::string found = CurrentGlVersion(major, minor)
+                                  ? std::to_string(major) + "." + std::to_string(minor)
+                                  : std::string("unknown");
+    SDL_GL_DeleteContext(probe);
+    return found;
+}
+
+bool HasGl33(SDL_Window* window, SDL_GLContext context) {
+    int major = 0, minor = 0;
+    if (!context || SDL_GL_MakeCurrent(window, context) != 0) return false;
+    return CurrentGlVersion(major, minor) && (major > 3 || (major == 3 && minor >= 3));
+}
+
+/// SDL quietly falls back to an invisible driver when no display exists; only take it when asked for by name
+/// (SDL_VIDEODRIVER=offscreen renders without a display, e.g. for screenshots).
+bool FellBackToInvisibleDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible =
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    return invisible && !SDL_GetHint(SDL_HINT_VIDEODRIVER);
+}
+
+/// Shrinks the requested size to fit the display (with a margin for decorations), keeping the aspect.
+void FitToDisplay(int& width, int& height) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) return;
+    const float scale = std::min({1.0f, 0.95f * static_cast<float>(bounds.w) / static_cast<float>(width),
+                                  0.95f * static_cast<float>(bounds.h) / static_cast<float>(height)});
+    width = std::max(1, static_cast<int>(static_cast<float>(width) * scale));
+    height = std::max(1, static_cast<int>(static_cast<float>(height) * scale));
+}
+
+}  // namespace
+
+SdlWindow::CreateResult SdlWindow::Create(const SdlWindowOptions& options) {
+    if (options.width <= 0 || options.height <= 0) {
+        return {nullptr, "window size " + std::to_string(options.width) + "x" +
+                             std::to_string(options.height) + " is not positive"};
+    }
+    if (SDL_InitSubSystem(kSubsystems) != 0) {
+        return {nullptr, std::string("no display (") + SDL_GetError() + "); run with --headless"};
+    }
+    if (FellBackToInvisibleDriver()) {
+        const std::string driver = SDL_GetCurrentVideoDriver();
+        SDL_QuitSubSystem(kSubsystems);
+        return {nullptr, "no display (SDL found only its " + driver + " driver); run with --headless"};
+    }
+    // Game controllers are optional: play goes on without them.
+    const bool controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!controllers) std::fprintf(stderr, "sleighride: no game controller support: %s\n", SDL_GetError());
+    const Uint32 subsystems = kSubsystems | (controllers ? SDL_INIT_GAMECONTROLLER : 0u);
+    int width = options.width, height = options.height;
+    FitToDisplay(width, height);
+    RequestCoreContext();
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!window) {
+        std::string error = std::string("no display (") + SDL_GetError() + "); run with --headless";
+        SDL_QuitSubSystem(subsystems);
+        return {nullptr, error};
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!HasGl33(window, context)) {
+        if (context) SDL_GL_DeleteContext(context);
+        std::string error = "OpenGL 3.3 not available (found " + FoundGlVersion(window) + ")";
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(subsystems);
+        return {nullptr, error};
+    }
+    // Adaptive vsync first, then plain vsync; running without is fine.
+    if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    return {std::unique_ptr<SdlWindow>(new SdlWindow(window, context, subsystems)), {}};
+}
+
+SdlWindow::SdlWindow(SDL_Window* window, void* context, uint32_t subsystems)
+    : _window(window), _context(context), _subsystems(subsystems) {}
+
+SdlWindow::~SdlWindow() {
+    SDL_GL_DeleteContext(_context);
+    SDL_DestroyWindow(_window);
+    SDL_QuitSubSystem(_subsystems);
+}
+
+bool SdlWindow::PumpEvents() {
+    UpdateInputSize();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                _open = false;
+                break;
+            case SDL_WINDOWEVENT:
+                HandleWindowEvent(event);
+                break;
+            case SDL_KEYDOWN:
+                if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) ToggleFullscreen();
+                break;
+            default:
+                break;
+        }
+        if (_input) _input->HandleEvent(event);
+    }
+    return _open;
+}
+
+void SdlWindow::HandleWindowEvent(const SDL_Event& event) {
+    if (event.window.windowID != SDL_GetWindowID(_window)) return;
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            _open = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            SetShown(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            SetShown(true);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            UpdateInputSize();
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlWindow::SetShown(bool shown) {
+    if (shown == _shown) return;
+    _shown = shown;
+    if (_shownCallback) _shownCallback(shown);
+}
+
+void SdlWindow::UpdateInputSize() const {
+    if (!_input) return;
+    int pixelW = 0, pixelH = 0, pointW = 0, pointH = 0;
+    DrawableSize(pixelW, pixelH);
+    WindowSize(pointW, pointH);
+    _input->SetScreenSize(pointW, pointH, pixelW, pixelH);
+}
+
+void SdlWindow::ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        std::fprintf(stderr, "sleighride: cannot toggle full screen: %s\n", SDL_GetError());
+    }
+}
+
+void SdlWindow::DrawableSize(int& width, int& height) const {
+    SDL_GL_GetDrawableSize(_window, &width, &height);
+}
+
+void SdlWindow::WindowSize(int& width, int& height) const {
+    SDL_GetWindowSize(_window, &width, &height);
+}
+
+}  // namespace sleigh

@@ -1,0 +1,62 @@
+#include "platform/audio/AudioLibrary.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "platform/audio/SoundRecipe.h"
+
+namespace sleigh {
+
+std::string AudioLibrary::DefaultPath() {
+    return std::string(SLEIGH_CONTENT_DIR) + "/audio/audio.json";
+}
+
+AudioLibrary AudioLibrary::LoadFile(const std::string& path, int sampleRate) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error(path + ": cannot be opened");
+    nlohmann::json json;
+    try {
+        in >> json;
+    } catch (const nlohmann::json::parse_error& error) {
+        throw std::runtime_error(path + ": not valid JSON: " + error.what());
+    }
+    return FromJson(json, path, sampleRate);
+}
+
+AudioLibrary AudioLibrary::FromJson(const nlohmann::json& json, std::string_view file, int sampleRate) {
+    if (!json.is_object()) {
+        throw std::runtime_error(std::string(file) + ": is not an object of audio id -> recipe");
+    }
+    AudioLibrary library;
+    for (const auto& [audioId, recipeJson] : json.items()) {
+        if (audioId.empty()) throw std::runtime_error(std::string(file) + ": an audio id is empty");
+        const SoundRecipe recipe = SoundRecipe::FromJson(recipeJson, file, audioId);
+        library._buffers.emplace(audioId, SoundSynth::Render(recipe, sampleRate));
+    }
+    return library;
+}
+
+bool AudioLibrary::Has(std::string_view audioId) const {
+    return _buffers.find(audioId) != _buffers.end();
+}
+
+const SoundBuffer& AudioLibrary::Buffer(std::string_view audioId) const {
+    const auto it = _buffers.find(audioId);
+    if (it == _buffers.end())
+        throw std::out_of_range("AudioLibrary: no sound \"" + std::string(audioId) + "\"");
+    return it->second;
+}
+
+std::vector<std::string> AudioLibrary::Ids() const {
+    std::vector<std::string> ids;
+    ids.reserve(_buffers.size());
+    for (const auto& entry : _buffers) ids.push_back(entry.first);
+    return ids;
+}
+
+void AudioLibrary::LoadInto(AudioBackend& backend) const {
+    for (const auto& [audioId, buffer] : _buffers) backend.Load(audioId, buffer);
+}
+
+}  // namespace sleigh

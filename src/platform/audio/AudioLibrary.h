@@ -1,0 +1,39 @@
+#pragma once
+#include <map>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/SoundSynth.h"
+
+namespace sleigh {
+
+/// Every sound of the game, rendered once from the recipes of content/audio/audio.json (id -> recipe).
+class AudioLibrary {
+public:
+    /// content/audio/audio.json of the source tree
+    static std::string DefaultPath();
+
+    /// Reads and renders a recipe file. Throws std::runtime_error naming the file, the id and the field.
+    static AudioLibrary LoadFile(const std::string& path, int sampleRate = SoundSynth::kDefaultSampleRate);
+    /// Same, from JSON already read; `file` names the source in error messages.
+    static AudioLibrary FromJson(const nlohmann::json& json, std::string_view file,
+                                 int sampleRate = SoundSynth::kDefaultSampleRate);
+
+    bool Has(std::string_view audioId) const;
+    /// The rendered sound. Throws std::out_of_range naming the id when there is none.
+    const SoundBuffer& Buffer(std::string_view audioId) const;
+    /// Every id, in alphabetical order.
+    std::vector<std::string> Ids() const;
+    size_t Size() const { return _buffers.size(); }
+
+    /// Registers every sound with the backend, in alphabetical order of id.
+    void LoadInto(AudioBackend& backend) const;
+
+private:
+    std::map<std::string, SoundBuffer, std::less<>> _buffers;
+};
+
+}  // namespace sleigh

@@ -1,0 +1,105 @@
+#ifdef SLEIGH_HAS_WINDOW
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "backends/gl/GlRenderer.h"
+#include "backends/sdl/SdlWindow.h"
+#include "platform/render/MeshLibrary.h"
+
+namespace sleigh {
+namespace {
+
+/// Opens a small window with the renderer; skips the test when there is no display.
+class GlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+        SdlWindow::CreateResult opened = SdlWindow::Create({"GlRendererTest", 200, 300, false, false, false});
+        if (!opened.window) GTEST_SKIP() << opened.error;
+        _window = std::move(opened.window);
+        GlRenderer::CreateResult created = GlRenderer::Create(_window->Handle());
+        ASSERT_TRUE(created.renderer) << created.error;
+        _renderer = std::move(created.renderer);
+        _window->DrawableSize(_width, _height);
+    }
+
+    const uint8_t* Pixel(int x, int yFromBottom) const {
+        return &_pixels[static_cast<size_t>(((_height - 1 - yFromBottom) * _width + x) * 3)];
+    }
+    void Read() { ASSERT_TRUE(_renderer->ReadPixels(_pixels, _width, _height)); }
+
+    std::unique_ptr<SdlWindow> _window;
+    std::unique_ptr<GlRenderer> _renderer;
+    std::vector<uint8_t> _pixels;
+    int _width = 0, _height = 0;
+};
+
+TEST_F(GlRendererTest, DrawsUiTextInPainterOrderAndSavesIt) {
+    RenderFrame frame;
+    const UiRectPx whole{0.0f, 0.0f, static_cast<float>(_width), static_cast<float>(_height)};
+    frame.uiImages.push_back({whole, Rgba::Black(), ""});
+    frame.uiTexts.push_back(
+        {"LEVEL 1", {0.0f, 0.0f, static_cast<float>(_width), 100.0f}, 40.0f, Rgba::White(), 0});
+    frame.uiOrder = {{UiDraw::Kind::Image, 0}, {UiDraw::Kind::Text, 0}};
+    _renderer->Draw(frame, MeshLibrary::WithPrimitives());
+    Read();
+
+    int white = 0, grey = 0;
+    for (int y = 0; y < _height; ++y) {
+        for (int x = 0; x < _width; ++x) {
+            const uint8_t* p = Pixel(x, y);
+            if (p[0] > 200 && p[1] > 200 && p[2] > 200) {
+                ++white;
+                EXPECT_LT(y, 100) << "ink outside the text's rectangle";
+            } else if (p[0] > 0) {
+                ++grey;
+            }
+        }
+    }
+    EXPECT_GT(white, 300);                             // seven letters at 40 px
+    EXPECT_GT(grey, 50);                               // antialiased edges
+    EXPECT_EQ(Pixel(_width / 2, _height - 10)[0], 0);  // the black panel covers the sky
+
+    const std::string path = ::testing::TempDir() + "gl_renderer_test.png";
+    ASSERT_TRUE(_renderer->SaveScreenshot(path));
+    std::ifstream file(path, std::ios::binary);
+    char signature[8] = {};
+    file.read(signature, 8);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    std::remove(path.c_str());
+    EXPECT_FALSE(_renderer->SaveScreenshot("/nonexistent-dir/shot.png"));
+}
+
+TEST_F(GlRendererTest, DrawsLitInstancesWithOneCallPerMesh) {
+    const MeshLibrary library = MeshLibrary::WithPrimitives();
+    RenderFrame frame;
+    frame.camera.position = {0.0f, 0.0f, -10.0f};
+    frame.lightDirection = {0.0f, 0.0f, 1.0f};  // straight onto the faces the camera sees
+    const Rgba red{1.0f, 0.0f, 0.0f}, green{0.0f, 1.0f, 0.0f}, shade{0.0f, 0.0f, 0.3f};
+    for (int i = 0; i < 50; ++i) {  // a red cube on the right, a green sphere on the left, many hidden behind
+        const float z = static_cast<float>(i) * 0.1f;
+        frame.meshes.push_back(
+            {library.Get("cube"), Mat4::TRS({2.0f, 0.0f, z}, {}, Vec3::One()), red, shade});
+        frame.meshes.push_back(
+            {library.Get("sphere"), Mat4::TRS({-2.0f, 0.0f, z}, {}, Vec3::One()), green, shade});
+    }
+    _renderer->Draw(frame, library);
+    Read();
+
+    EXPECT_EQ(_renderer->DrawCallsLastFrame(), 3);  // sky, cubes, spheres
+    const uint8_t* right = Pixel(_width * 76 / 100, _height / 2);
+    const uint8_t* left = Pixel(_width * 24 / 100, _height / 2);
+    EXPECT_GT(right[0], 200);
+    EXPECT_LT(right[1], 60);
+    EXPECT_GT(left[1], 200);
+    EXPECT_LT(left[0], 60);
+    const uint8_t* sky = Pixel(_width / 2, _height - 2);
+    EXPECT_GT(sky[2], sky[0]);  // blue above
+}
+
+}  // namespace
+}  // namespace sleigh
+#endif

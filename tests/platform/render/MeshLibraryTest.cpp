@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "platform/render/MeshLibrary.h"
+#include "platform/render/Primitives.h"
+
+namespace sleigh {
+namespace {
+
+TEST(MeshLibraryTest, PrimitivesAreRegisteredByName) {
+    const MeshLibrary library = MeshLibrary::WithPrimitives();
+    EXPECT_EQ(library.Count(), 7u);
+    for (const char* name : {"cube", "sphere", "cylinder", "cone", "capsule", "plane", "quad"}) {
+        const MeshId id = library.Get(name);
+        EXPECT_EQ(library.Name(id), name);
+        EXPECT_FALSE(library.Data(id).indices.empty()) << name;
+        EXPECT_EQ(library.Version(id), 1u);
+    }
+    EXPECT_EQ(library.Data(library.Get("cube")).indices.size(), 36u);
+    EXPECT_FALSE(library.Find("deer").has_value());
+}
+
+TEST(MeshLibraryTest, ReplacingKeepsTheIdAndBumpsTheVersion) {
+    MeshLibrary library = MeshLibrary::WithPrimitives();
+    const MeshId track = library.Register("track", Primitives::Plane());
+    EXPECT_EQ(track, 7u);
+    library.Replace(track, Primitives::Cube());
+    EXPECT_EQ(library.Version(track), 2u);
+    EXPECT_EQ(library.Register("track", Primitives::Quad()), track);
+    EXPECT_EQ(library.Version(track), 3u);
+    EXPECT_EQ(library.Data(track).positions, Primitives::Quad().positions);
+    EXPECT_EQ(library.Count(), 8u);
+}
+
+TEST(MeshLibraryTest, RejectsMalformedDataAndUnknownIdsWithAClearMessage) {
+    MeshLibrary library = MeshLibrary::WithPrimitives();
+    MeshData badIndex = Primitives::Quad();
+    badIndex.indices[4] = 99;
+    MeshData badNormals = Primitives::Quad();
+    badNormals.normals.pop_back();
+    MeshData badCount = Primitives::Quad();
+    badCount.indices.pop_back();
+
+    const std::pair<MeshData*, const char*> cases[] = {{&badIndex, "index 4 is 99"},
+                                                       {&badNormals, "6 positions but 5 normals"},
+                                                       {&badCount, "whole number"}};
+    for (const auto& [data, message] : cases) {
+        try {
+            library.Register("broken", *data);
+            ADD_FAILURE() << "accepted: " << message;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("\"broken\""), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_FALSE(library.Find("broken").has_value());
+    EXPECT_THROW(library.Replace(library.Get("cube"), badIndex), std::invalid_argument);
+    EXPECT_EQ(library.Version(library.Get("cube")), 1u);
+    EXPECT_THROW(library.Data(42), std::out_of_range);
+    EXPECT_THROW(library.Get("deer"), std::out_of_range);
+    EXPECT_THROW(library.Register("", Primitives::Cube()), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace sleigh
