@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Behaviour.h"
+#include "platform/math/Vec3.h"
+#include "platform/physics/BodyId.h"
+
+namespace sleigh {
+
+class Rigidbody;
+class TypeBuilder;
+struct MeshData;
+
+/// The shape of an object for physics. Without a Rigidbody on its object it is static (it follows its
+/// node if moved). A trigger has no contact response and reports TriggerEntered to its own behaviours.
+/// A disabled collider (SetEnabled(false)) neither triggers nor touches.
+class Collider : public Behaviour {
+public:
+    bool isTrigger = false;
+    Vec3 center;  ///< local offset of the shape
+    float friction = 0.0f;
+    float bounciness = 0.0f;
+
+    void Enabled() override;
+    void FirstFrame() override {}
+    void Destroyed() override;
+    ~Collider() override;
+
+    Rigidbody* AttachedRigidbody() const;
+    BodyId Body() const { return _body; }
+    /// Re-creates the physics body (after a shape change).
+    void Rebuild();
+
+protected:
+    friend class PhysicsSystem;
+    BodyId _body = 0;
+};
+
+}  // namespace sleigh

@@ -1,0 +1,31 @@
+#pragma once
+#include "platform/core/Behaviour.h"
+#include "platform/math/Vec3.h"
+
+namespace sleigh {
+
+class TypeBuilder;
+
+/// Makes its object a simulated body: colliders on the object give it its shape. A kinematic body is
+/// not moved by physics (it follows its node). While dynamic, the simulation writes the node's pose
+/// after each step; with freezeRotation the rotation the game sets is kept.
+class Rigidbody : public Behaviour {
+public:
+    float mass = 1.0f;  ///< kilograms
+    bool isKinematic = false;
+    bool freezeRotation = false;
+    float drag = 0.0f;        ///< fraction of velocity lost per second
+    bool continuous = false;  ///< swept collision for fast bodies
+
+    Vec3 Velocity() const;
+    void SetVelocity(Vec3 velocity);
+    /// A continuous force for the next physics step (newtons).
+    void AddForce(Vec3 force);
+    bool IsKinematic() const { return isKinematic; }
+    void SetKinematic(bool kinematic);
+    void SetMass(float kilograms);
+
+    static void Describe(TypeBuilder& t);
+};
+
+}  // namespace sleigh
