@@ -1,1 +1,33 @@
-int main() { return 0; }
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/GameSession.h"
+#include "app/HeadlessRunner.h"
+
+using namespace sleigh;
+
+int main(int argc, char** argv) {
+    std::string error;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const auto options = CommandLine::Parse(args, error);
+    if (!options) {
+        std::fprintf(stderr, "sleighride: %s\n", error.c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(CommandLine::Usage().c_str(), stdout);
+        return 0;
+    }
+    auto session = GameSession::Create(*options, error);
+    if (!session) {
+        std::fprintf(stderr, "sleighride: %s\n", error.c_str());
+        return 2;
+    }
+    if (!options->headless) {
+        std::fprintf(stderr, "sleighride: this build has no window yet; run with --headless\n");
+        return 2;
+    }
+    return RunHeadless(*session);
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sleigh {
+
+/// The program's options (see Usage()).
+struct CommandLine {
+    bool headless = false;
+    bool autoplay = false;
+    bool testMode = false;
+    bool stats = false;
+    bool help = false;
+    std::optional<long> frames;   ///< headless: stop after this many frames
+    std::optional<int> levels;    ///< stop after this many levels have ended
+    uint64_t seed = 1;
+    std::string dataDir;          ///< empty: the XDG data folder
+    std::string contentDir;       ///< empty: the built-in content folder
+    std::string report;           ///< "-" for standard output
+    std::string screenshot;
+    double screenshotAt = 0.0;    ///< game seconds
+
+    /// Parses argv; on a bad option, value or combination, returns nothing and sets `error` to one line.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    static std::string Usage();
+};
+
+/// The data folder: $XDG_DATA_HOME/sleighride, else ~/.local/share/sleighride, else ./sleighride-data.
+std::string DefaultDataDir();
+
+}  // namespace sleigh
