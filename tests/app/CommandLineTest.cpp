@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+#include "app/GameSession.h"
+
+namespace sleigh {
+namespace {
+
+std::optional<CommandLine> Parse(std::vector<std::string> args, std::string* error = nullptr) {
+    std::string e;
+    auto result = CommandLine::Parse(args, e);
+    if (error) *error = e;
+    return result;
+}
+
+TEST(CommandLineTest, ReadsEveryOption) {
+    const auto cl = Parse({"--headless", "--autoplay", "--frames", "120", "--levels", "3", "--seed", "7",
+                           "--data-dir", "/tmp/d", "--report", "-", "--test-mode", "--stats"});
+    ASSERT_TRUE(cl);
+    EXPECT_TRUE(cl->headless && cl->autoplay && cl->testMode && cl->stats);
+    EXPECT_EQ(cl->frames, 120);
+    EXPECT_EQ(cl->levels, 3);
+    EXPECT_EQ(cl->seed, 7u);
+    EXPECT_EQ(cl->dataDir, "/tmp/d");
+    EXPECT_EQ(cl->report, "-");
+    const auto shot = Parse({"--screenshot", "a.png", "--at", "0.5"});
+    ASSERT_TRUE(shot);
+    EXPECT_DOUBLE_EQ(shot->screenshotAt, 0.5);
+}
+
+TEST(CommandLineTest, BadInputIsOneLineNamingTheProblem) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{"--fast"}, "unknown option \"--fast\""},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "ten"}, "--frames needs a whole number"},
+        {{"--frames", "-5"}, "--frames needs a whole number"},
+        {{"--levels", "0"}, "--levels needs a positive"},
+        {{"--seed", "1.5"}, "--seed needs"},
+        {{"--at", "2"}, "--at needs --screenshot"},
+        {{"--headless", "--screenshot", "x.png"}, "--screenshot needs a window"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Parse(c.args, &error));
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(CommandLineTest, HelpListsEveryOption) {
+    const std::string usage = CommandLine::Usage();
+    for (const char* option : {"--headless", "--frames", "--autoplay", "--levels", "--seed", "--data-dir",
+                               "--report", "--test-mode", "--screenshot", "--at", "--stats", "--help"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+TEST(GameSessionTest, AMissingContentFolderIsAnError) {
+    CommandLine cl;
+    cl.contentDir = "/nonexistent/content";
+    std::string error;
+    EXPECT_EQ(GameSession::Create(cl, error), nullptr);
+    EXPECT_NE(error.find("content folder /nonexistent/content not found"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sleigh
