@@ -1,0 +1,48 @@
+#pragma once
+#include <btBulletCollisionCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/physics/ShapeDesc.h"
+
+namespace sleigh {
+
+/// The Bullet collision shape of one body, built from a ShapeDesc with its scale and centre baked in.
+/// A mesh becomes a triangle mesh with internal-edge info, or its convex hull for a dynamic body.
+class BodyShape {
+public:
+    /// Throws std::invalid_argument naming the bad field when the description cannot make a shape.
+    BodyShape(const ShapeDesc& desc, bool convexMesh);
+    ~BodyShape();
+    BodyShape(const BodyShape&) = delete;
+    BodyShape& operator=(const BodyShape&) = delete;
+
+    btCollisionShape& Root() const { return *_root; }
+    /// True for a concave triangle mesh, which Bullet cannot simulate as a dynamic body.
+    bool IsTriangleMesh() const { return _meshShape != nullptr; }
+    /// Radius of a sphere that fits inside the shape, metres; sizes the swept sphere of CCD.
+    float InnerRadius() const { return _innerRadius; }
+    /// Local inertia for a mass in kilograms, about the shape's own centre.
+    btVector3 LocalInertia(float mass) const;
+
+private:
+    void BuildSphere(const ShapeDesc& desc, Vec3 scale);
+    void BuildBox(const ShapeDesc& desc, Vec3 scale);
+    void BuildCapsule(const ShapeDesc& desc, Vec3 scale);
+    void BuildMesh(const ShapeDesc& desc, bool convexMesh);
+    void CopyTriangles(const MeshData& mesh, Vec3 scale, Vec3 offset);
+    void WrapInCompound(Vec3 offset);
+
+    std::vector<btScalar> _vertices;  // x, y, z per vertex, scaled and offset
+    std::vector<int> _indices;        // three per kept triangle
+    std::unique_ptr<btTriangleIndexVertexArray> _triangles;
+    std::unique_ptr<btTriangleInfoMap> _edgeInfo;
+    std::unique_ptr<btBvhTriangleMeshShape> _meshShape;
+    std::unique_ptr<btCollisionShape> _convex;
+    std::unique_ptr<btCompoundShape> _compound;
+    btCollisionShape* _root = nullptr;
+    float _innerRadius = 0.0f;
+};
+
+}  // namespace sleigh

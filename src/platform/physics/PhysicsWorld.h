@@ -1,0 +1,105 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/math/Quat.h"
+#include "platform/math/Vec3.h"
+#include "platform/physics/BodyDesc.h"
+#include "platform/physics/BodyId.h"
+#include "platform/physics/ContactEvent.h"
+#include "platform/physics/ContactTracker.h"
+
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btBroadphaseInterface;
+class btSequentialImpulseConstraintSolver;
+class btDiscreteDynamicsWorld;
+
+namespace sleigh {
+
+/// A Bullet dynamics world stepped by hand, one fixed step per Step call, that reports contact changes as
+/// events after each step. Knows nothing of scene objects: bodies are ids with an opaque user handle.
+///
+/// Errors: a description or value that cannot be simulated (non-finite numbers, a non-positive mass or
+/// step, a bad mesh) throws std::invalid_argument naming the field. Unknown or removed ids are ignored by
+/// setters, and getters return zero, identity, Static or 0.
+///
+/// Events: after each Step, pairs of bodies that started or stopped touching give CollisionBegan and
+/// CollisionEnded, one addressed to each side of the pair; a body starting to overlap a trigger gives one
+/// TriggerEntered addressed to the trigger. Removing a body reports, at the next Step, CollisionEnded to
+/// each body it touched (none to the removed body); disabling one reports CollisionEnded to both sides.
+class PhysicsWorld {
+public:
+    static constexpr Vec3 kDefaultGravity{0.0f, -9.81f, 0.0f};  ///< metres per second squared
+
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// Creates a body, enabled, and returns its new id.
+    BodyId Add(const BodyDesc& desc);
+    /// Destroys a body; unknown ids are ignored.
+    void Remove(BodyId id);
+    bool Exists(BodyId id) const;
+
+    /// A disabled body is out of the simulation: it neither touches nor triggers, and keeps its pose.
+    void SetEnabled(BodyId id, bool enabled);
+    bool Enabled(BodyId id) const;
+
+    /// Teleports the body (metres, world space). A kinematic body moves there during the next step, so it
+    /// pushes what it meets and Velocity reports the move.
+    void SetPose(BodyId id, Vec3 position, Quat rotation);
+    Vec3 Position(BodyId id) const;  ///< metres, world space
+    Quat Rotation(BodyId id) const;
+
+    Vec3 Velocity(BodyId id) const;  ///< metres per second; kinematic: derived from the last step's move
+    /// Metres per second; Dynamic bodies only (a kinematic body's velocity follows its SetPose moves).
+    void SetVelocity(BodyId id, Vec3 velocity);
+    /// Newtons, at the centre of mass, for the next Step only; Dynamic bodies only.
+    void AddForce(BodyId id, Vec3 force);
+
+    /// Switches the body's type at run time. Either switch starts the body at rest; a mesh body cannot
+    /// become Dynamic (std::invalid_argument).
+    void SetType(BodyId id, BodyType type);
+    BodyType Type(BodyId id) const;
+    /// Kilograms, > 0; takes effect while the body is Dynamic.
+    void SetMass(BodyId id, float mass);
+
+    /// Metres per second squared; default kDefaultGravity.
+    void SetGravity(Vec3 gravity);
+    Vec3 Gravity() const { return _gravity; }
+
+    /// Runs one fixed step of dt seconds (> 0), then collects the step's contact events.
+    void Step(float dt);
+    /// The events of the last Step, in a deterministic order; replaced at the next Step.
+    const std::vector<ContactEvent>& Events() const { return _events; }
+
+    uint64_t User(BodyId id) const;
+
+    /// The underlying Bullet world, for benchmarks and debug drawing; do not add or remove bodies through it.
+    btDiscreteDynamicsWorld& BulletWorld() { return *_world; }
+
+private:
+    struct Body;
+
+    Body* Find(BodyId id);
+    const Body* Find(BodyId id) const;
+    void Insert(Body& body);
+    void Extract(Body& body);
+    void ApplyType(Body& body, BodyType type);
+    void WakeTouching(const Body& body);
+
+    std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
+    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<btBroadphaseInterface> _broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> _world;
+    std::vector<std::unique_ptr<Body>> _bodies;  // index id - 1; null once removed
+    ContactTracker _contacts;
+    std::vector<ContactEvent> _events;
+    Vec3 _gravity = kDefaultGravity;
+};
+
+}  // namespace sleigh
