@@ -5,6 +5,9 @@
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
+#ifdef SLEIGH_HAS_WINDOW
+#include "app/WindowedRunner.h"
+#endif
 
 using namespace sleigh;
 
@@ -25,9 +28,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sleighride: %s\n", error.c_str());
         return 2;
     }
-    if (!options->headless) {
-        std::fprintf(stderr, "sleighride: this build has no window yet; run with --headless\n");
-        return 2;
-    }
-    return RunHeadless(*session);
+    if (options->headless) return RunHeadless(*session);
+#ifdef SLEIGH_HAS_WINDOW
+    return RunWindowed(*session);
+#else
+    std::fprintf(stderr, "sleighride: this build has no window; run with --headless\n");
+    return 2;
+#endif
 }

@@ -5,18 +5,18 @@
 namespace sleigh {
 
 // Each subsystem registers its own components.
-void RegisterFlowTypes(TypeRegistry& registry) __attribute__((weak));
-void RegisterHerdTypes(TypeRegistry& registry) __attribute__((weak));
-void RegisterMotionTypes(TypeRegistry& registry) __attribute__((weak));
-void RegisterRewardTypes(TypeRegistry& registry) __attribute__((weak));
-void RegisterExtraUiTypes(TypeRegistry& registry) __attribute__((weak));
+void RegisterFlowTypes(TypeRegistry& registry);
+void RegisterHerdTypes(TypeRegistry& registry);
+void RegisterMotionTypes(TypeRegistry& registry);
+void RegisterRewardTypes(TypeRegistry& registry);
+void RegisterExtraUiTypes(TypeRegistry& registry);
 
 void RegisterGameTypes(TypeRegistry& registry) {
-    if (RegisterFlowTypes) RegisterFlowTypes(registry);
-    if (RegisterHerdTypes) RegisterHerdTypes(registry);
-    if (RegisterMotionTypes) RegisterMotionTypes(registry);
-    if (RegisterRewardTypes) RegisterRewardTypes(registry);
-    if (RegisterExtraUiTypes) RegisterExtraUiTypes(registry);
+    RegisterFlowTypes(registry);
+    RegisterHerdTypes(registry);
+    RegisterMotionTypes(registry);
+    RegisterRewardTypes(registry);
+    RegisterExtraUiTypes(registry);
 }
 
 }  // namespace sleigh

@@ -5,18 +5,18 @@
 namespace sleigh {
 
 // Each area of the engine layer registers its own components.
-void RegisterUiTypes(TypeRegistry& registry) __attribute__((weak));
-void RegisterRenderTypes(TypeRegistry& registry) __attribute__((weak));
-void RegisterTweenTypes(TypeRegistry& registry) __attribute__((weak));
-void RegisterPhysicsTypes(TypeRegistry& registry) __attribute__((weak));
+void RegisterUiTypes(TypeRegistry& registry);
+void RegisterRenderTypes(TypeRegistry& registry);
+void RegisterTweenTypes(TypeRegistry& registry);
+void RegisterPhysicsTypes(TypeRegistry& registry);
 
 void RegisterPlatformTypes(TypeRegistry& registry) {
     registry.Add<SceneEvents>("SceneEvents");
     registry.Add<TriggerEvents>("TriggerEvents");
-    if (RegisterUiTypes) RegisterUiTypes(registry);
-    if (RegisterRenderTypes) RegisterRenderTypes(registry);
-    if (RegisterTweenTypes) RegisterTweenTypes(registry);
-    if (RegisterPhysicsTypes) RegisterPhysicsTypes(registry);
+    RegisterUiTypes(registry);
+    RegisterRenderTypes(registry);
+    RegisterTweenTypes(registry);
+    RegisterPhysicsTypes(registry);
 }
 
 }  // namespace sleigh

@@ -12,6 +12,7 @@
 #include "platform/core/Preferences.h"
 #include "platform/haptics/HapticsService.h"
 #include "platform/math/RandomService.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/sdk/SocialSdk.h"
@@ -48,6 +49,9 @@ Engine::Engine(EngineConfig config) : _config(std::move(config)) {
     _haptics = std::make_unique<HapticsService>();
     _analytics = std::make_unique<AnalyticsSdk>(_config.dataDir / "analytics.jsonl");
     _social = std::make_unique<SocialSdk>(_config.dataDir / "social.jsonl");
+    auto physics = std::make_unique<PhysicsSystem>(*this);
+    _physics = physics.get();
+    AddSystem(std::move(physics));
     auto persistent = std::make_unique<Scene>("KeptAcrossLoads", -1);
     _persistent = persistent.get();
     _scenes.push_back(std::move(persistent));

@@ -22,6 +22,7 @@ class AudioService;
 class ContentLibrary;
 class HapticsService;
 class MeshLibrary;
+class PhysicsSystem;
 class Preferences;
 class SocialSdk;
 class RandomService;
@@ -74,6 +75,8 @@ public:
     HapticsService& Haptics() { return *_haptics; }
     AnalyticsSdk& Analytics() { return *_analytics; }
     SocialSdk& Social() { return *_social; }
+    /// The physics world and the colliders registered with it.
+    PhysicsSystem& Physics() { return *_physics; }
     const EngineConfig& Config() const { return _config; }
     bool TestMode() const { return _config.testMode; }
 
@@ -215,6 +218,7 @@ private:
     std::unique_ptr<AnalyticsSdk> _analytics;
     std::unique_ptr<SocialSdk> _social;
     std::vector<std::unique_ptr<EngineSystem>> _systems;
+    PhysicsSystem* _physics = nullptr;  ///< owned by _systems
     std::vector<std::string> _buildList;
     std::vector<std::unique_ptr<Scene>> _scenes;
     Scene* _persistent = nullptr;

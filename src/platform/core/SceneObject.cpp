@@ -1,5 +1,6 @@
 #include "platform/core/SceneObject.h"
 
+#include "platform/content/TypeRegistry.h"
 #include "platform/core/Engine.h"
 
 namespace sleigh {
@@ -19,6 +20,9 @@ std::string SceneObject::Path() const {
 Behaviour& SceneObject::AddBehaviour(std::unique_ptr<Behaviour> behaviour) {
     Behaviour& ref = *behaviour;
     ref._owner = this;
+    // Components made in code are content too: tag them with their registered type so clones and
+    // written scenes carry them.
+    if (!ref._type && Engine::HasCurrent()) ref._type = Engine::Current().Registry().Find(std::type_index(typeid(ref)));
     _behaviours.push_back(std::move(behaviour));
     if (_live) Engine::Current().OnBehaviourAdded(*this, ref);
     return ref;

@@ -4,9 +4,11 @@
 #include "platform/core/Behaviour.h"
 #include "platform/math/Vec3.h"
 #include "platform/physics/BodyId.h"
+#include "platform/physics/ShapeDesc.h"
 
 namespace sleigh {
 
+class PhysicsSystem;
 class Rigidbody;
 class TypeBuilder;
 struct MeshData;
@@ -33,7 +35,15 @@ public:
 
 protected:
     friend class PhysicsSystem;
+    /// The shape in the collider's own terms (scale and body type are filled in by the system). A mesh
+    /// shape may point into `scratch`, which stays alive until the body is made.
+    virtual void FillShape(ShapeDesc& shape, MeshData& scratch) const = 0;
+
     BodyId _body = 0;
+    PhysicsSystem* _system = nullptr;  ///< set while registered; the system outlives its colliders
+    uint32_t _slot = 0;
+    uint32_t _seenPose = 0;    ///< the node's PoseVersion the body last agreed with
+    bool _bodyFailed = false;  ///< the shape could not be made; not retried until Rebuild
 };
 
 }  // namespace sleigh

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/physics/Collider.h"
+#include "platform/render/MeshData.h"
 
 namespace sleigh {
 
@@ -12,6 +13,13 @@ public:
     std::string mesh;
     void SetMesh(const MeshData& data);
     static void Describe(TypeBuilder& t);
+
+protected:
+    void FillShape(ShapeDesc& shape, MeshData& scratch) const override;
+
+private:
+    MeshData _given;         ///< the mesh handed over by SetMesh
+    bool _hasGiven = false;  ///< SetMesh was called: `_given` wins over `mesh`
 };
 
 }  // namespace sleigh

@@ -4,6 +4,7 @@
 
 namespace sleigh {
 
+class Collider;
 class TypeBuilder;
 
 /// Makes its object a simulated body: colliders on the object give it its shape. A kinematic body is
@@ -26,6 +27,17 @@ public:
     void SetMass(float kilograms);
 
     static void Describe(TypeBuilder& t);
+
+protected:
+    void Created() override;
+
+private:
+    friend class PhysicsSystem;
+    Collider* BodyCollider() const;
+
+    Vec3 _pendingVelocity{};  ///< set before the body exists; given to it when it is made
+    Vec3 _pendingForce{};
+    bool _hasPendingVelocity = false;
 };
 
 }  // namespace sleigh

@@ -1,0 +1,130 @@
+// Heap allocations of the game flow in steady state: menu frames, in-game frames and screen switches.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "backends/headless/RecordingAudio.h"
+#include "backends/headless/RecordingHaptics.h"
+#include "backends/headless/ScriptedInput.h"
+#include "core/GameTypes.h"
+#include "core/PlaytimeController.h"
+#include "platform/audio/AudioService.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/haptics/HapticsService.h"
+#include "ui/InGameScreen.h"
+#include "ui/UiWindow.h"
+#include "ui/VictoryScreen.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace sleigh {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kSettleFrames = 60;
+
+/// The main scene and its first level on a fresh data folder.
+struct Game {
+    Game() {
+        Log::SetQuietBelow(LogLevel::Error);
+        RegisterGameTypes(engine.Registry());
+        engine.Audio().SetBackend(&audio);
+        engine.Haptics().SetBackend(&haptics);
+        engine.SetInputSource(&input);
+        engine.SetBuildList(engine.Content().ReadBuildList());
+        engine.LoadScene(0, LoadMode::Single);
+        engine.RunFrames(kSettleFrames, kFrame);
+    }
+    RecordingAudio audio;
+    RecordingHaptics haptics;
+    ScriptedInput input;
+    Engine engine;
+};
+
+void Report(benchmark::State& state, long allocations, long units, const char* name) {
+    state.counters[name] = units > 0 ? static_cast<double>(allocations) / static_cast<double>(units) : 0.0;
+    state.counters["allocations"] = static_cast<double>(allocations);
+}
+
+void BM_MenuFrames(benchmark::State& state) {
+    Game game;
+    long frames = 0;
+    const long before = gAllocations.load();
+    for (auto _ : state) {
+        game.engine.RunFrame(kFrame);
+        ++frames;
+    }
+    Report(state, gAllocations.load() - before, frames, "allocs_per_frame");
+}
+BENCHMARK(BM_MenuFrames);
+
+void BM_InGameFrames(benchmark::State& state) {
+    Game game;
+    PlaytimeController::instance->StartGame();
+    game.engine.RunFrames(kSettleFrames, kFrame);
+    long frames = 0;
+    const long before = gAllocations.load();
+    for (auto _ : state) {
+        game.engine.RunFrame(kFrame);
+        ++frames;
+    }
+    Report(state, gAllocations.load() - before, frames, "allocs_per_frame");
+}
+BENCHMARK(BM_InGameFrames);
+
+/// In-game and victory screens switched back and forth, with the fades running between the switches.
+void BM_ScreenSwitchAndFade(benchmark::State& state) {
+    Game game;
+    PlaytimeController::instance->StartGame();
+    game.engine.RunFrames(kSettleFrames, kFrame);
+    long switches = 0;
+    const long before = gAllocations.load();
+    for (auto _ : state) {
+        UiWindow::Show<VictoryScreen>();
+        game.engine.RunFrames(8, kFrame);
+        UiWindow::Show<InGameScreen>();
+        game.engine.RunFrames(8, kFrame);
+        switches += 2;
+    }
+    Report(state, gAllocations.load() - before, switches, "allocs_per_switch");
+}
+BENCHMARK(BM_ScreenSwitchAndFade);
+
+/// Baseline for the switch figure: the engine's own cost of switching a screen object off and on again.
+void BM_ActivationBaseline(benchmark::State& state) {
+    Game game;
+    SceneObject& victory = VictoryScreen::instance->Owner();
+    long pairs = 0;
+    const long before = gAllocations.load();
+    for (auto _ : state) {
+        victory.SetActive(true);
+        game.engine.RunFrame(kFrame);
+        victory.SetActive(false);
+        game.engine.RunFrame(kFrame);
+        ++pairs;
+    }
+    Report(state, gAllocations.load() - before, pairs, "allocs_per_on_off");
+}
+BENCHMARK(BM_ActivationBaseline);
+
+}  // namespace
+}  // namespace sleigh
+
+BENCHMARK_MAIN();

@@ -1,0 +1,145 @@
+#include "app/RunDriver.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "app/GameSession.h"
+#include "core/LevelManager.h"
+#include "core/SceneController.h"
+#include "course/MultiplierObject.h"
+#include "feedback/CoinManager.h"
+#include "feedback/InGameText.h"
+#include "herd/PlayerSanta.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/tween/TweenPlayer.h"
+#include "platform/ui/TextLabel.h"
+
+namespace sleigh {
+namespace {
+
+constexpr double kLastPageSeconds = 6.0;  ///< game seconds the last level's page may take before the run ends
+
+uint64_t Key(ObjectIdentity id) { return (uint64_t(id.index) << 32) | id.generation; }
+
+}  // namespace
+
+RunDriver::RunDriver(GameSession& session, InputSource* human) : _session(session) {
+    if (session.Options().autoplay) {
+        _bot = std::make_unique<AutoplayBot>(session.GetEngine());
+        _input = _bot.get();
+    } else {
+        _input = human ? human : &_idle;
+    }
+}
+
+void RunDriver::AfterFrame() {
+    Engine& engine = _session.GetEngine();
+    if (!_gameManager) _gameManager = engine.FindFirstActive<GameManager>();
+    if (GameManager* gm = _gameManager.Get()) {
+        const GameManager::GameState now = gm->currentGameState;
+        if (now != _state) {
+            const GameManager::GameState before = _state;
+            _state = now;
+            OnStateChanged(before, now);
+        }
+    }
+    if (_inLevel) {
+        CountGates();
+        CountLanding();
+    }
+    const auto& options = _session.Options();
+    if (options.frames && engine.time.frameCount >= *options.frames) _finished = true;
+    if (options.levels && _ended >= *options.levels && !_inLevel) {
+        const bool backOnMenu = _state == GameManager::GameState::MENU;
+        if (backOnMenu || engine.time.time - _lastEndTime > kLastPageSeconds) {
+            if (!_levels.empty()) _levels.back().coins = CurrentCoins();
+            _finished = true;
+        }
+    }
+}
+
+void RunDriver::OnStateChanged(GameManager::GameState, GameManager::GameState to) {
+    Engine& engine = _session.GetEngine();
+    using S = GameManager::GameState;
+    if (to == S::MENU && !_levels.empty() && _levels.back().coins < 0) _levels.back().coins = CurrentCoins();
+    if (to == S::INGAME) {
+        _current = LevelRecord{};
+        _current.level = LevelManager::Instance().Level();
+        _current.scene = SceneController::instance ? SceneController::instance->GetSceneIndexFromLevel(_current.level) : 0;
+        _levelStartTime = engine.time.time;
+        _levelStartFrame = engine.time.frameCount;
+        _countedGates.clear();
+        _inLevel = true;
+        return;
+    }
+    if ((to == S::VICTORY || to == S::FAILED) && _inLevel) {
+        _current.result = to == S::VICTORY ? "victory" : "failed";
+        _current.herd = CurrentHerd();
+        _current.seconds = engine.time.time - _levelStartTime;
+        _current.frames = engine.time.frameCount - _levelStartFrame;
+        _current.coins = -1;  // filled when the page is left
+        _levels.push_back(_current);
+        _inLevel = false;
+        ++_ended;
+        _lastEndTime = engine.time.time;
+        Log::Info("level " + std::to_string(_current.level + 1) + " " + _current.result + ": herd " +
+                  std::to_string(_current.herd) + ", gates " + std::to_string(_current.gatesPassed));
+    }
+}
+
+void RunDriver::CountGates() {
+    _gates.clear();
+    _session.GetEngine().FindAll(_gates, true);
+    for (MultiplierObject* gate : _gates) {
+        const Collider* collider = gate->GetComponent<Collider>();
+        if (!collider || collider->IsEnabled() || !gate->setup) continue;
+        if (_countedGates.insert(Key(gate->Identity())).second) ++_current.gatesPassed;
+    }
+}
+
+void RunDriver::CountLanding() {
+    const InGameText* text = InGameText::Instance().Get();
+    const TweenPlayer* tween = text ? text->tween.Get() : nullptr;
+    if (!tween) return;
+    const bool restarted = tween->IsPlaying() && (!_lastTweenPlaying || tween->CurrentTime() < _lastTweenTime);
+    _lastTweenPlaying = tween->IsPlaying();
+    _lastTweenTime = tween->CurrentTime();
+    if (!restarted || !text->niceText) return;
+    const std::string& grade = text->niceText->text;
+    if (grade == "BAD") {
+        ++_current.landingsBad;
+    } else if (grade == "SMOOTH") {
+        ++_current.landingsSmooth;
+    } else if (grade.rfind("NICE x", 0) == 0) {
+        ++_current.landingsNice;
+    }
+}
+
+int RunDriver::CurrentHerd() const {
+    const PlayerSanta* santa = PlayerSanta::Instance().Get();
+    return santa ? santa->multiplierQuantity : 0;
+}
+
+int RunDriver::CurrentCoins() const { return CoinManager::Instance().coinCurrency.Value(); }
+
+int RunDriver::Finish() {
+    for (LevelRecord& r : _levels)
+        if (r.coins < 0) r.coins = CurrentCoins();
+    const auto& options = _session.Options();
+    if (options.report.empty()) return 0;
+    const std::string text = WriteRunReport(_levels, options.seed);
+    if (options.report == "-") {
+        std::fputs(text.c_str(), stdout);
+        return 0;
+    }
+    std::ofstream out(options.report, std::ios::binary);
+    out << text;
+    if (!out) {
+        std::fprintf(stderr, "sleighride: the report could not be written to %s\n", options.report.c_str());
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace sleigh

@@ -1,0 +1,67 @@
+#pragma once
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "app/AutoplayBot.h"
+#include "app/RunReport.h"
+#include "core/GameManager.h"
+#include "platform/core/Ref.h"
+#include "platform/input/InputSnapshot.h"
+
+namespace sleigh {
+
+class GameSession;
+class MultiplierObject;
+class TweenPlayer;
+
+/// What a run does besides the game itself: picks the input (the bot with --autoplay), watches the
+/// levels start and end for the --levels budget and the run report, and writes the report at the end.
+class RunDriver {
+public:
+    /// `human` is the input when not autoplaying (null headless: no input at all).
+    RunDriver(GameSession& session, InputSource* human);
+
+    InputSource& Input() { return *_input; }
+    /// Observes the frame that just ran.
+    void AfterFrame();
+    /// The level budget is spent (and the last level's page has been left).
+    bool Finished() const { return _finished; }
+    /// Writes the report when one was asked for; returns the exit code.
+    int Finish();
+    const std::vector<LevelRecord>& Levels() const { return _levels; }
+
+private:
+    /// No input at all (a headless run without the bot).
+    class IdleInput : public InputSource {
+    public:
+        void Poll(long, InputSnapshot&) override {}
+    };
+
+    void OnStateChanged(GameManager::GameState from, GameManager::GameState to);
+    void CountGates();
+    void CountLanding();
+    int CurrentHerd() const;
+    int CurrentCoins() const;
+
+    GameSession& _session;
+    std::unique_ptr<AutoplayBot> _bot;
+    IdleInput _idle;
+    InputSource* _input = nullptr;
+    Ref<GameManager> _gameManager;
+    GameManager::GameState _state = GameManager::GameState::MENU;
+    std::vector<LevelRecord> _levels;
+    LevelRecord _current;
+    bool _inLevel = false;
+    double _levelStartTime = 0.0;
+    long _levelStartFrame = 0;
+    int _ended = 0;
+    bool _finished = false;
+    double _lastEndTime = 0.0;
+    std::unordered_set<uint64_t> _countedGates;
+    std::vector<MultiplierObject*> _gates;
+    float _lastTweenTime = 0.0f;
+    bool _lastTweenPlaying = false;
+};
+
+}  // namespace sleigh

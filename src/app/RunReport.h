@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace sleigh {
+
+/// What happened in one level of a run.
+struct LevelRecord {
+    int level = 0;        ///< the stored level number when the run started (counted from 0)
+    int scene = 0;        ///< build index of its scene
+    std::string result;   ///< "victory" or "failed"
+    int herd = 0;         ///< herd size at the end (sleigh included)
+    int gatesPassed = 0;
+    int landingsBad = 0;
+    int landingsSmooth = 0;
+    int landingsNice = 0;
+    int coins = 0;        ///< coin balance when the level's record closed
+    double seconds = 0.0; ///< game seconds from the start of the run to its end
+    long frames = 0;
+};
+
+/// The JSON report of a run: one entry per level that ended, in order. Deterministic text for a seed.
+std::string WriteRunReport(const std::vector<LevelRecord>& levels, unsigned long long seed);
+
+}  // namespace sleigh

@@ -1,0 +1,53 @@
+#include "core/GameManager.h"
+
+#include "core/PlaytimeController.h"
+#include "platform/content/TypeBuilder.h"
+#include "platform/core/Engine.h"
+
+#if __has_include("player/PlayerController.h") && __has_include("player/Player.h")
+#include "player/Player.h"
+#include "player/PlayerController.h"
+#define SLEIGH_HAS_PLAYER 1
+#endif
+
+namespace sleigh {
+
+template <>
+struct EnumNames<GameManager::GameState> {
+    static constexpr const char* kNames[] = {"MENU", "INGAME", "FAILED", "VICTORY"};
+    static constexpr const char* const* names = kNames;
+    static constexpr int count = 4;
+};
+
+void GameManager::Created() {
+    _playtimeController = Engine::Current().FindFirstActive<PlaytimeController>();
+    if (!_playtimeController) currentGameState = GameState::INGAME;
+}
+
+void GameManager::Fail() {
+    if (PlaytimeController* controller = _playtimeController.Get()) controller->Fail();
+}
+
+void GameManager::Victory() {
+    PlaytimeController* controller = _playtimeController.Get();
+    if (!controller) return;
+    controller->Victory();
+    MarkPlayerVictorious();
+}
+
+void GameManager::MarkPlayerVictorious() {
+#ifdef SLEIGH_HAS_PLAYER
+    Player& player = *PlayerController::instance->currentPlayer;
+    if (player.playerState != Player::PlayerState::VICTORY) player.playerState = Player::PlayerState::VICTORY;
+#else
+    throw NullReference("PlayerController.instance: the player controller is not part of this build");
+#endif
+}
+
+void GameManager::Describe(TypeBuilder& t) {
+    t.Field("currentGameState", &GameManager::currentGameState)
+        .Operation("Fail", &GameManager::Fail)
+        .Operation("Victory", &GameManager::Victory);
+}
+
+}  // namespace sleigh

@@ -1,0 +1,18 @@
+#include "core/LevelManager.h"
+
+#include "platform/content/TypeBuilder.h"
+
+namespace sleigh {
+
+void LevelManager::Created() { Manager<LevelManager>::Created(); }
+
+void LevelManager::NextLevel() {
+    persistentLevel.SetValue(Level() + 1);
+    onIncreaseLevel.Call();
+}
+
+std::string LevelManager::GetLevelText() const { return std::to_string(Level() + 1); }
+
+void LevelManager::Describe(TypeBuilder& t) { t.Operation("NextLevel", &LevelManager::NextLevel); }
+
+}  // namespace sleigh

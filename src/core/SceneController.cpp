@@ -1,0 +1,44 @@
+#include "core/SceneController.h"
+
+#include "core/LevelManager.h"
+#include "platform/content/TypeBuilder.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Errors.h"
+
+namespace sleigh {
+
+Ref<SceneController> SceneController::instance;
+
+void SceneController::Created() { instance = this; }
+
+void SceneController::FirstFrame() { CountLevelScenes(); }
+
+void SceneController::CountLevelScenes() { scenesInBuild = Engine::Current().SceneCountInBuild() - 1; }
+
+void SceneController::RequireLevelScenes() const {
+    if (scenesInBuild < 1) throw ContentError("the build list holds no level scene (index 1 and up)");
+}
+
+int SceneController::GetSceneIndexFromLevel(int levelIndex) const {
+    RequireLevelScenes();
+    // A floored remainder keeps a tampered negative level off the main scene's index 0.
+    const int wrapped = ((levelIndex % scenesInBuild) + scenesInBuild) % scenesInBuild;
+    return wrapped + 1;
+}
+
+void SceneController::LoadScene() {
+    // The menu's first show may come before this controller's first frame.
+    if (scenesInBuild < 1) CountLevelScenes();
+    RequireLevelScenes();
+    Engine& engine = Engine::Current();
+    if (lastLoadedLevelIndex != -1) engine.UnloadSceneAsync(GetSceneIndexFromLevel(lastLoadedLevelIndex));
+    lastLoadedLevelIndex = LevelManager::Instance().Level();
+    engine.LoadScene(GetSceneIndexFromLevel(lastLoadedLevelIndex), LoadMode::Additive);
+}
+
+void SceneController::Describe(TypeBuilder& t) {
+    t.Operation("LoadScene", &SceneController::LoadScene)
+        .Operation("ReloadScene", &SceneController::ReloadScene);
+}
+
+}  // namespace sleigh

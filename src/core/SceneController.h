@@ -1,0 +1,37 @@
+#pragma once
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+
+namespace sleigh {
+
+class TypeBuilder;
+
+/// Keeps exactly one level scene loaded beside the main scene: each LoadScene unloads the level scene
+/// loaded before and loads the current level's scene. Levels cycle through the level scenes.
+class SceneController : public Behaviour {
+public:
+    static Ref<SceneController> instance;  ///< set in Created, never cleared
+
+    void Created() override;
+    /// Counts the level scenes of the build.
+    void FirstFrame() override;
+    /// Build index of a level: level mod N + 1.
+    int GetSceneIndexFromLevel(int levelIndex) const;
+    /// Replaces the loaded level scene by the current level's scene (additive load, next frame).
+    void LoadScene();
+    void ReloadScene() { LoadScene(); }
+
+    int ScenesInBuild() const { return scenesInBuild; }
+    int LastLoadedLevelIndex() const { return lastLoadedLevelIndex; }
+
+    static void Describe(TypeBuilder& t);
+
+private:
+    void CountLevelScenes();
+    void RequireLevelScenes() const;
+
+    int scenesInBuild = 0;          ///< N, the number of level scenes
+    int lastLoadedLevelIndex = -1;  ///< level whose scene was loaded last; -1 none yet
+};
+
+}  // namespace sleigh

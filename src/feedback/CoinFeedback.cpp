@@ -1,0 +1,136 @@
+#include "feedback/CoinFeedback.h"
+
+#include <algorithm>
+
+#include "feedback/CoinManager.h"
+#include "feedback/CoinWidget.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/content/TypeBuilder.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Time.h"
+#include "platform/math/MathUtil.h"
+#include "platform/math/RandomService.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UiRect.h"
+
+namespace sleigh {
+
+namespace {
+
+constexpr double kPassPauseSeconds = 0.001;
+
+Vec2 PivotPoint(const UiRect& rect) {
+    const CanvasRect area = rect.Rect();
+    return {area.x + area.width * rect.pivot.x, area.y + area.height * rect.pivot.y};
+}
+
+Vec2 LocalPivotPoint(const UiRect& rect) {
+    const UiRect* parent = rect.ParentRect();
+    return parent ? PivotPoint(rect) - PivotPoint(*parent) : PivotPoint(rect);
+}
+
+}  // namespace
+
+Vec3 CoinFeedback::UiLocalPosition(const SceneNode& node) {
+    const UiRect* rect = node.Owner().GetComponent<UiRect>();
+    if (!rect) return node.LocalPosition();
+    const Vec2 p = LocalPivotPoint(*rect);
+    return {p.x, p.y, node.LocalPosition().z};
+}
+
+void CoinFeedback::SetUiLocalPosition(SceneNode& node, Vec3 position) {
+    node.SetLocalPosition(position);
+    UiRect* rect = node.Owner().GetComponent<UiRect>();
+    if (!rect) return;
+    // The pivot point moves one for one with the anchored position.
+    const Vec2 now = LocalPivotPoint(*rect);
+    rect->anchoredPosition = rect->anchoredPosition + (Vec2{position.x, position.y} - now);
+}
+
+void CoinFeedback::FirstFrame() {
+    SceneNode& source = *entryTemplate;
+    ContentLibrary& content = Engine::Current().Content();
+    entries.reserve(static_cast<size_t>(std::max(quantity, 0)));
+    for (int i = 0; i < quantity; ++i) {
+        SceneObject& clone = content.Clone(source.Owner(), source.Parent());
+        entries.emplace_back(clone.Node());
+        clone.SetActive(false);
+    }
+    source.Owner().SetActive(false);
+}
+
+void CoinFeedback::EarnCoinFromPosition(int count, Vec3 position, bool isWorldPosition) {
+    if (isWorldPosition) position = ConvertWorldPositionToUIPosition(position);
+    GetCoinFromPosition(count, position);
+}
+
+void CoinFeedback::GetCoinFromPosition(int count, Vec3 position) {
+    const int n = std::clamp(count, 0, PoolSize());
+    for (int i = 0; i < n; ++i) {
+        SceneNode* idle = FirstIdleEntry();
+        if (!idle) continue;  // no free image: this coin is dropped, but its index still counts
+        StartFeedback(Ref<SceneNode>(idle), position, UiLocalPosition(*finalLocation),
+                      totalTime + kStaggerSeconds * static_cast<float>(i));
+    }
+}
+
+Vec3 CoinFeedback::ConvertWorldPositionToUIPosition(Vec3 worldPosition) const {
+    const Vec2 size = canvas->Size();
+    const Camera* camera = Camera::Main();
+    if (!camera) throw NullReference("no main camera to place a world point on the canvas");
+    const Vec3 viewport = camera->WorldToViewportPoint(worldPosition);
+    return {viewport.x * size.x - size.x * 0.5f, viewport.y * size.y - size.y * 0.5f, 0.0f};
+}
+
+RealTimeSequence CoinFeedback::StartFeedback(Ref<SceneNode> entryTransform, Vec3 position, Vec3 finalPosition,
+                                             float flightTime) {
+    entryTransform->Owner().SetActive(true);
+    SetUiLocalPosition(*entryTransform, position);
+    float t = 0.0f;
+    const Vec3 r = Engine::Current().Random().InsideUnitSphere();
+    const float radius = static_cast<float>(width);
+    const Vec3 scatter{position.x + r.x * radius, position.y + r.y * radius, 0.0f};
+    while (t < 1.0f) {
+        if (curve.Count() == 0) throw NullReference(Behaviour::Describe() + " has no flight curve");
+        const Vec3 target = Lerp(scatter, finalPosition, curve.Evaluate(t));
+        SetUiLocalPosition(*entryTransform, Lerp(UiLocalPosition(*entryTransform), target, t));
+        t += Time::DeltaTime() / flightTime;
+        co_await WaitRealSeconds(kPassPauseSeconds);
+    }
+    CoinManager::Instance().EarnCoins(1);
+    coinWidget->UpdateWidget();
+    entryTransform->Owner().SetActive(false);
+}
+
+SceneNode* CoinFeedback::FirstIdleEntry() const {
+    for (const Ref<SceneNode>& entry : entries) {
+        SceneNode* node = entry.Get();
+        if (node && !node->Owner().ActiveSelf()) return node;
+    }
+    return nullptr;
+}
+
+Ref<SceneNode> CoinFeedback::Entry(int index) const {
+    return index >= 0 && index < PoolSize() ? entries[static_cast<size_t>(index)] : Ref<SceneNode>();
+}
+
+int CoinFeedback::BusyCount() const {
+    return static_cast<int>(std::count_if(entries.begin(), entries.end(), [](const Ref<SceneNode>& e) {
+        return e.Get() && e.Get()->Owner().ActiveSelf();
+    }));
+}
+
+void CoinFeedback::Describe(TypeBuilder& t) {
+    t.Field("canvas", &CoinFeedback::canvas)
+        .Field("entryTemplate", &CoinFeedback::entryTemplate)
+        .Field("quantity", &CoinFeedback::quantity)
+        .Field("coinWidget", &CoinFeedback::coinWidget)
+        .Field("finalLocation", &CoinFeedback::finalLocation)
+        .Field("totalTime", &CoinFeedback::totalTime)
+        .Field("curve", &CoinFeedback::curve)
+        .Field("width", &CoinFeedback::width)
+        .Operation("EarnCoinFromPosition", &CoinFeedback::EarnCoinFromPosition);
+}
+
+}  // namespace sleigh

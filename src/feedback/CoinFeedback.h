@@ -1,0 +1,66 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/core/SceneSingleton.h"
+#include "platform/core/Sequence.h"
+#include "platform/math/AnimationCurve.h"
+#include "platform/math/Vec3.h"
+
+namespace sleigh {
+
+class CoinWidget;
+class SceneNode;
+class TypeBuilder;
+class UiRect;
+
+/// Flying coins: a fixed pool of coin images, made once, that burst out around a start point and fly
+/// one after another into the coin counter; each arriving image credits one coin.
+///
+/// Positions are local to the coin images' parent. For an element with a UiRect the local position is
+/// its pivot point relative to the parent rectangle's pivot point (canvas units); moving an image moves
+/// its UiRect too, so the flight is drawn.
+class CoinFeedback : public SceneSingleton<CoinFeedback> {
+public:
+    static constexpr float kStaggerSeconds = 0.05f;  ///< extra flight time per coin index
+
+    Ref<UiRect> canvas;            ///< its size turns world positions into canvas positions
+    Ref<SceneNode> entryTemplate;  ///< the template coin image; clones are made under its parent
+    int quantity = 0;              ///< coin images in the pool
+    Ref<CoinWidget> coinWidget;    ///< refreshed when a coin arrives
+    Ref<SceneNode> finalLocation;  ///< where the coins fly to (its local position at the burst's start)
+    float totalTime = 0.5f;        ///< seconds of scaled time: flight of the first coin of a burst
+    AnimationCurve curve;          ///< progress 0..1 to the blend from the scatter point to the target
+    int width = 300;               ///< scatter radius, canvas units
+
+    /// Builds the pool.
+    void FirstFrame() override;
+    /// Starts up to `quantity` coins from `position` (canvas-local, or a world point when asked).
+    void EarnCoinFromPosition(int quantity, Vec3 position, bool isWorldPosition);
+    /// Starts a burst from a canvas-local point; returns once every coin of it has started.
+    void GetCoinFromPosition(int quantity, Vec3 position);
+    /// The canvas point (from the canvas centre, z = 0) of a world position seen by the main camera.
+    Vec3 ConvertWorldPositionToUIPosition(Vec3 worldPosition) const;
+
+    int PoolSize() const { return static_cast<int>(entries.size()); }
+    /// Pooled image i (empty when the pool has fewer).
+    Ref<SceneNode> Entry(int index) const;
+    /// Images currently in flight.
+    int BusyCount() const;
+
+    /// The local position used for flights (see the class note).
+    static Vec3 UiLocalPosition(const SceneNode& node);
+    static void SetUiLocalPosition(SceneNode& node, Vec3 position);
+
+    static void Describe(TypeBuilder& t);
+
+private:
+    /// One coin flight; the image returns to the pool when it arrives.
+    RealTimeSequence StartFeedback(Ref<SceneNode> entryTransform, Vec3 position, Vec3 finalPosition,
+                                   float flightTime);
+    SceneNode* FirstIdleEntry() const;
+
+    std::vector<Ref<SceneNode>> entries;  ///< the pool, in creation order
+};
+
+}  // namespace sleigh

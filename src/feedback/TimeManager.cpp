@@ -1,0 +1,69 @@
+#include "feedback/TimeManager.h"
+
+#include "platform/content/TypeBuilder.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Time.h"
+#include "platform/math/MathUtil.h"
+
+namespace sleigh {
+
+namespace {
+
+/// Progress of an effect is counted in scaled time; once the effect itself has frozen time, real time
+/// is counted instead so that the effect still ends.
+float EffectFrameSeconds(float scaleSetByEffect) {
+    return scaleSetByEffect > 0.0f ? Time::DeltaTime() : Time::UnscaledDeltaTime();
+}
+
+}  // namespace
+
+void TimeManager::SetTime(float timeScale) {
+    Time::SetScale(timeScale);
+    Time::SetFixedStep(Time::Scale() * kBaseFixedStep);
+}
+
+void TimeManager::ResetTime() {
+    SetTime(kNormalScale);
+}
+
+void TimeManager::StartSlowMotionWithCurve(float duration, float from, const AnimationCurve* curve) {
+    StopAllSequences();
+    SlowMotion(duration, from, curve ? *curve : defaultCurve);
+}
+
+void TimeManager::SmallStop(float duration, float timeScale) {
+    StopAllSequences();
+    ShortStop(duration, timeScale);
+}
+
+FrameSequence TimeManager::SlowMotion(float duration, float from, AnimationCurve curve) {
+    if (curve.Count() == 0) throw NullReference(Behaviour::Describe() + ": slow motion without a curve");
+    float t = 0.0f;
+    float scale = kNormalScale;
+    while (true) {
+        t += EffectFrameSeconds(scale) / duration;
+        SetTime(Lerp(from, kNormalScale, curve.Evaluate(t)));
+        scale = Time::Scale();
+        co_await NextFrame();
+        if (t >= 1.0f) break;
+    }
+    ResetTime();
+}
+
+FrameSequence TimeManager::ShortStop(float duration, float timeScale) {
+    SetTime(timeScale);
+    if (Time::Scale() > 0.0f) {
+        co_await WaitScaledSeconds(duration);
+    } else {
+        for (float held = 0.0f; held < duration; held += Time::UnscaledDeltaTime()) co_await NextFrame();
+    }
+    ResetTime();
+}
+
+void TimeManager::Describe(TypeBuilder& t) {
+    t.Field("defaultCurve", &TimeManager::defaultCurve)
+        .Operation("StartSlowMotion", &TimeManager::StartSlowMotion)
+        .Operation("SmallStop", &TimeManager::SmallStop);
+}
+
+}  // namespace sleigh

@@ -1,0 +1,224 @@
+#include "herd/PlayerSanta.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "feedback/VibrationManager.h"
+#include "herd/DeersCounter.h"
+#include "herd/PositionTracking.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/content/TypeBuilder.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/math/MathUtil.h"
+#include "platform/tween/TweenPlayer.h"
+#include "platform/ui/TextLabel.h"
+
+namespace sleigh {
+namespace {
+
+int ClampToSteps(long long steps) {
+    return static_cast<int>(std::clamp<long long>(steps, 0, INT_MAX));
+}
+
+constexpr Vec3 kCentreSlot{0.0f, 0.0f, -1.5f};
+constexpr Vec3 kLeftSlot{-1.0f, 0.0f, -1.5f};
+constexpr Vec3 kRightSlot{1.0f, 0.0f, -1.5f};
+
+}  // namespace
+
+// --- roster -----------------------------------------------------------------------------------
+
+void PlayerSanta::FirstFrame() {
+    StartHerd();
+}
+
+RealTimeSequence PlayerSanta::StartHerd() {
+    instantiatedList.push_back(mainTransform);
+    multiplierQuantity = 1;
+    Time::SetTargetFrameRate(60);
+    co_await WaitRealSeconds(1.0);
+    Add(2);
+    ShowQuantity();
+}
+
+int PlayerSanta::MultiplySteps(int size, int value) {
+    return ClampToSteps(static_cast<long long>(size) * (static_cast<long long>(value) - 1));
+}
+
+int PlayerSanta::DivideSteps(int size, int value) {
+    // A divisor of 0 counts as a final size of 0.
+    const long long finalSize = value == 0 ? 0 : static_cast<long long>(size) / value;
+    return ClampToSteps(static_cast<long long>(size) - finalSize);
+}
+
+RealTimeSequence PlayerSanta::Add(int value) {
+    return GrowBy(value);
+}
+RealTimeSequence PlayerSanta::Subtract(int value) {
+    return ShrinkBy(value);
+}
+RealTimeSequence PlayerSanta::Multiply(int value) {
+    return GrowBy(MultiplySteps(multiplierQuantity, value));
+}
+RealTimeSequence PlayerSanta::Divide(int value) {
+    return ShrinkBy(DivideSteps(multiplierQuantity, value));
+}
+
+RealTimeSequence PlayerSanta::GrowBy(int steps) {
+    for (int i = 0; i < steps; ++i) {
+        CreateNew();
+        co_await WaitRealSeconds(kStepPauseSeconds);
+    }
+}
+
+RealTimeSequence PlayerSanta::ShrinkBy(int steps) {
+    for (int i = 0; i < steps; ++i) {
+        RemoveLast();
+        co_await WaitRealSeconds(kStepPauseSeconds);
+    }
+}
+
+void PlayerSanta::ShowQuantity() {
+    deersCounter->quantityText->SetText(std::to_string(multiplierQuantity));
+}
+
+void PlayerSanta::CreateNew() {
+    VibrationManager::Instance().SmallVibration();
+    ++multiplierQuantity;
+    deersCounter->tween->Play();
+    ShowQuantity();
+    SceneObject& clone =
+        Engine::Current().Content().Instantiate(deer, mainTransform->Position(), Quat::Identity());
+    instantiatedList.push_back(Ref<SceneNode>(clone.Node()));
+}
+
+void PlayerSanta::RemoveLast() {
+    if (multiplierQuantity < 2) return;
+    // A roster without deer (emptied by DestroyAll) has nothing to remove; never take the sleigh.
+    if (instantiatedList.size() < 2)
+        throw IndexOutOfRange("the herd of " + Owner().Path() + " has no deer to remove");
+    VibrationManager::Instance().SmallVibration();
+    --multiplierQuantity;
+    deersCounter->tween->Play();
+    ShowQuantity();
+    const Ref<SceneNode> newest = instantiatedList.back();
+    instantiatedList.pop_back();
+    Engine::Current().Destroy(newest->Owner());
+}
+
+int PlayerSanta::Rows() const {
+    const int c = static_cast<int>(instantiatedList.size());
+    return (c % 2) + (c - 1) / 2 + 1;
+}
+
+void PlayerSanta::DestroyAll() {
+    Engine& engine = Engine::Current();
+    for (const Ref<SceneNode>& member : instantiatedList)
+        if (SceneNode* node = member.Get()) engine.Destroy(node->Owner());
+    instantiatedList.clear();
+}
+
+// --- formation --------------------------------------------------------------------------------
+
+void PlayerSanta::EveryFrame() {
+    if (!MovementDeers()) return;
+    if (Node().Position().y <= kFallHeight) Engine::Current().LoadScene(0, LoadMode::Single);
+}
+
+bool PlayerSanta::MovementDeers() {
+    if (instantiatedList.empty()) return false;
+    SceneNode& head = Node();
+    SceneNode& sleigh = instantiatedList[0].Require();
+    if (instantiatedList.size() == 1) {
+        sleigh.SetParent(&head);
+        sleigh.SetLocalPosition(Vec3::Zero());
+        sleigh.SetLocalRotation(Quat::Identity());
+        return true;
+    }
+    PositionTracking& trail = positionTracking.Require();
+    trail.PrepareLookups();
+    const float t = Clamp01(speed * Time::DeltaTime());
+    const int deerCount = static_cast<int>(instantiatedList.size()) - 1;
+    const int rows = deerCount / 2 + deerCount % 2;
+    std::optional<Vec3> farther;
+    for (int j = 1; j <= rows; ++j) {
+        const size_t first = 1 + 2 * static_cast<size_t>(j - 1);
+        SceneNode& a = instantiatedList[first].Require();
+        SceneNode* b = first + 1 < instantiatedList.size() ? &instantiatedList[first + 1].Require() : nullptr;
+        if (j < rows) {
+            if (!PlaceTrailingRow(a, *b, rows - j, trail, t, farther)) return false;
+        } else {
+            PlaceFrontRow(head, a, b);
+        }
+    }
+    return PlaceSleigh(sleigh, rows, trail, t);
+}
+
+// The pair keeps one unit left and right of the trail, both facing along it toward the head. `farther` holds
+// the lookup one spacing further back when the previous row made it (lookups are pure, so it is reused).
+bool PlayerSanta::PlaceTrailingRow(SceneNode& a, SceneNode& b, int k, const PositionTracking& trail, float t,
+                                   std::optional<Vec3>& farther) {
+    a.Detach();
+    const std::optional<Vec3> place = trail.FindPrepared(distance * static_cast<float>(k));
+    if (!place) return false;
+    a.SetPosition(Lerp(a.Position(), *place - a.Right(), t));
+    if (!farther) farther = trail.FindPrepared(distance * static_cast<float>(k + 1));
+    if (!farther) return false;
+    const Quat facing = Quat::LookRotation(*place - *farther, Vec3::Up());
+    a.SetRotation(facing);
+    b.Detach();
+    b.SetPosition(Lerp(b.Position(), *place + b.Right(), t));
+    b.SetRotation(facing);
+    farther = place;
+    return true;
+}
+
+// The newest one or two deer ride on the head, placed directly.
+void PlayerSanta::PlaceFrontRow(SceneNode& head, SceneNode& a, SceneNode* b) {
+    a.SetParent(&head);
+    if (!b) {
+        a.SetLocalPosition(kCentreSlot);
+        a.SetLocalRotation(Quat::Identity());
+        return;
+    }
+    a.SetLocalPosition(kLeftSlot);
+    b->SetParent(&head);
+    b->SetLocalPosition(kRightSlot);
+    a.SetLocalRotation(Quat::Identity());
+    b->SetLocalRotation(Quat::Identity());
+}
+
+bool PlayerSanta::PlaceSleigh(SceneNode& sleigh, int rows, const PositionTracking& trail, float t) {
+    sleigh.Detach();
+    const std::optional<Vec3> place = trail.FindPrepared(distance * static_cast<float>(rows));
+    if (!place) return false;
+    sleigh.SetPosition(Lerp(sleigh.Position(), *place, t));
+    const std::optional<Vec3> ahead = trail.FindPrepared(distance * static_cast<float>(rows - 1));
+    if (!ahead) return false;
+    sleigh.SetForward(*ahead - *place);
+    return true;
+}
+
+// --- content ----------------------------------------------------------------------------------
+
+void PlayerSanta::Describe(TypeBuilder& t) {
+    t.Field("multiplierQuantity", &PlayerSanta::multiplierQuantity)
+        .Field("positionTracking", &PlayerSanta::positionTracking)
+        .Field("mainTransform", &PlayerSanta::mainTransform)
+        .Field("deer", &PlayerSanta::deer)
+        .Field("deersCounter", &PlayerSanta::deersCounter)
+        .Field("instantiatedList", &PlayerSanta::instantiatedList)
+        .Field("distance", &PlayerSanta::distance)
+        .Field("speed", &PlayerSanta::speed)
+        .Operation("Add", &PlayerSanta::Add)
+        .Operation("Subtract", &PlayerSanta::Subtract)
+        .Operation("Multiply", &PlayerSanta::Multiply)
+        .Operation("Divide", &PlayerSanta::Divide)
+        .Operation("DestroyAll", &PlayerSanta::DestroyAll)
+        .Operation("CreateNew", &PlayerSanta::CreateNew)
+        .Operation("RemoveLast", &PlayerSanta::RemoveLast);
+}
+
+}  // namespace sleigh

@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/core/Behaviour.h"
+#include "platform/math/Vec3.h"
+
+namespace sleigh {
+
+class TypeBuilder;
+
+/// A perspective camera looking along its node's forward axis (+z), up along its up axis.
+/// The aspect ratio comes from the screen.
+class Camera : public Behaviour {
+public:
+    float fieldOfView = 60.0f;  ///< vertical, degrees
+    float nearPlane = 0.3f;     ///< world units
+    float farPlane = 1000.0f;   ///< world units
+
+    /// The main camera: the first active camera whose object has the tag "MainCamera", else the first
+    /// active camera; null when there is none.
+    static Camera* Main();
+    /// Viewport coordinates of a world point: x and y 0 at the left/bottom edge of the view, 1 at the
+    /// right/top; z the distance in front of the camera. A point behind the camera still yields x, y.
+    Vec3 WorldToViewportPoint(Vec3 world) const;
+    float Aspect() const;
+
+    static void Describe(TypeBuilder& t);
+};
+
+}  // namespace sleigh

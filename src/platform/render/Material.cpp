@@ -1,0 +1,27 @@
+#include "platform/render/Material.h"
+
+namespace sleigh {
+
+void Material::SetColor(std::string_view property, Rgba color) {
+    for (Property& p : _colors) {
+        if (p.name == property) {
+            p.color = color;
+            return;
+        }
+    }
+    _colors.push_back({std::string(property), color});
+}
+
+Rgba Material::GetColor(std::string_view property) const {
+    for (const Property& p : _colors)
+        if (p.name == property) return p.color;
+    return Rgba::White();
+}
+
+bool Material::HasColor(std::string_view property) const {
+    for (const Property& p : _colors)
+        if (p.name == property) return true;
+    return false;
+}
+
+}  // namespace sleigh

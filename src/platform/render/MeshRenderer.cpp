@@ -1,0 +1,66 @@
+#include "platform/render/MeshRenderer.h"
+
+#include "platform/content/TypeBuilder.h"
+#include "platform/core/Engine.h"
+#include "platform/render/MeshLibrary.h"
+
+namespace sleigh {
+
+namespace {
+constexpr float kDimFactor = 0.8f;
+}
+
+void MeshRenderer::Created() { ResolveMesh(Engine::Current().Meshes()); }
+
+Material& MeshRenderer::GetMaterial() {
+    EnsureMaterial();
+    return _material;
+}
+
+const Material& MeshRenderer::GetMaterial() const {
+    EnsureMaterial();
+    return _material;
+}
+
+void MeshRenderer::SetMesh(MeshId id, std::string name) {
+    mesh = std::move(name);
+    _resolvedName = mesh;
+    _meshId = id;
+    _meshResolved = true;
+    _missingLogged = false;
+}
+
+bool MeshRenderer::ResolveMesh(const MeshLibrary& meshes) {
+    if (_meshResolved && mesh == _resolvedName && meshes.Contains(_meshId)) return true;
+    const auto found = meshes.Find(mesh);
+    if (!found) {
+        // Remember the failing name so a broken renderer logs once, not every frame.
+        if (!_missingLogged || _resolvedName != mesh) {
+            Log::Error(Behaviour::Describe() + ": no mesh named \"" + mesh + "\"");
+            _missingLogged = true;
+            _resolvedName = mesh;
+        }
+        _meshResolved = false;
+        return false;
+    }
+    _meshId = *found;
+    _resolvedName = mesh;
+    _meshResolved = true;
+    _missingLogged = false;
+    return true;
+}
+
+void MeshRenderer::EnsureMaterial() const {
+    if (_materialReady) return;
+    _material.SetColor("_BaseColor", color);
+    _material.SetColor("_ColorDim", dimColor.a > 0.0f ? dimColor : color * kDimFactor);
+    _materialReady = true;
+}
+
+void MeshRenderer::Describe(TypeBuilder& t) {
+    t.Field("mesh", &MeshRenderer::mesh)
+        .Field("color", &MeshRenderer::color)
+        .Field("dimColor", &MeshRenderer::dimColor);
+}
+
+}  // namespace sleigh

@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Behaviour.h"
+#include "platform/math/Rgba.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderFrame.h"
+
+namespace sleigh {
+
+class MeshLibrary;
+class TypeBuilder;
+
+/// Draws a mesh of the MeshLibrary at its node. Renderer on/off is the behaviour's enabled flag.
+/// `color` and `dimColor` are the authored "_BaseColor" and "_ColorDim" of its material instance.
+class MeshRenderer : public Behaviour {
+public:
+    std::string mesh = "cube";  ///< a mesh name of the MeshLibrary
+    Rgba color;                 ///< authored "_BaseColor"
+    Rgba dimColor{0.0f, 0.0f, 0.0f, 0.0f};  ///< authored "_ColorDim"; alpha 0: not authored
+
+    void Created() override;
+    /// This renderer's own material instance (made from the authored colours on first use).
+    Material& GetMaterial();
+    const Material& GetMaterial() const;
+    /// Sets the mesh by id (meshes generated at run time, such as a course track).
+    void SetMesh(MeshId id, std::string name);
+    MeshId Mesh() const { return _meshId; }
+    /// Brings the mesh id up to date with `mesh` (looked up again after a rename); false while the
+    /// library has no mesh of that name (logged once per name).
+    bool ResolveMesh(const MeshLibrary& meshes);
+
+    static void Describe(TypeBuilder& t);
+
+private:
+    void EnsureMaterial() const;
+
+    mutable Material _material;
+    mutable bool _materialReady = false;
+    MeshId _meshId = 0;
+    bool _meshResolved = false;
+    bool _missingLogged = false;
+    std::string _resolvedName;  ///< the `mesh` value _meshId belongs to
+};
+
+}  // namespace sleigh

@@ -1,0 +1,240 @@
+#include "platform/render/RenderExtractor.h"
+
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshLibrary.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UiRect.h"
+
+namespace sleigh {
+
+namespace {
+
+/// The next reusable element of a list whose strings should keep their buffers between frames.
+template <class T>
+T& NextSlot(std::vector<T>& list, size_t& used) {
+    if (used == list.size()) list.emplace_back();
+    return list[used++];
+}
+
+Rgba Faded(Rgba color, float alpha) { return {color.r, color.g, color.b, color.a * alpha}; }
+
+UiRectPx ToPixels(const CanvasRect& rect, const Canvas& canvas) {
+    const Vec2 low = canvas.CanvasToScreen({rect.x, rect.y});
+    const Vec2 high = canvas.CanvasToScreen({rect.x + rect.width, rect.y + rect.height});
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+}  // namespace
+
+void RenderExtractor::LateFrame() {
+    if (!_backend) return;
+    Extract(_frame);
+    _backend->Draw(_frame, _engine.Meshes());
+}
+
+void RenderExtractor::Extract(RenderFrame& frame) {
+    frame.meshes.clear();
+    frame.particles.clear();
+    frame.uiOrder.clear();
+    _slots = {};
+    _unsorted.clear();
+    _canvases.clear();
+    _quadMesh = _engine.Meshes().Find("quad");
+
+    ExtractCamera(frame);
+    for (const auto& scene : _engine.Scenes())
+        for (const auto& root : scene->Roots()) VisitWorld(*root, frame);
+    SortMeshesById(frame);
+    SortCanvases();
+    for (const Canvas* canvas : _canvases) VisitUi(canvas->Owner(), *canvas, true, frame);
+    TrimTextSlots(frame);
+}
+
+void RenderExtractor::ExtractCamera(RenderFrame& frame) const {
+    const Camera* camera = Camera::Main();
+    if (!camera) {
+        frame.camera = CameraView{};
+        return;
+    }
+    frame.camera.position = camera->Node().Position();
+    frame.camera.rotation = camera->Node().Rotation();
+    frame.camera.fieldOfView = camera->fieldOfView;
+    frame.camera.nearPlane = camera->nearPlane;
+    frame.camera.farPlane = camera->farPlane;
+}
+
+// --- world ------------------------------------------------------------------------------------
+
+void RenderExtractor::VisitWorld(const SceneObject& object, RenderFrame& frame) {
+    if (!object.ActiveInHierarchy()) return;
+    for (const auto& behaviour : object.Behaviours()) {
+        if (!behaviour->IsEnabled()) continue;
+        Behaviour& b = *behaviour;
+        switch (KindOf(b)) {
+            case Kind::Mesh: AddMesh(static_cast<MeshRenderer&>(b)); break;
+            case Kind::Sprite: AddSprite(static_cast<const SpriteRenderer&>(b)); break;
+            case Kind::Particles: AddParticles(static_cast<const ParticleEffect&>(b), frame); break;
+            case Kind::Text: AddWorldText(static_cast<const TextLabel&>(b), frame); break;
+            case Kind::Canvas: _canvases.push_back(&static_cast<const Canvas&>(b)); break;
+            default: break;
+        }
+    }
+    for (const auto& child : object.Children()) VisitWorld(*child, frame);
+}
+
+void RenderExtractor::AddMesh(MeshRenderer& renderer) {
+    if (!renderer.ResolveMesh(_engine.Meshes())) return;
+    const Material& material = renderer.GetMaterial();
+    _unsorted.push_back({renderer.Mesh(), renderer.Node().LocalToWorld(), material.GetColor("_BaseColor"),
+                         material.GetColor("_ColorDim")});
+}
+
+void RenderExtractor::AddSprite(const SpriteRenderer& sprite) {
+    if (!_quadMesh) return;
+    const Mat4 size = Mat4::TRS(Vec3::Zero(), Quat::Identity(), {sprite.size.x, sprite.size.y, 1.0f});
+    // A flat panel has no shaded side: both faces take the sprite's colour.
+    _unsorted.push_back({*_quadMesh, sprite.Node().LocalToWorld() * size, sprite.color, sprite.color});
+}
+
+void RenderExtractor::AddParticles(const ParticleEffect& effect, RenderFrame& frame) {
+    const int alive = effect.AliveCount();
+    if (alive == 0) return;
+    const Mat4 toWorld = effect.worldSpace ? Mat4::Identity() : effect.Node().LocalToWorld();
+    for (int i = 0; i < alive; ++i) {
+        const ParticleEffect::Particle& p = effect.ParticleAt(i);
+        const Rgba color = effect.ColorOf(p);
+        if (color.a <= 0.0f) continue;
+        const Vec3 position = effect.worldSpace ? p.position : toWorld.TransformPoint(p.position);
+        frame.particles.push_back({position, effect.size, color});
+    }
+}
+
+void RenderExtractor::AddWorldText(const TextLabel& label, RenderFrame& frame) {
+    if (label.text.empty() || label.color.a <= 0.0f || !label.IsWorldSpace()) return;
+    WorldTextDraw& draw = NextSlot(frame.worldTexts, _slots.worldTexts);
+    draw.text = label.text;
+    draw.model = label.Node().LocalToWorld();
+    draw.fontSize = label.fontSize;
+    draw.color = label.color;
+}
+
+void RenderExtractor::SortMeshesById(RenderFrame& frame) {
+    // Counting sort of indices: stable (hierarchy order within a mesh), free of allocation once sized,
+    // and each instance is copied once.
+    const size_t meshCount = _engine.Meshes().Count();
+    _meshStarts.assign(meshCount + 1, 0);
+    for (const MeshInstance& m : _unsorted) ++_meshStarts[m.mesh + 1];
+    for (size_t i = 1; i <= meshCount; ++i) _meshStarts[i] += _meshStarts[i - 1];
+    _order.resize(_unsorted.size());
+    for (uint32_t i = 0; i < _unsorted.size(); ++i) _order[_meshStarts[_unsorted[i].mesh]++] = i;
+    frame.meshes.reserve(_unsorted.size());
+    for (const uint32_t i : _order) frame.meshes.push_back(_unsorted[i]);
+}
+
+// --- user interface ---------------------------------------------------------------------------
+
+void RenderExtractor::SortCanvases() {
+    // Insertion sort: stable, in place, and there are only a few canvases.
+    for (size_t i = 1; i < _canvases.size(); ++i) {
+        const Canvas* item = _canvases[i];
+        size_t j = i;
+        for (; j > 0 && _canvases[j - 1]->sortOrder > item->sortOrder; --j) _canvases[j] = _canvases[j - 1];
+        _canvases[j] = item;
+    }
+}
+
+void RenderExtractor::VisitUi(const SceneObject& object, const Canvas& canvas, bool isCanvasRoot,
+                              RenderFrame& frame) {
+    if (!object.ActiveInHierarchy()) return;
+    const Behaviour* rect = nullptr;
+    for (const auto& behaviour : object.Behaviours()) {
+        const Kind kind = KindOf(*behaviour);
+        if (kind == Kind::Canvas && !isCanvasRoot) return;  // a nested canvas draws its own subtree
+        if (kind == Kind::Rect) rect = behaviour.get();
+    }
+    if (rect) {
+        for (const auto& behaviour : object.Behaviours()) {
+            if (!behaviour->IsEnabled()) continue;
+            const Kind kind = KindOf(*behaviour);
+            if (kind != Kind::Image && kind != Kind::Text) continue;
+            AddUiElement(*behaviour, kind, *rect, canvas, frame);
+        }
+    }
+    for (const auto& child : object.Children()) VisitUi(*child, canvas, false, frame);
+}
+
+void RenderExtractor::AddUiElement(const Behaviour& element, Kind kind, const Behaviour& rect,
+                                   const Canvas& canvas, RenderFrame& frame) {
+    const float alpha = CanvasGroup::EffectiveAlpha(element.Owner());
+    if (alpha <= 0.0f) return;
+    const UiRectPx pixels = ToPixels(static_cast<const UiRect&>(rect).Rect(), canvas);
+    if (kind == Kind::Image) {
+        const Image& image = static_cast<const Image&>(element);
+        const Rgba color = Faded(image.color, alpha);
+        if (color.a <= 0.0f) return;
+        const auto index = static_cast<uint32_t>(_slots.uiImages);
+        UiImageDraw& draw = NextSlot(frame.uiImages, _slots.uiImages);
+        draw.rect = pixels;
+        draw.color = color;
+        draw.sprite = image.sprite;
+        frame.uiOrder.push_back({UiDraw::Kind::Image, index});
+        return;
+    }
+    const TextLabel& label = static_cast<const TextLabel&>(element);
+    const Rgba color = Faded(label.color, alpha);
+    if (label.text.empty() || color.a <= 0.0f) return;
+    const auto index = static_cast<uint32_t>(_slots.uiTexts);
+    UiTextDraw& draw = NextSlot(frame.uiTexts, _slots.uiTexts);
+    draw.text = label.text;
+    draw.rect = pixels;
+    draw.fontSizePx = label.fontSize * canvas.ScaleFactor();
+    draw.color = color;
+    draw.align = label.alignment;
+    frame.uiOrder.push_back({UiDraw::Kind::Text, index});
+}
+
+void RenderExtractor::TrimTextSlots(RenderFrame& frame) const {
+    frame.worldTexts.resize(_slots.worldTexts);
+    frame.uiImages.resize(_slots.uiImages);
+    frame.uiTexts.resize(_slots.uiTexts);
+}
+
+// --- behaviour kinds --------------------------------------------------------------------------
+
+RenderExtractor::Kind RenderExtractor::KindOf(const Behaviour& behaviour) {
+    // Behaviour types are few; remembering each type's kind saves a chain of dynamic_casts per
+    // behaviour per frame.
+    const std::type_info* type = &typeid(behaviour);
+    const uintptr_t address = reinterpret_cast<uintptr_t>(type);
+    const auto hash = static_cast<size_t>((address * 0x9E3779B97F4A7C15ull) >> 40);
+    for (size_t probe = 0; probe < kKindSlots; ++probe) {
+        KindEntry& entry = _kinds[(hash + probe) % kKindSlots];
+        if (entry.type == type) return entry.kind;
+        if (!entry.type) {
+            entry = {type, Classify(behaviour)};
+            return entry.kind;
+        }
+    }
+    return Classify(behaviour);
+}
+
+RenderExtractor::Kind RenderExtractor::Classify(const Behaviour& b) {
+    if (dynamic_cast<const MeshRenderer*>(&b)) return Kind::Mesh;
+    if (dynamic_cast<const SpriteRenderer*>(&b)) return Kind::Sprite;
+    if (dynamic_cast<const ParticleEffect*>(&b)) return Kind::Particles;
+    if (dynamic_cast<const TextLabel*>(&b)) return Kind::Text;
+    if (dynamic_cast<const Image*>(&b)) return Kind::Image;
+    if (dynamic_cast<const UiRect*>(&b)) return Kind::Rect;
+    if (dynamic_cast<const Canvas*>(&b)) return Kind::Canvas;
+    return Kind::Other;
+}
+
+}  // namespace sleigh

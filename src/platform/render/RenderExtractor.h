@@ -1,0 +1,90 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/render/RenderFrame.h"
+
+namespace sleigh {
+
+class Behaviour;
+class Canvas;
+class Engine;
+class MeshLibrary;
+class MeshRenderer;
+class ParticleEffect;
+class RenderBackend;
+class SceneObject;
+class SpriteRenderer;
+class TextLabel;
+
+/// Turns the loaded scenes into a RenderFrame once per frame and hands it to the renderer.
+///
+/// What is drawn: the main camera's view; every enabled MeshRenderer, SpriteRenderer (a "quad" scaled to
+/// its size), ParticleEffect and world-space TextLabel on an active object; then every enabled Canvas in
+/// sortOrder (ties in hierarchy order), its Images and TextLabels with a UiRect in hierarchy order, in
+/// window pixels, their alpha multiplied by their CanvasGroups' (elements at alpha 0 are skipped).
+/// Mesh instances come sorted by mesh id (hierarchy order within a mesh), so each mesh is one batch.
+/// In steady state an extraction allocates nothing: the frame's lists keep their capacity.
+class RenderExtractor : public EngineSystem {
+public:
+    explicit RenderExtractor(Engine& engine) : _engine(engine) {}
+
+    /// Replaces the contents of `frame` with what the loaded scenes would draw now.
+    void Extract(RenderFrame& frame);
+    /// Extracts into the system's own frame and draws it, when a backend is set (presenting is the
+    /// window's business).
+    void LateFrame() override;
+
+    void SetBackend(RenderBackend* backend) { _backend = backend; }
+    RenderBackend* Backend() const { return _backend; }
+    /// The frame most recently extracted by LateFrame.
+    const RenderFrame& LastFrame() const { return _frame; }
+
+private:
+    enum class Kind : uint8_t { Other, Mesh, Sprite, Particles, Text, Image, Rect, Canvas };
+    struct KindEntry {
+        const std::type_info* type = nullptr;
+        Kind kind = Kind::Other;
+    };
+    /// Text-holding draws are reused slot by slot so their strings keep their buffers.
+    struct TextSlots {
+        size_t worldTexts = 0;
+        size_t uiImages = 0;
+        size_t uiTexts = 0;
+    };
+
+    Kind KindOf(const Behaviour& behaviour);
+    static Kind Classify(const Behaviour& behaviour);
+
+    void ExtractCamera(RenderFrame& frame) const;
+    void VisitWorld(const SceneObject& object, RenderFrame& frame);
+    void AddMesh(MeshRenderer& renderer);
+    void AddSprite(const SpriteRenderer& sprite);
+    static void AddParticles(const ParticleEffect& effect, RenderFrame& frame);
+    void AddWorldText(const TextLabel& label, RenderFrame& frame);
+    void SortCanvases();
+    void VisitUi(const SceneObject& object, const Canvas& canvas, bool isCanvasRoot, RenderFrame& frame);
+    void AddUiElement(const Behaviour& element, Kind kind, const Behaviour& rect, const Canvas& canvas,
+                      RenderFrame& frame);
+    void SortMeshesById(RenderFrame& frame);
+    void TrimTextSlots(RenderFrame& frame) const;
+
+    Engine& _engine;
+    RenderBackend* _backend = nullptr;
+    RenderFrame _frame;
+
+    static constexpr size_t kKindSlots = 512;  ///< open-addressed cache of behaviour types
+    std::array<KindEntry, kKindSlots> _kinds{};
+    std::vector<const Canvas*> _canvases;
+    std::vector<MeshInstance> _unsorted;
+    std::vector<uint32_t> _meshStarts;
+    std::vector<uint32_t> _order;  ///< instance indices sorted by mesh
+    TextSlots _slots;
+    std::optional<MeshId> _quadMesh;  ///< looked up once per extraction
+};
+
+}  // namespace sleigh

@@ -1,0 +1,42 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/spline/SplineCurve.h"
+#include "platform/spline/SplinePoint.h"
+
+namespace sleigh {
+
+class TypeBuilder;
+
+/// An authored spline in its node's local space. With `generateTrack` it builds a track mesh along the
+/// curve when it is created (and whenever `RebuildTrack` is called): the mesh goes to a MeshRenderer on
+/// the same object and to a MeshCollider there, so the course can be driven on.
+class SplinePath : public Behaviour {
+public:
+    std::vector<SplinePoint> points;
+    SplineCurve::Mode mode = SplineCurve::Mode::CatmullRom;
+    bool generateTrack = false;
+    float trackWidth = 8.0f;       ///< world units
+    float trackThickness = 1.0f;   ///< world units
+    int samplesPerSegment = 8;
+
+    void Created() override;
+
+    /// Sets point i in local space; an index at or beyond the count grows the spline to i + 1 points,
+    /// a negative index is ignored, the spline never shrinks.
+    void SetPoint(int index, const SplinePoint& point);
+    int PointCount() const { return static_cast<int>(points.size()); }
+    /// Point i with its position in world space (IndexOutOfRange outside 0..count-1).
+    SplinePoint GetPoint(int index) const;
+    /// The curve in local space through the current points.
+    SplineCurve Curve() const;
+    /// World position at curve parameter u (0 .. count-1).
+    Vec3 EvaluateWorld(float u) const;
+    /// Regenerates the track mesh and hands it to the renderer and the collider on this object.
+    void RebuildTrack();
+
+    static void Describe(TypeBuilder& t);
+};
+
+}  // namespace sleigh

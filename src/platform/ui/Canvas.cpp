@@ -1,0 +1,77 @@
+#include "platform/ui/Canvas.h"
+
+#include <cmath>
+
+#include "platform/content/TypeBuilder.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Errors.h"
+#include "platform/ui/UiRect.h"
+
+namespace sleigh {
+
+namespace {
+
+Vec2 ScreenSize() {
+    const InputSnapshot& input = Engine::Current().input;
+    return {static_cast<float>(input.screenWidth > 0 ? input.screenWidth : 1),
+            static_cast<float>(input.screenHeight > 0 ? input.screenHeight : 1)};
+}
+
+/// log2 of screen / reference, 0 for a reference that is not positive (treated as matching the screen).
+float LogRatio(float screen, float reference) {
+    return reference > 0.0f ? std::log2(screen / reference) : 0.0f;
+}
+
+}  // namespace
+
+void Canvas::Created() {
+    if (!GetComponent<UiRect>()) Owner().AddComponent<UiRect>();
+    FitToScreen();
+}
+
+void Canvas::EveryFrame() {
+    FitToScreen();
+}
+
+float Canvas::ScaleFactor() const {
+    const Vec2 screen = ScreenSize();
+    const float match =
+        matchWidthOrHeight < 0.0f ? 0.0f : (matchWidthOrHeight > 1.0f ? 1.0f : matchWidthOrHeight);
+    // Blending in log space keeps the factor symmetric: halving one side weighs like doubling the other.
+    const float logWidth = LogRatio(screen.x, referenceResolution.x);
+    const float logHeight = LogRatio(screen.y, referenceResolution.y);
+    return std::exp2(logWidth + (logHeight - logWidth) * match);
+}
+
+Vec2 Canvas::ScreenToCanvas(Vec2 screen) const {
+    const Vec2 halfScreen = ScreenSize() * 0.5f;
+    return (screen - halfScreen) / ScaleFactor();
+}
+
+Vec2 Canvas::CanvasToScreen(Vec2 canvas) const {
+    return canvas * ScaleFactor() + ScreenSize() * 0.5f;
+}
+
+UiRect& Canvas::Rect() const {
+    UiRect* rect = GetComponent<UiRect>();
+    if (!rect) throw NullReference(Owner().Path() + " has a Canvas without a UiRect");
+    return *rect;
+}
+
+void Canvas::FitToScreen() {
+    UiRect& rect = Rect();
+    rect.anchorMin = {0.5f, 0.5f};
+    rect.anchorMax = {0.5f, 0.5f};
+    rect.pivot = {0.5f, 0.5f};
+    rect.anchoredPosition = {};
+    rect.sizeDelta = ScreenSize() / ScaleFactor();
+}
+
+void Canvas::Describe(TypeBuilder& t) {
+    t.Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("sortOrder", &Canvas::sortOrder)
+        .Operation("FitToScreen", &Canvas::FitToScreen);
+}
+
+}  // namespace sleigh

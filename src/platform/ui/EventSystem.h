@@ -1,0 +1,36 @@
+#pragma once
+#include "platform/core/Behaviour.h"
+#include "platform/math/Vec2.h"
+
+namespace sleigh {
+
+class Button;
+class TypeBuilder;
+
+/// Routes the pointer to the user interface. Pointer -1 is the mouse's left button, pointer 0 the first
+/// touch. An element receives pointer events when it is a Button or a raycast-target Image, on an active
+/// object, and every enclosing CanvasGroup has alpha above 0 and blocks raycasts.
+class EventSystem : public Behaviour {
+public:
+    /// The live event system, or null when the scene has none.
+    static EventSystem* Current();
+
+    /// Whether the pointer is over an element that receives pointer events.
+    bool IsPointerOverUI(int pointerId) const;
+    /// The topmost element under a screen point (null when none): the last drawn wins.
+    Behaviour* Raycast(Vec2 screenPoint) const;
+
+    /// Clicks a button pressed and released over it (pointer down and up in this or later frames).
+    void EveryFrame() override;
+
+    static void Describe(TypeBuilder& t);
+
+private:
+    void Press(Vec2 screenPoint);
+    void Release(Vec2 screenPoint);
+
+    Button* _pressed = nullptr;
+    ObjectIdentity _pressedId;
+};
+
+}  // namespace sleigh

@@ -1,0 +1,215 @@
+#include "player/PlayerInputController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "course/MultiplierObject.h"
+#include "feedback/InGameText.h"
+#include "feedback/VibrationManager.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/content/TypeBuilder.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneNode.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/tween/TweenPlayer.h"
+#include "platform/ui/TextLabel.h"
+#include "ui/InGameScreen.h"
+#include "ui/MenuScreen.h"
+
+namespace sleigh {
+
+namespace {
+constexpr float kTouching = 9999.0f;
+constexpr float kTakeOffDelay = 0.3f;
+constexpr float kFastTakeOff = 15.0f;
+constexpr float kDivePause = 0.1f;
+constexpr float kLandingAirTime = 0.5f;
+constexpr float kGradedAirTime = 1.0f;
+constexpr float kBadAngle = 45.0f;
+constexpr float kMinGroundSpeed = 25.0f;
+constexpr float kMinPitchSpeed = 0.2f;
+constexpr float kSteepClimb = -10.0f;
+constexpr float kIncrmStep = 0.005f;
+constexpr float kIncrmMax = 0.06f;
+constexpr float kIncrmFallback = 0.01f;
+
+/// The rotation a template is authored with (a live object's local rotation, or the file's Euler angles).
+Quat TemplateRotation(const ObjectTemplate& tmpl) {
+    if (const SceneObject* live = tmpl.live.Get()) return live->Node().LocalRotation();
+    if (!tmpl.object || !tmpl.object->contains("rotation")) return Quat::Identity();
+    const nlohmann::json& euler = (*tmpl.object)["rotation"];
+    if (!euler.is_array() || euler.size() != 3) return Quat::Identity();
+    return Quat::Euler(euler[0].get<float>(), euler[1].get<float>(), euler[2].get<float>());
+}
+}  // namespace
+
+void PlayerInputController::FirstFrame() {
+    rbd = GetComponent<Rigidbody>();
+    incrmSpeed = incrmSpeed + kIncrmStep > kIncrmMax ? kIncrmFallback : incrmSpeed + kIncrmStep;
+    Freeze();
+    InGameScreen::instance->onShow.Register(this, &PlayerInputController::Release, "PlayerInputController.Release");
+    MenuScreen::instance->onShow.Register(this, &PlayerInputController::Freeze, "PlayerInputController.Freeze");
+}
+
+void PlayerInputController::Freeze() { rbd->SetKinematic(true); }
+
+void PlayerInputController::Release() { rbd->SetKinematic(false); }
+
+void PlayerInputController::Destroyed() {
+    if (InGameScreen* screen = InGameScreen::instance.Get())
+        screen->onShow.Unregister(this, &PlayerInputController::Release);
+    if (MenuScreen* screen = MenuScreen::instance.Get())
+        screen->onShow.Unregister(this, &PlayerInputController::Freeze);
+}
+
+void PlayerInputController::EveryFrame() {
+    const InputSnapshot& input = Engine::Current().input;
+    if (input.pointerDown) {
+        inputTouch = true;
+    } else if (input.pointerUp) {
+        inputTouch = false;
+    }
+    const float dt = Time::DeltaTime();
+    colliderTimer -= dt;
+    if (colliderTimer <= 0.0f && !endedCollider) {
+        if (rbd->Velocity().y > kFastTakeOff) {
+            isNotDiving = true;
+            Invoke("Dive", kDivePause);
+        }
+        Fly();
+        endedCollider = true;
+    }
+    airTime = isFlying ? airTime + dt : 0.0f;
+}
+
+void PlayerInputController::PhysicsStep() {
+    if (!HadFirstFrame()) return;  // the body is looked up at the first frame
+    PhysicsLogic();
+    const float pitch = Pitch(rbd->Velocity());
+    Node().SetRotation(Quat::Euler(pitch, 0.0f, 0.0f));
+    DecideDiving(pitch);
+}
+
+void PlayerInputController::PhysicsLogic() {
+    Rigidbody& body = *rbd;
+    if (isDiving) body.AddForce({0.0f, downForce, 0.0f});
+    const float minForward = isFlying ? 0.0f : kMinGroundSpeed;
+    const Vec3 v = body.Velocity();
+    body.SetVelocity({v.x, std::max(v.y, downForce), std::max(v.z, minForward)});
+}
+
+float PlayerInputController::Pitch(Vec3 velocity) const {
+    if (velocity.z <= kMinPitchSpeed) return 0.0f;
+    return std::atan2(velocity.y, velocity.z) * -57.29578f;
+}
+
+void PlayerInputController::DecideDiving(float pitch) {
+    if (!inputTouch || isNotDiving) {
+        isDiving = false;
+    } else if (isFlying) {
+        isDiving = true;
+    } else {
+        isDiving = !(pitch < kSteepClimb);
+    }
+}
+
+void PlayerInputController::CollisionBegan(const Collision& collision) {
+    const int previous = collCount;
+    collCount = previous + 1;
+    colliderTimer = kTouching;
+    if (previous == 0 && isFlying && airTime > kLandingAirTime) Land(collision.Contact(0).normal);
+}
+
+void PlayerInputController::CollisionEnded(const Collision&) {
+    collCount = collCount - 1;
+    if (collCount == 0) colliderTimer = kTakeOffDelay;
+}
+
+void PlayerInputController::Fly() {
+    VibrationManager::Instance().SmallVibration();
+    dustParticle->Stop();
+    isFlying = true;
+    const Vec3 v = rbd->Velocity();
+    if (v.y > perfectFlyVelocity && perfectSlides >= 1) {
+        rbd->SetVelocity(v * (incrmSpeed * static_cast<float>(perfectSlides) + 1.0f));
+        CalculateBallPosition();
+        perfectExplosion->Play();
+        perfectTrail->Play();
+    }
+}
+
+void PlayerInputController::CalculateBallPosition() {
+    const float t = static_cast<float>(perfectSlides) * 0.2f + 1.4f;
+    const Vec3 v = rbd->Velocity();
+    const Vec3 p = Node().Position() + v * t + (Physics::Gravity() * (0.5f * t)) * t;
+    Engine& engine = Engine::Current();
+    SceneObject& gate = engine.Content().Instantiate(multiplierTemplate, p, TemplateRotation(multiplierTemplate));
+    Ref<MultiplierObject> multiplier = gate.GetComponent<MultiplierObject>();
+    multiplier->setup = true;
+    multiplier->ForcePositive(2 * perfectSlides);
+}
+
+void PlayerInputController::Land(Vec3 normal) {
+    if (airTime >= kGradedAirTime) GradeLanding(normal);
+    VibrationManager::Instance().SmallVibration();
+    isFlying = false;
+    dustParticle->Play();
+    endedCollider = false;
+}
+
+void PlayerInputController::GradeLanding(Vec3 normal) {
+    const float angle = AngleBetween(Node().Up(), normal);
+    Log::Info("landing angle " + std::to_string(angle));
+    if (angle > kBadAngle) {
+        rbd->SetVelocity(Vec3::Zero());
+        perfectSlides = 0;
+        VibrationManager::Instance().MediumVibration();
+        InGameText& text = InGameText::Instance().Unwrap();
+        text.niceText->SetText("BAD");
+        text.tween->Play();
+        perfectTrail->Stop();
+        return;
+    }
+    perfectSlides = perfectSlides + 1;
+    InGameText& text = InGameText::Instance().Unwrap();
+    text.niceText->SetText(perfectSlides >= 2 ? "NICE x" + std::to_string(perfectSlides) : "SMOOTH");
+    text.tween->Play();
+}
+
+void PlayerInputController::Hit() {
+    perfectSlides = 0;
+    perfectTrail->Stop();
+}
+
+void PlayerInputController::ShowPerfect() { perfectExplosion->Play(); }
+
+void PlayerInputController::ShowFeverParticles() { perfectTrail->Play(); }
+
+void PlayerInputController::Describe(TypeBuilder& t) {
+    t.Field("isFlying", &PlayerInputController::isFlying)
+        .Field("perfectSlides", &PlayerInputController::perfectSlides)
+        .Field("collCount", &PlayerInputController::collCount)
+        .Field("colliderTimer", &PlayerInputController::colliderTimer)
+        .Field("endedCollider", &PlayerInputController::endedCollider)
+        .Field("perfectTrail", &PlayerInputController::perfectTrail)
+        .Field("dustParticle", &PlayerInputController::dustParticle)
+        .Field("perfectExplosion", &PlayerInputController::perfectExplosion)
+        .Field("downForce", &PlayerInputController::downForce)
+        .Field("inputTouch", &PlayerInputController::inputTouch)
+        .Field("airTime", &PlayerInputController::airTime)
+        .Field("multiplierTemplate", &PlayerInputController::multiplierTemplate)
+        .Operation("Dive", &PlayerInputController::Dive)
+        .Operation("setDiving", &PlayerInputController::setDiving)
+        .Operation("Hit", &PlayerInputController::Hit)
+        .Operation("ShowPerfect", &PlayerInputController::ShowPerfect)
+        .Operation("ShowFeverParticles", &PlayerInputController::ShowFeverParticles);
+}
+
+}  // namespace sleigh

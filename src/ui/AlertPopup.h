@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/core/Ref.h"
+#include "ui/UiPopup.h"
+
+namespace sleigh {
+
+class TypeBuilder;
+
+/// A plain alert: the base popup and nothing more.
+class AlertPopup : public UiPopup {
+public:
+    static Ref<UiPopup> instance;  ///< the live alert popup, set in Created
+
+    void Created() override;
+
+    static void Describe(TypeBuilder& t);
+};
+
+}  // namespace sleigh

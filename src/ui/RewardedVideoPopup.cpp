@@ -1,0 +1,33 @@
+#include "ui/RewardedVideoPopup.h"
+
+#include "platform/content/TypeBuilder.h"
+#include "services/AdManager.h"
+
+namespace sleigh {
+
+Ref<UiPopup> RewardedVideoPopup::instance;
+
+void RewardedVideoPopup::Created() {
+    instance = this;
+}
+
+void RewardedVideoPopup::Close() {
+    UiPopup::Close();
+    AdManager::Instance().Unwrap().Fail();
+}
+
+void RewardedVideoPopup::Fail() {
+    Close();
+}
+
+void RewardedVideoPopup::Success() {
+    AdManager::Instance().Unwrap().GetReward();
+    Close();
+}
+
+void RewardedVideoPopup::Describe(TypeBuilder& t) {
+    UiPopup::Describe(t);
+    t.Operation("Fail", &RewardedVideoPopup::Fail).Operation("Success", &RewardedVideoPopup::Success);
+}
+
+}  // namespace sleigh

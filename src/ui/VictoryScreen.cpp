@@ -1,0 +1,46 @@
+#include "ui/VictoryScreen.h"
+
+#include "core/PlaytimeController.h"
+#include "platform/content/TypeBuilder.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+
+#if __has_include("feedback/CoinManager.h")
+#include "feedback/CoinManager.h"
+#define SLEIGH_HAS_COIN_MANAGER 1
+#endif
+
+namespace sleigh {
+
+Ref<VictoryScreen> VictoryScreen::instance;
+
+void VictoryScreen::Created() { instance = this; }
+
+// Run like a real-time sequence with no pause: it completes inside the call and an error is logged, never
+// raised to the caller. The guard gives that without a coroutine frame per switch.
+void VictoryScreen::Show() {
+    Engine::Current().Guard(*this, "Show", [this] { UiWindow::Show(); });
+}
+
+void VictoryScreen::EarnCoinsFromVictory(int value) {
+    const Vec3 start = coinWidget->Node().LocalPosition();
+#ifdef SLEIGH_HAS_COIN_MANAGER
+    CoinManager::Instance().EarnCoinFromPosition(value, start, false);
+#else
+    (void)value;
+    (void)start;
+    throw NullReference("no live coin feedback: the coin wallet is not part of this build");
+#endif
+}
+
+void VictoryScreen::NoThanks() { PlaytimeController::instance->LoadMenuWindow(); }
+
+void VictoryScreen::Describe(TypeBuilder& t) {
+    UiWindow::Describe(t);
+    t.Field("coinWidget", &VictoryScreen::coinWidget)
+        .Operation("EarnCoinsFromVictory", &VictoryScreen::EarnCoinsFromVictory)
+        .Operation("NoThanks", &VictoryScreen::NoThanks)
+        .Operation("TryGet80Coins", &VictoryScreen::TryGet80Coins);
+}
+
+}  // namespace sleigh

@@ -1,0 +1,75 @@
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "backends/headless/RecordingAudio.h"
+#include "backends/headless/RecordingHaptics.h"
+#include "backends/headless/ScriptedInput.h"
+#include "core/GameTypes.h"
+#include "platform/audio/AudioService.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/core/Engine.h"
+#include "platform/haptics/HapticsService.h"
+
+namespace sleigh::testing {
+
+/// The real game content on a fresh data folder, driven frame by frame with scripted input and
+/// recording audio and haptics.
+class FlowHarness {
+public:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    explicit FlowHarness(bool loadMain = true) {
+        RegisterGameTypes(engine.Registry());
+        engine.Audio().SetBackend(&audio);
+        engine.Haptics().SetBackend(&haptics);
+        engine.SetInputSource(&input);
+        engine.SetBuildList(engine.Content().ReadBuildList());
+        if (loadMain) {
+            engine.LoadScene(0, LoadMode::Single);
+            engine.RunFrames(3, kFrame);
+        }
+    }
+
+    long NextFrame() const { return engine.time.frameCount + 1; }
+    void Frames(int count) { engine.RunFrames(count, kFrame); }
+
+    /// A press and release of the primary pointer at a screen point, then a few frames.
+    void TapAt(Vec2 screen, int framesAfter = 3) {
+        const long frame = NextFrame();
+        input.MouseAt(frame, screen);
+        input.Hold(frame, 1);
+        Frames(framesAfter);
+    }
+    /// Screen pixels of a canvas point (canvas units from the centre) at the default 540x960 screen.
+    static Vec2 ScreenOf(Vec2 canvas) {
+        constexpr float kScale = 0.5f;  // 540x960 screen for a 1080x1920 reference
+        return {270.0f + canvas.x * kScale, 480.0f + canvas.y * kScale};
+    }
+
+    /// Every JSON line of an event file in the data folder.
+    std::vector<nlohmann::json> Events(const std::string& file) const {
+        std::vector<nlohmann::json> lines;
+        std::ifstream in(engine.Config().dataDir / file);
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    }
+    /// The lines of one kind of call ("progression", "logAppEvent", ...).
+    std::vector<nlohmann::json> Calls(const std::string& file, const std::string& call) const {
+        std::vector<nlohmann::json> out;
+        for (auto& line : Events(file))
+            if (line.value("call", "") == call) out.push_back(line);
+        return out;
+    }
+
+    RecordingAudio audio;
+    RecordingHaptics haptics;
+    ScriptedInput input;
+    Engine engine;
+};
+
+}  // namespace sleigh::testing

@@ -1,0 +1,61 @@
+#include "core/SceneController.h"
+
+#include <gtest/gtest.h>
+
+#include "core/FlowHarness.h"
+#include "platform/core/Preferences.h"
+#include "platform/core/Scene.h"
+
+namespace sleigh {
+namespace {
+
+using testing::FlowHarness;
+
+TEST(SceneControllerIndex, LevelsWrapOverTheLevelScenes) {
+    FlowHarness game(false);
+    game.engine.SetBuildList({"main", "l1", "l2", "l3", "l4", "l5"});
+    auto& controller = game.engine.CreateObject("Scenes").AddComponent<SceneController>();
+    game.Frames(1);
+    ASSERT_EQ(controller.ScenesInBuild(), 5);
+    const std::pair<int, int> cases[] = {{0, 1}, {4, 5}, {5, 1}, {12, 3}, {-1, 5}};
+    for (const auto& [level, index] : cases) EXPECT_EQ(controller.GetSceneIndexFromLevel(level), index) << level;
+}
+
+TEST(SceneControllerIndex, ABuildWithoutLevelScenesIsAClearError) {
+    FlowHarness game(false);
+    game.engine.SetBuildList({"scenes/main.json"});
+    auto& controller = game.engine.CreateObject("Scenes").AddComponent<SceneController>();
+    EXPECT_THROW(controller.LoadScene(), ContentError);
+    EXPECT_THROW(controller.GetSceneIndexFromLevel(0), ContentError);
+}
+
+TEST(SceneControllerLoad, EachLoadReplacesTheCopyLoadedBefore) {
+    FlowHarness game;
+    Ref<SceneObject> first = game.engine.FindObject("Level1");
+    ASSERT_TRUE(first);
+    SceneController::instance->LoadScene();
+    game.Frames(2);
+    Ref<SceneObject> second = game.engine.FindObject("Level1");
+    EXPECT_FALSE(first) << "the earlier copy is unloaded";
+    ASSERT_TRUE(second);
+    SceneController::instance->ReloadScene();
+    game.Frames(2);
+    EXPECT_FALSE(second);
+    EXPECT_NE(game.engine.FindObject("Level1"), nullptr);
+}
+
+TEST(SceneControllerLoad, TheLastLevelSceneIsFollowedByTheFirst) {
+    FlowHarness game(false);
+    game.engine.Prefs().SetInt("Level", 2);
+    game.engine.LoadScene(0, LoadMode::Single);
+    game.Frames(3);
+    EXPECT_NE(game.engine.FindScene(3), nullptr);
+    game.engine.Prefs().SetInt("Level", 3);
+    SceneController::instance->LoadScene();
+    game.Frames(2);
+    EXPECT_EQ(game.engine.FindScene(3), nullptr);
+    EXPECT_NE(game.engine.FindScene(1), nullptr);
+}
+
+}  // namespace
+}  // namespace sleigh

@@ -1,0 +1,285 @@
+#include "platform/render/RenderExtractor.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshLibrary.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UiRect.h"
+
+namespace sleigh {
+namespace {
+
+constexpr float kTolerance = 1e-4f;
+
+class RenderExtractorTest : public ::testing::Test {
+protected:
+    MeshRenderer& AddRenderer(const std::string& name, Vec3 position, const char* mesh = "cube",
+                              SceneNode* parent = nullptr) {
+        SceneObject& object = engine.CreateObject(name, parent);
+        object.Node().SetPosition(position);
+        MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
+        renderer.mesh = mesh;
+        return renderer;
+    }
+    UiRect& AddElement(const std::string& name, SceneObject& parent, Vec2 position, Vec2 size) {
+        UiRect& rect = engine.CreateObject(name, &parent.Node()).AddComponent<UiRect>();
+        rect.anchoredPosition = position;
+        rect.sizeDelta = size;
+        return rect;
+    }
+    RenderFrame& Extract() {
+        extractor.Extract(frame);
+        return frame;
+    }
+
+    Engine engine;  // the default screen is 540 x 960 pixels: canvas scale 0.5 for 1080 x 1920
+    RenderExtractor extractor{engine};
+    RenderFrame frame;
+};
+
+TEST_F(RenderExtractorTest, IdenticalMeshesAreContiguousInHierarchyOrder) {
+    for (int i = 0; i < 1000; ++i) {
+        AddRenderer("Cube", {static_cast<float>(i), 0.0f, 0.0f});
+        if (i % 100 == 0) AddRenderer("Ball", {static_cast<float>(i), 1.0f, 0.0f}, "sphere");
+    }
+    const MeshId cube = engine.Meshes().Get("cube");
+    const MeshId sphere = engine.Meshes().Get("sphere");
+
+    const RenderFrame& f = Extract();
+
+    ASSERT_EQ(f.meshes.size(), 1010u);
+    int batches = 1;
+    for (size_t i = 1; i < f.meshes.size(); ++i) {
+        EXPECT_LE(f.meshes[i - 1].mesh, f.meshes[i].mesh);
+        if (f.meshes[i].mesh != f.meshes[i - 1].mesh) ++batches;
+    }
+    EXPECT_EQ(batches, 2);
+    const size_t firstCube = f.meshes.front().mesh == cube ? 0 : 10;
+    for (int i = 0; i < 1000; ++i) {
+        const MeshInstance& m = f.meshes[firstCube + static_cast<size_t>(i)];
+        EXPECT_EQ(m.mesh, cube);
+        EXPECT_FLOAT_EQ(m.model.m[3][0], static_cast<float>(i));
+    }
+    EXPECT_EQ(f.meshes[firstCube == 0 ? 1000 : 0].mesh, sphere);
+}
+
+TEST_F(RenderExtractorTest, OnlyEnabledRenderersOnActiveObjectsAreDrawn) {
+    AddRenderer("Visible", {0.0f, 0.0f, 0.0f});
+    AddRenderer("Disabled", {1.0f, 0.0f, 0.0f}).SetEnabled(false);
+    AddRenderer("Inactive", {2.0f, 0.0f, 0.0f}).Owner().SetActive(false);
+    SceneObject& parent = engine.CreateObject("Parent");
+    AddRenderer("UnderInactive", {3.0f, 0.0f, 0.0f}, "cube", &parent.Node());
+    parent.SetActive(false);
+    SpriteRenderer& sprite = engine.CreateObject("Sprite").AddComponent<SpriteRenderer>();
+    sprite.SetEnabled(false);
+    ParticleEffect& effect = engine.CreateObject("Fx").AddComponent<ParticleEffect>();
+    effect.Play();
+    effect.SetEnabled(false);
+    engine.CreateObject("Text").AddComponent<TextLabel>().text = "hidden";
+    engine.FindObject("Text")->SetActive(false);
+
+    const RenderFrame& f = Extract();
+
+    ASSERT_EQ(f.meshes.size(), 1u);
+    EXPECT_FLOAT_EQ(f.meshes[0].model.m[3][0], 0.0f);
+    EXPECT_TRUE(f.particles.empty());
+    EXPECT_TRUE(f.worldTexts.empty());
+}
+
+TEST_F(RenderExtractorTest, InstanceTakesTheNodePoseAndTheMaterialColours) {
+    MeshRenderer& renderer = AddRenderer("Step", {1.0f, 2.0f, 3.0f}, "cylinder");
+    renderer.Node().SetRotation(Quat::Euler(0.0f, 90.0f, 0.0f));
+    renderer.Node().SetLocalScale({2.0f, 1.0f, 0.5f});
+    renderer.color = {0.5f, 0.5f, 1.0f, 1.0f};
+    renderer.GetMaterial().SetColor("_BaseColor", {1.0f, 0.0f, 0.0f, 1.0f});
+
+    const MeshInstance m = Extract().meshes.at(0);
+
+    const Mat4 expected = renderer.Node().LocalToWorld();
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) EXPECT_FLOAT_EQ(m.model.m[c][r], expected.m[c][r]);
+    EXPECT_EQ(m.mesh, engine.Meshes().Get("cylinder"));
+    EXPECT_EQ(m.color, (Rgba{1.0f, 0.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(m.dimColor, (Rgba{0.4f, 0.4f, 0.8f, 0.8f}));
+}
+
+TEST_F(RenderExtractorTest, CameraSpritesParticlesAndWorldTexts) {
+    SceneObject& eye = engine.CreateObject("Eye");
+    eye.tag = "MainCamera";
+    eye.Node().SetPosition({0.0f, 5.0f, -10.0f});
+    Camera& camera = eye.AddComponent<Camera>();
+    camera.fieldOfView = 45.0f;
+    SpriteRenderer& panel = engine.CreateObject("Panel").AddComponent<SpriteRenderer>();
+    panel.size = {3.0f, 2.0f};
+    panel.color = {0.0f, 1.0f, 0.0f, 1.0f};
+    panel.Node().SetPosition({0.0f, 1.0f, 20.0f});
+    ParticleEffect& effect = engine.CreateObject("Fx").AddComponent<ParticleEffect>();
+    effect.burst = 12;
+    effect.size = 0.25f;
+    effect.Play();
+    TextLabel& label = engine.CreateObject("Label").AddComponent<TextLabel>();
+    label.text = "x2 and a label long enough to need the heap";
+    label.fontSize = 1.5f;
+
+    const RenderFrame& f = Extract();
+
+    EXPECT_EQ(f.camera.position, (Vec3{0.0f, 5.0f, -10.0f}));
+    EXPECT_FLOAT_EQ(f.camera.fieldOfView, 45.0f);
+    ASSERT_EQ(f.meshes.size(), 1u);
+    EXPECT_EQ(f.meshes[0].mesh, engine.Meshes().Get("quad"));
+    EXPECT_NEAR(f.meshes[0].model.m[0][0], 3.0f, kTolerance);
+    EXPECT_NEAR(f.meshes[0].model.m[1][1], 2.0f, kTolerance);
+    EXPECT_NEAR(f.meshes[0].model.m[3][2], 20.0f, kTolerance);
+    EXPECT_EQ(f.meshes[0].color, panel.color);
+    ASSERT_EQ(f.particles.size(), 12u);
+    EXPECT_FLOAT_EQ(f.particles[0].size, 0.25f);
+    ASSERT_EQ(f.worldTexts.size(), 1u);
+    EXPECT_EQ(f.worldTexts[0].text, label.text);
+    EXPECT_FLOAT_EQ(f.worldTexts[0].fontSize, 1.5f);
+    EXPECT_TRUE(f.uiTexts.empty());
+}
+
+TEST_F(RenderExtractorTest, LocalSpaceParticlesFollowTheirNode) {
+    ParticleEffect& effect = engine.CreateObject("Fx").AddComponent<ParticleEffect>();
+    effect.worldSpace = false;
+    effect.speed = 0.0f;
+    effect.burst = 1;
+    effect.Play();
+    effect.Node().SetPosition({4.0f, 0.0f, 0.0f});
+
+    EXPECT_NEAR(Extract().particles.at(0).position.x, 4.0f, kTolerance);
+}
+
+TEST_F(RenderExtractorTest, UiElementsInPixelsFadedByTheirGroups) {
+    SceneObject& root = engine.CreateObject("Canvas");
+    root.AddComponent<Canvas>();
+    UiRect& panel = AddElement("Panel", root, {0.0f, 0.0f}, {200.0f, 100.0f});
+    panel.Owner().AddComponent<Image>().color = {1.0f, 0.0f, 0.0f, 1.0f};
+    CanvasGroup& group = panel.Owner().AddComponent<CanvasGroup>();
+    group.alpha = 0.5f;
+    UiRect& caption = AddElement("Caption", panel.Owner(), {0.0f, 100.0f}, {400.0f, 80.0f});
+    TextLabel& text = caption.Owner().AddComponent<TextLabel>();
+    text.text = "LEVEL 1";
+    text.fontSize = 64.0f;
+    UiRect& badge = AddElement("Badge", root, {-300.0f, 0.0f}, {50.0f, 50.0f});
+    badge.Owner().AddComponent<Image>().sprite = "round";
+
+    struct Case {
+        float groupAlpha;
+        size_t images, texts;
+        float panelAlpha;
+    };
+    const Case cases[] = {{0.5f, 2, 1, 0.5f}, {0.0f, 1, 0, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.groupAlpha);
+        group.alpha = c.groupAlpha;
+        const RenderFrame& f = Extract();
+        ASSERT_EQ(f.uiImages.size(), c.images);
+        ASSERT_EQ(f.uiTexts.size(), c.texts);
+        ASSERT_EQ(f.uiOrder.size(), c.images + c.texts);
+        EXPECT_TRUE(f.worldTexts.empty());
+        if (c.panelAlpha == 0.0f) {
+            EXPECT_EQ(f.uiImages[0].sprite, "round");
+            continue;
+        }
+        // Hierarchy order: the panel, its caption, then the badge.
+        EXPECT_EQ(f.uiOrder[0].kind, UiDraw::Kind::Image);
+        EXPECT_EQ(f.uiOrder[1].kind, UiDraw::Kind::Text);
+        EXPECT_EQ(f.uiImages[f.uiOrder[2].index].sprite, "round");
+        const UiImageDraw& image = f.uiImages[f.uiOrder[0].index];
+        EXPECT_NEAR(image.rect.x, 270.0f - 50.0f, kTolerance);
+        EXPECT_NEAR(image.rect.y, 480.0f - 25.0f, kTolerance);
+        EXPECT_NEAR(image.rect.width, 100.0f, kTolerance);
+        EXPECT_NEAR(image.rect.height, 50.0f, kTolerance);
+        EXPECT_EQ(image.color, (Rgba{1.0f, 0.0f, 0.0f, c.panelAlpha}));
+        const UiTextDraw& label = f.uiTexts[f.uiOrder[1].index];
+        EXPECT_EQ(label.text, "LEVEL 1");
+        EXPECT_NEAR(label.fontSizePx, 32.0f, kTolerance);
+        EXPECT_NEAR(label.rect.y, 480.0f + 50.0f - 20.0f, kTolerance);
+        EXPECT_FLOAT_EQ(label.color.a, c.panelAlpha);
+    }
+}
+
+TEST_F(RenderExtractorTest, CanvasesDrawInSortOrder) {
+    const struct {
+        const char* name;
+        int sortOrder;
+    } canvases[] = {{"Front", 2}, {"Back", -1}, {"Middle", 0}};
+    for (const auto& c : canvases) {
+        SceneObject& root = engine.CreateObject(c.name);
+        root.AddComponent<Canvas>().sortOrder = c.sortOrder;
+        AddElement("Text", root, {}, {100.0f, 100.0f}).Owner().AddComponent<TextLabel>().text = c.name;
+    }
+
+    const RenderFrame& f = Extract();
+
+    ASSERT_EQ(f.uiTexts.size(), 3u);
+    EXPECT_EQ(f.uiTexts[f.uiOrder[0].index].text, "Back");
+    EXPECT_EQ(f.uiTexts[f.uiOrder[1].index].text, "Middle");
+    EXPECT_EQ(f.uiTexts[f.uiOrder[2].index].text, "Front");
+}
+
+TEST_F(RenderExtractorTest, ExtractionReplacesThePreviousFrame) {
+    MeshRenderer& renderer = AddRenderer("Cube", {});
+    TextLabel& label = engine.CreateObject("Label").AddComponent<TextLabel>();
+    label.text = "first";
+    Extract();
+    renderer.SetEnabled(false);
+    label.text = "second";
+
+    const RenderFrame& f = Extract();
+
+    EXPECT_TRUE(f.meshes.empty());
+    ASSERT_EQ(f.worldTexts.size(), 1u);
+    EXPECT_EQ(f.worldTexts[0].text, "second");
+    label.Owner().SetActive(false);
+    EXPECT_TRUE(Extract().worldTexts.empty());
+}
+
+class CountingBackend : public RenderBackend {
+public:
+    void Draw(const RenderFrame& frame, const MeshLibrary& meshes) override {
+        ++draws;
+        lastMeshes = frame.meshes.size();
+        libraryCount = meshes.Count();
+    }
+    bool SaveScreenshot(const std::string&) override { return false; }
+    void Present() override {}
+    int DrawCallsLastFrame() const override { return 0; }
+    int draws = 0;
+    size_t lastMeshes = 0;
+    size_t libraryCount = 0;
+};
+
+TEST_F(RenderExtractorTest, EachFrameIsHandedToTheBackendOnceSet) {
+    auto owned = std::make_unique<RenderExtractor>(engine);
+    RenderExtractor& system = *owned;
+    engine.AddSystem(std::move(owned));
+    AddRenderer("A", {});
+    AddRenderer("B", {});
+    engine.RunFrames(2);
+    CountingBackend backend;
+    system.SetBackend(&backend);
+
+    engine.RunFrames(3);
+
+    EXPECT_EQ(backend.draws, 3);
+    EXPECT_EQ(backend.lastMeshes, 2u);
+    EXPECT_EQ(backend.libraryCount, engine.Meshes().Count());
+    EXPECT_EQ(system.LastFrame().meshes.size(), 2u);
+}
+
+}  // namespace
+}  // namespace sleigh

@@ -1,0 +1,377 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "backends/headless/RecordingHaptics.h"
+#include "backends/headless/ScriptedInput.h"
+#include "core/GameTypes.h"
+#include "course/MultiplierObject.h"
+#include "feedback/InGameText.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/haptics/HapticsService.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/tween/TweenPlayer.h"
+#include "platform/ui/TextLabel.h"
+#include "player/PlayerInputController.h"
+#include "ui/InGameScreen.h"
+#include "ui/MenuScreen.h"
+
+namespace sleigh {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+Collision ContactWithNormal(Vec3 normal) {
+    Collision c;
+    c.pointCount = 1;
+    c.points[0].normal = normal;
+    return c;
+}
+
+/// A ground normal tilted `degrees` away from world up (about the x axis).
+Vec3 TiltedNormal(float degrees) {
+    const float r = degrees * 0.017453292f;
+    return {0.0f, std::cos(r), std::sin(r)};
+}
+
+void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+/// A component made through the registry, as content makes it (only those are copied by clones).
+template <class T>
+T& AddAuthored(SceneObject& object, const char* type) {
+    return static_cast<T&>(object.AddBehaviour(Engine::Current().Registry().Create(type)));
+}
+
+// The ball has no collider here: its rigidbody keeps the velocity the test sets, and the tests drive the
+// controller's hooks directly where a physics scene is not needed.
+class PlayerInputControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterGameTypes(engine.Registry());
+        engine.Haptics().SetBackend(&haptics);
+        engine.SetInputSource(&input);
+        menu = &engine.CreateObject("Menu").AddComponent<MenuScreen>();
+        inGame = &engine.CreateObject("InGame").AddComponent<InGameScreen>();
+        menu->SetEnabled(false);  // only their callback lists take part
+        inGame->SetEnabled(false);
+        MakeInGameText();
+        MakeGateTemplate();
+        MakeBall();
+        engine.RunFrame(kFrame);
+    }
+
+    void MakeInGameText() {
+        SceneObject& o = engine.CreateObject("NiceText");
+        niceText = &o.AddComponent<TextLabel>();
+        tween = &o.AddComponent<TweenPlayer>();
+        tween->tweens.push_back(Tween{});
+        InGameText& text = o.AddComponent<InGameText>();
+        text.tween = tween;
+        text.niceText = niceText;
+    }
+
+    void MakeGateTemplate() {
+        gateTemplate = &engine.CreateObject("GateTemplate");
+        gateTemplate->SetActive(false);
+        gateTemplate->Node().SetRotation(Quat::Euler(0.0f, 90.0f, 0.0f));
+        MultiplierObject& gate = AddAuthored<MultiplierObject>(*gateTemplate, "MultiplierObject");
+        gate.label = &AddAuthored<TextLabel>(*gateTemplate, "TextLabel");
+        gate.sprite = &AddAuthored<SpriteRenderer>(*gateTemplate, "SpriteRenderer");
+    }
+
+    ParticleEffect* Effect(SceneObject& parent, const char* name) {
+        return &engine.CreateObject(name, &parent.Node()).AddComponent<ParticleEffect>();
+    }
+
+    void MakeBall() {
+        ball = &engine.CreateObject("Ball");
+        body = &ball->AddComponent<Rigidbody>();
+        body->freezeRotation = true;
+        dust = Effect(*ball, "Dust");
+        trail = Effect(*ball, "Trail");
+        explosion = Effect(*ball, "Explosion");
+        ctrl = &ball->AddComponent<PlayerInputController>();
+        ctrl->dustParticle = dust;
+        ctrl->perfectTrail = trail;
+        ctrl->perfectExplosion = explosion;
+        ctrl->multiplierTemplate.live = Ref<SceneObject>(gateTemplate);
+    }
+
+    /// Airborne for `seconds` with no contact, the ball upright.
+    void Airborne(float seconds) {
+        ctrl->isFlying = true;
+        ctrl->endedCollider = true;
+        ctrl->collCount = 0;
+        ctrl->airTime = seconds;
+        ball->Node().SetRotation(Quat::Identity());
+    }
+
+    std::vector<MultiplierObject*> PlacedGates() {
+        std::vector<MultiplierObject*> all;
+        engine.FindAll(all, true);
+        std::erase_if(all, [&](MultiplierObject* m) { return &m->Owner() == gateTemplate; });
+        return all;
+    }
+
+    Engine engine;
+    RecordingHaptics haptics;
+    ScriptedInput input;
+    MenuScreen* menu = nullptr;
+    InGameScreen* inGame = nullptr;
+    TextLabel* niceText = nullptr;
+    TweenPlayer* tween = nullptr;
+    SceneObject* gateTemplate = nullptr;
+    SceneObject* ball = nullptr;
+    Rigidbody* body = nullptr;
+    ParticleEffect* dust = nullptr;
+    ParticleEffect* trail = nullptr;
+    ParticleEffect* explosion = nullptr;
+    PlayerInputController* ctrl = nullptr;
+};
+
+TEST_F(PlayerInputControllerTest, FirstFrameTakesOffFrozenAndTheScreensFreezeAndRelease) {
+    EXPECT_TRUE(ctrl->isFlying);
+    EXPECT_TRUE(ctrl->endedCollider);
+    EXPECT_EQ(haptics.Count(HapticKind::LightImpact), 1);
+    EXPECT_FLOAT_EQ(ctrl->IncrmSpeed(), 0.015f);
+    EXPECT_TRUE(body->IsKinematic());
+
+    inGame->onShow.Call();
+    EXPECT_FALSE(body->IsKinematic());
+    menu->onShow.Call();
+    EXPECT_TRUE(body->IsKinematic());
+
+    // A destroyed ball leaves nothing behind in the screens' lists.
+    engine.DestroyImmediate(*ball);
+    EXPECT_EQ(inGame->onShow.Count(), 0u);
+    EXPECT_EQ(menu->onShow.Count(), 0u);
+}
+
+TEST_F(PlayerInputControllerTest, PrimaryPointerDownAndUpSetTheTouch) {
+    input.SetHeld(true);
+    engine.RunFrame(kFrame);
+    EXPECT_TRUE(ctrl->inputTouch);
+    engine.RunFrame(kFrame);
+    EXPECT_TRUE(ctrl->inputTouch);
+    input.SetHeld(false);
+    engine.RunFrame(kFrame);
+    EXPECT_FALSE(ctrl->inputTouch);
+}
+
+TEST_F(PlayerInputControllerTest, TakeOffComes0_3SecondsAfterTheLastContactUnlessANewOneBegins) {
+    Airborne(0.7f);
+    ctrl->CollisionBegan(ContactWithNormal(Vec3::Up()));  // landing, no grade
+    ASSERT_FALSE(ctrl->isFlying);
+    ctrl->CollisionBegan(ContactWithNormal(Vec3::Up()));  // a second collider
+    ctrl->CollisionEnded(Collision{});
+    EXPECT_FLOAT_EQ(ctrl->colliderTimer, 9999.0f);  // one contact still lasts
+
+    ctrl->CollisionEnded(Collision{});
+    EXPECT_FLOAT_EQ(ctrl->colliderTimer, 0.3f);
+    engine.RunFrames(12);  // 0.2 s, then a contact begins again
+    ctrl->CollisionBegan(ContactWithNormal(Vec3::Up()));
+    engine.RunFrames(30);
+    EXPECT_FALSE(ctrl->isFlying);
+
+    ctrl->CollisionEnded(Collision{});
+    engine.RunFrames(17);
+    EXPECT_FALSE(ctrl->isFlying);
+    engine.RunFrames(2);
+    EXPECT_TRUE(ctrl->isFlying);
+    EXPECT_TRUE(ctrl->endedCollider);
+}
+
+TEST_F(PlayerInputControllerTest, AirTimeDecidesBetweenNoLandingPlainLandingAndGradedLanding) {
+    struct Case {
+        float airTime;
+        bool lands;
+        bool graded;
+    };
+    const Case cases[] = {{0.5f, false, false}, {0.7f, true, false}, {0.99f, true, false}, {1.0f, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.airTime);
+        Airborne(c.airTime);
+        ctrl->perfectSlides = 1;
+        niceText->SetText("");
+        dust->Stop();
+        haptics.Clear();
+        ctrl->CollisionBegan(ContactWithNormal(Vec3::Up()));
+        EXPECT_EQ(ctrl->collCount, 1);
+        EXPECT_EQ(ctrl->isFlying, !c.lands);
+        EXPECT_EQ(ctrl->endedCollider, !c.lands);
+        EXPECT_EQ(dust->IsPlaying(), c.lands);
+        EXPECT_EQ(haptics.Count(HapticKind::LightImpact), c.lands ? 1 : 0);
+        EXPECT_EQ(ctrl->perfectSlides, c.graded ? 2 : 1);
+        EXPECT_EQ(niceText->Text(), c.graded ? "NICE x2" : "");
+    }
+}
+
+TEST_F(PlayerInputControllerTest, LandingGradeFollowsTheAngleAndTheRun) {
+    struct Case {
+        float angle;
+        int runBefore;
+        const char* text;
+        int runAfter;
+        bool stopped;
+    };
+    const Case cases[] = {{30.0f, 0, "SMOOTH", 1, false},
+                          {30.0f, 1, "NICE x2", 2, false},
+                          {45.0f, 4, "NICE x5", 5, false},
+                          {50.0f, 2, "BAD", 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        SCOPED_TRACE(c.runBefore);
+        LogCapture log;
+        Airborne(1.2f);
+        ctrl->perfectSlides = c.runBefore;
+        body->SetVelocity({0.0f, -5.0f, 30.0f});
+        trail->Play();
+        tween->Stop();
+        tween->PlayAt(0.0f);
+        haptics.Clear();
+        ctrl->CollisionBegan(ContactWithNormal(TiltedNormal(c.angle)));
+        EXPECT_EQ(niceText->Text(), c.text);
+        EXPECT_EQ(ctrl->perfectSlides, c.runAfter);
+        EXPECT_TRUE(tween->IsPlaying());
+        EXPECT_FALSE(ctrl->isFlying);
+        EXPECT_TRUE(log.Contains("landing angle"));
+        EXPECT_EQ(haptics.Count(HapticKind::MediumImpact), c.stopped ? 1 : 0);
+        EXPECT_EQ(trail->IsPlaying(), !c.stopped);
+        ExpectNear(body->Velocity(), c.stopped ? Vec3::Zero() : Vec3{0.0f, -5.0f, 30.0f});
+    }
+}
+
+TEST_F(PlayerInputControllerTest, FastTakeOffWithARunIsBoostedAndPlacesAGateOnTheFlightPath) {
+    struct Case {
+        float verticalSpeed;
+        int run;
+        bool boosted;
+    };
+    const Case cases[] = {{30.0f, 3, true}, {26.0f, 3, false}, {30.0f, 0, false}};
+    inGame->onShow.Call();  // dynamic
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.verticalSpeed);
+        SCOPED_TRACE(c.run);
+        const size_t gatesBefore = PlacedGates().size();
+        ctrl->isFlying = false;
+        ctrl->endedCollider = false;
+        ctrl->colliderTimer = 0.0f;
+        ctrl->perfectSlides = c.run;
+        explosion->Stop();
+        trail->Stop();
+        ball->Node().SetPosition({0.0f, 10.0f, 50.0f});
+        const Vec3 v{0.0f, c.verticalSpeed, 20.0f};
+        body->SetVelocity(v);
+
+        ctrl->EveryFrame();  // the timer has run out: take-off
+        EXPECT_TRUE(ctrl->isFlying);
+        EXPECT_TRUE(ctrl->IsNotDiving());
+        const float factor = c.boosted ? 1.045f : 1.0f;
+        ExpectNear(body->Velocity(), v * factor);
+        EXPECT_EQ(explosion->IsPlaying(), c.boosted);
+        EXPECT_EQ(trail->IsPlaying(), c.boosted);
+
+        const std::vector<MultiplierObject*> gates = PlacedGates();
+        ASSERT_EQ(gates.size(), gatesBefore + (c.boosted ? 1 : 0));
+        if (!c.boosted) continue;
+        const MultiplierObject& gate = *gates.back();
+        const float t = 2.0f;
+        const Vec3 expected = Vec3{0.0f, 10.0f, 50.0f} + v * factor * t + Physics::Gravity() * (0.5f * t * t);
+        ExpectNear(gate.Node().Position(), expected);
+        ExpectNear(gate.Node().Forward(), gateTemplate->Node().Forward());
+        EXPECT_TRUE(gate.setup);
+        EXPECT_EQ(std::string(gate.multiplierValue), "+6");
+        EXPECT_EQ(gate.label->Text(), "+6");
+    }
+}
+
+TEST_F(PlayerInputControllerTest, DiveInputIsIgnoredFor0_1SecondsAfterAFastTakeOff) {
+    inGame->onShow.Call();
+    ctrl->isFlying = false;
+    ctrl->endedCollider = false;
+    ctrl->colliderTimer = 0.0f;
+    body->SetVelocity({0.0f, 20.0f, 30.0f});
+    ctrl->inputTouch = true;
+    ctrl->EveryFrame();
+    ctrl->PhysicsStep();
+    EXPECT_FALSE(ctrl->IsDiving());
+    engine.RunFrames(5);
+    EXPECT_TRUE(ctrl->IsNotDiving());
+    engine.RunFrames(2);
+    EXPECT_FALSE(ctrl->IsNotDiving());
+    ctrl->PhysicsStep();
+    EXPECT_TRUE(ctrl->IsDiving());  // in the air the touch always dives
+}
+
+TEST_F(PlayerInputControllerTest, TouchDivesExceptWhenClimbingSteeperThan10DegreesOnTheGround) {
+    struct Case {
+        bool touch;
+        bool flying;
+        Vec3 velocity;
+        bool dives;
+    };
+    const Case cases[] = {
+        {false, false, {0.0f, -10.0f, 25.0f}, false},
+        {true, false, {0.0f, -10.0f, 25.0f}, true},   // down-slope
+        {true, false, {0.0f, 3.0f, 25.0f}, true},     // climbing about 7 degrees
+        {true, false, {0.0f, 10.0f, 25.0f}, false},   // climbing about 22 degrees
+        {true, true, {0.0f, 10.0f, 25.0f}, true},     // in the air
+        {false, true, {0.0f, 10.0f, 25.0f}, false},
+    };
+    inGame->onShow.Call();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.velocity.y);
+        SCOPED_TRACE(c.flying);
+        ctrl->inputTouch = c.touch;
+        ctrl->isFlying = c.flying;
+        body->SetVelocity(c.velocity);
+        ctrl->PhysicsStep();
+        EXPECT_EQ(ctrl->IsDiving(), c.dives);
+        // The ball pitches along its velocity: a climb tilts its forward axis up.
+        ExpectNear(ball->Node().Forward(), c.velocity.Normalized());
+    }
+}
+
+TEST_F(PlayerInputControllerTest, PhysicsStepKeepsTheSpeedFloors) {
+    struct Case {
+        bool flying;
+        Vec3 before;
+        Vec3 after;
+    };
+    const Case cases[] = {
+        {false, {3.0f, -150.0f, 10.0f}, {3.0f, -100.0f, 25.0f}},
+        {true, {3.0f, -150.0f, -5.0f}, {3.0f, -100.0f, 0.0f}},
+        {true, {0.0f, 5.0f, 3.0f}, {0.0f, 5.0f, 3.0f}},
+        {false, {0.0f, -99.0f, 40.0f}, {0.0f, -99.0f, 40.0f}},
+    };
+    inGame->onShow.Call();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flying);
+        ctrl->isFlying = c.flying;
+        body->SetVelocity(c.before);
+        ctrl->PhysicsStep();
+        ExpectNear(body->Velocity(), c.after);
+    }
+}
+
+TEST_F(PlayerInputControllerTest, NoForwardSpeedKeepsTheBallUnpitched) {
+    inGame->onShow.Call();
+    ctrl->isFlying = true;
+    body->SetVelocity({0.0f, 12.0f, 0.1f});
+    ctrl->PhysicsStep();
+    ExpectNear(ball->Node().Forward(), Vec3::Forward());
+}
+
+}  // namespace
+}  // namespace sleigh

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "core/GameTypes.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/core/Engine.h"
+#include "services/AdManager.h"
+#include "ui/RewardVideoButton.h"
+
+namespace sleigh {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+EngineConfig Mode(bool testMode) {
+    EngineConfig config;
+    config.testMode = testMode;
+    return config;
+}
+
+TEST(RewardVideoButtonTest, TheIconsFollowTheVideoAvailabilityInTheSameFrame) {
+    for (const bool testMode : {true, false}) {
+        SCOPED_TRACE(testMode ? "test mode" : "device");
+        Engine engine(Mode(testMode));
+        RegisterGameTypes(engine.Registry());
+        engine.Content().Instantiate(engine.Content().Template("templates/ui/hud.json"), Vec3{},
+                                     Quat::Identity());
+        SceneObject& watch = *engine.FindObject("Hud/RewardVideoButton/WatchAdIcon");
+        SceneObject& loading = *engine.FindObject("Hud/RewardVideoButton/LoadingAdIcon");
+        AdManager& ads = AdManager::Instance().Unwrap();
+        for (int frame = 1; frame <= 240; ++frame) {
+            engine.RunFrame(kFrame);
+            ASSERT_EQ(watch.ActiveSelf(), ads.HasRewardedVideo()) << "frame " << frame;
+            ASSERT_NE(loading.ActiveSelf(), watch.ActiveSelf()) << "frame " << frame;
+        }
+        EXPECT_EQ(watch.ActiveSelf(), testMode);
+    }
+}
+
+TEST(RewardVideoButtonTest, WithoutAnAdManagerEveryFrameFailsWithALoggedError) {
+    Engine engine;
+    SceneObject& button = engine.CreateObject("RewardVideoButton");
+    RewardVideoButton& widget = button.AddComponent<RewardVideoButton>();
+    widget.watchAdIcon = &engine.CreateObject("Watch", &button.Node());
+    widget.loadingAdIcon = &engine.CreateObject("Loading", &button.Node());
+    LogCapture log;
+    engine.RunFrames(3, kFrame);
+    EXPECT_EQ(log.ErrorCount(), 3);
+    EXPECT_TRUE(widget.watchAdIcon->ActiveSelf()) << "the icons are left as they were";
+}
+
+}  // namespace
+}  // namespace sleigh

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/GameTypes.h"
+#include "feedback/VibrationManager.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "ui/SettingsWidget.h"
+
+namespace sleigh {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+/// The HUD template's gear button with its panel.
+class SettingsWidgetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterGameTypes(engine.Registry());
+        engine.Content().Instantiate(engine.Content().Template("templates/ui/hud.json"), Vec3{},
+                                     Quat::Identity());
+        engine.RunFrame(kFrame);
+        widget = Find("SettingsButton").GetComponent<SettingsWidget>();
+    }
+    SceneObject& Find(const std::string& path) {
+        SceneObject* object = engine.FindObject("Hud/" + path);
+        if (!object) throw std::runtime_error("no object " + path);
+        return *object;
+    }
+    void Click(const std::string& path) { Find(path).GetComponent<Button>()->Click(); }
+    float PanelHeight() { return Find("SettingsButton/Panel").Node().LocalScale().y; }
+    const std::string& IconSprite() {
+        return Find("SettingsButton/Panel/VibrationButton/Icon").GetComponent<Image>()->sprite;
+    }
+
+    Engine engine;
+    SettingsWidget* widget = nullptr;
+};
+
+TEST_F(SettingsWidgetTest, TogglingTwiceOpensThenPlaysThePanelBackToItsStartPose) {
+    ASSERT_NE(widget, nullptr);
+    VibrationManager::Instance().useVibration = false;
+    EXPECT_FLOAT_EQ(PanelHeight(), 0.0f);
+
+    Click("SettingsButton");
+    EXPECT_TRUE(widget->open);
+    EXPECT_EQ(IconSprite(), "vibration_off") << "the icon is refreshed when the panel opens";
+    engine.RunFrames(30, kFrame);
+    EXPECT_FLOAT_EQ(PanelHeight(), 1.0f);
+
+    VibrationManager::Instance().useVibration = true;
+    Click("SettingsButton");
+    EXPECT_FALSE(widget->open);
+    EXPECT_EQ(IconSprite(), "vibration_off") << "closing leaves the icon alone";
+    engine.RunFrames(30, kFrame);
+    EXPECT_FLOAT_EQ(PanelHeight(), 0.0f);
+}
+
+TEST_F(SettingsWidgetTest, TheVibrationButtonFlipsTheSettingAndTheIcon) {
+    Click("SettingsButton");
+    for (const bool expected : {false, true, false}) {
+        Click("SettingsButton/Panel/VibrationButton");
+        EXPECT_EQ(VibrationManager::Instance().useVibration, expected);
+        EXPECT_EQ(IconSprite(), expected ? "vibration_on" : "vibration_off");
+    }
+}
+
+TEST_F(SettingsWidgetTest, AMissingAnimationFailsTheToggleWithoutFlippingIt) {
+    widget->tweenAnimator.Reset();
+    LogCapture log;
+    Click("SettingsButton");
+    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_FALSE(widget->open);
+}
+
+}  // namespace
+}  // namespace sleigh
