@@ -16,6 +16,7 @@
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace sleigh {
 
@@ -75,13 +76,16 @@ std::string RunCommand(const fs::path& contentDir, const std::string& sceneFile,
     if (!object) throw std::runtime_error("no object " + objectPath + " in " + sceneFile);
     Behaviour* holder = FindOperationHolder(*object, command);
     if (!holder) throw std::runtime_error("no component of " + objectPath + " has an operation " + command);
+    const std::string what = holder->Describe() + "." + command;
+    LogCapture log;  // an error the engine caught and logged inside the command fails it too
     try {
         engine.Registry().Call(*holder, command, nullptr);
     } catch (const std::exception& e) {
-        throw std::runtime_error(holder->Describe() + "." + command + " failed: " + e.what());
+        throw std::runtime_error(what + " failed: " + e.what());
     }
+    if (log.ErrorCount() > 0) throw std::runtime_error(what + " failed: " + log.Text());
     SceneAuthor::WriteFileAtomically(target, engine.Content().WriteScene(scene));
-    return holder->Describe() + "." + command + " done; wrote " + target.string();
+    return what + " done; wrote " + target.string();
 }
 
 }  // namespace
@@ -121,6 +125,7 @@ AuthorResult SceneAuthor::Run(const fs::path& contentDir, const std::string& sce
     const fs::path target = fs::path(sceneFile).is_absolute() ? fs::path(sceneFile) : contentDir / sceneFile;
     std::error_code ec;
     if (!fs::is_regular_file(target, ec)) return {2, "scene file " + target.string() + " not found"};
+    LogCapture quiet;  // the engine's start-up lines (audio, fonts) are not the tool's output
     try {
         return {0, RunCommand(contentDir, sceneFile, target, objectPath, command)};
     } catch (const std::exception& e) {

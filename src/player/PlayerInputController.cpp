@@ -24,6 +24,15 @@
 #include "ui/MenuScreen.h"
 
 namespace sleigh {
+namespace {
+
+/// Each grade pops anew: the tween restarts from its start even when the last pop has finished.
+void PopGrade(TweenPlayer& tween) {
+    tween.PlayAt(0.0f);
+    tween.Play();
+}
+
+}  // namespace
 
 namespace {
 constexpr float kTouching = 9999.0f;
@@ -173,14 +182,14 @@ void PlayerInputController::GradeLanding(Vec3 normal) {
         VibrationManager::Instance().MediumVibration();
         InGameText& text = InGameText::Instance().Unwrap();
         text.niceText->SetText("BAD");
-        text.tween->Play();
+        PopGrade(*text.tween);
         perfectTrail->Stop();
         return;
     }
     perfectSlides = perfectSlides + 1;
     InGameText& text = InGameText::Instance().Unwrap();
     text.niceText->SetText(perfectSlides >= 2 ? "NICE x" + std::to_string(perfectSlides) : "SMOOTH");
-    text.tween->Play();
+    PopGrade(*text.tween);
 }
 
 void PlayerInputController::Hit() {

@@ -15,6 +15,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/TweenPlayer.h"
@@ -363,6 +364,32 @@ TEST_F(PlayerInputControllerTest, PhysicsStepKeepsTheSpeedFloors) {
         ctrl->PhysicsStep();
         ExpectNear(body->Velocity(), c.after);
     }
+}
+
+TEST_F(PlayerInputControllerTest, DivingPushesTheSimulatedBallDownWithTheDownForce) {
+    Physics::SetGravity(Vec3::Zero());
+    SceneObject& simulated = engine.CreateObject("SimulatedBall");
+    simulated.SetActive(false);
+    Rigidbody& simBody = AddAuthored<Rigidbody>(simulated, "Rigidbody");
+    simBody.freezeRotation = true;
+    AddAuthored<SphereCollider>(simulated, "SphereCollider");
+    PlayerInputController& sim = AddAuthored<PlayerInputController>(simulated, "PlayerInputController");
+    sim.dustParticle = dust;
+    simulated.SetActive(true);
+    engine.RunFrame(kFrame);  // first frame: frozen, airborne
+    inGame->onShow.Call();
+    ASSERT_FALSE(simBody.IsKinematic());
+    simBody.SetVelocity({0.0f, 0.0f, 30.0f});
+
+    sim.inputTouch = true;
+    engine.RunFrames(30);  // 0.5 s: -100 N on 1 kg gives about -50 units per second
+    EXPECT_NEAR(simBody.Velocity().y, -50.0f, 5.0f);
+
+    sim.inputTouch = false;
+    const float before = simBody.Velocity().y;
+    engine.RunFrames(30);
+    EXPECT_NEAR(simBody.Velocity().y, before, 2.5f);  // one step of force was already decided
+    Physics::SetGravity({0.0f, -9.81f, 0.0f});
 }
 
 TEST_F(PlayerInputControllerTest, NoForwardSpeedKeepsTheBallUnpitched) {
