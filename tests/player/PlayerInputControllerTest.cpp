@@ -389,7 +389,6 @@ TEST_F(PlayerInputControllerTest, DivingPushesTheSimulatedBallDownWithTheDownFor
     const float before = simBody.Velocity().y;
     engine.RunFrames(30);
     EXPECT_NEAR(simBody.Velocity().y, before, 2.5f);  // one step of force was already decided
-    Physics::SetGravity({0.0f, -9.81f, 0.0f});
 }
 
 TEST_F(PlayerInputControllerTest, NoForwardSpeedKeepsTheBallUnpitched) {

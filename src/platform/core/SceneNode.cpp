@@ -1,5 +1,7 @@
 #include "platform/core/SceneNode.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/core/SceneObject.h"
@@ -36,15 +38,22 @@ SceneNode& SceneNode::Child(int index) const {
     return children[static_cast<size_t>(index)]->Node();
 }
 
+namespace {
+uint64_t gPoseStamp = 0;  // main thread only
+}  // namespace
+
 void SceneNode::MarkDirty() {
-    ++_poseVersion;
-    if (_worldDirty) {
-        // Descendants of a dirty node are dirty already; still bump their versions.
-        for (const auto& child : _owner->Children()) child->Node().MarkDirty();
-        return;
-    }
+    _poseVersion = ++gPoseStamp;
+    // Descendants of a dirty node are dirty already, so a second write costs nothing more.
+    if (_worldDirty) return;
     _worldDirty = true;
     for (const auto& child : _owner->Children()) child->Node().MarkDirty();
+}
+
+uint64_t SceneNode::PoseVersion() const {
+    uint64_t newest = _poseVersion;
+    for (const SceneNode* p = Parent(); p; p = p->Parent()) newest = std::max(newest, p->_poseVersion);
+    return newest;
 }
 
 void SceneNode::UpdateWorld() const {

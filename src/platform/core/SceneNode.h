@@ -55,8 +55,9 @@ public:
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
 
-    /// Changes whenever the world pose may have changed (own or an ancestor's move).
-    uint32_t PoseVersion() const { return _poseVersion; }
+    /// Changes whenever the world pose may have changed (own or an ancestor's move): the newest
+    /// change stamp along the chain to the root.
+    uint64_t PoseVersion() const;
 
 private:
     void MarkDirty();
@@ -66,7 +67,7 @@ private:
     Vec3 _localPosition{};
     Quat _localRotation{};
     Vec3 _localScale{1.0f, 1.0f, 1.0f};
-    uint32_t _poseVersion = 0;
+    uint64_t _poseVersion = 0;  ///< stamp of this node's last own change
     mutable bool _worldDirty = true;
     mutable Vec3 _worldPosition{};
     mutable Quat _worldRotation{};

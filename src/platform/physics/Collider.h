@@ -42,7 +42,7 @@ protected:
     BodyId _body = 0;
     PhysicsSystem* _system = nullptr;  ///< set while registered; the system outlives its colliders
     uint32_t _slot = 0;
-    uint32_t _seenPose = 0;    ///< the node's PoseVersion the body last agreed with
+    uint64_t _seenPose = 0;    ///< the node's PoseVersion the body last agreed with
     bool _bodyFailed = false;  ///< the shape could not be made; not retried until Rebuild
 };
 

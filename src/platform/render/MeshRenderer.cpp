@@ -10,7 +10,8 @@ namespace {
 constexpr float kDimFactor = 0.8f;
 }
 
-void MeshRenderer::Created() { ResolveMesh(Engine::Current().Meshes()); }
+// Quiet here: a generated mesh (a track) may only be registered by a later component's Created.
+void MeshRenderer::Created() { LookUpMesh(Engine::Current().Meshes()); }
 
 Material& MeshRenderer::GetMaterial() {
     EnsureMaterial();
@@ -31,21 +32,23 @@ void MeshRenderer::SetMesh(MeshId id, std::string name) {
 }
 
 bool MeshRenderer::ResolveMesh(const MeshLibrary& meshes) {
+    if (LookUpMesh(meshes)) return true;
+    // Remember the failing name so a broken renderer logs once, not every frame.
+    if (!_missingLogged || _resolvedName != mesh) {
+        Log::Error(Behaviour::Describe() + ": no mesh named \"" + mesh + "\"");
+        _missingLogged = true;
+        _resolvedName = mesh;
+    }
+    return false;
+}
+
+bool MeshRenderer::LookUpMesh(const MeshLibrary& meshes) {
     if (_meshResolved && mesh == _resolvedName && meshes.Contains(_meshId)) return true;
     const auto found = meshes.Find(mesh);
-    if (!found) {
-        // Remember the failing name so a broken renderer logs once, not every frame.
-        if (!_missingLogged || _resolvedName != mesh) {
-            Log::Error(Behaviour::Describe() + ": no mesh named \"" + mesh + "\"");
-            _missingLogged = true;
-            _resolvedName = mesh;
-        }
-        _meshResolved = false;
-        return false;
-    }
+    _meshResolved = found.has_value();
+    if (!found) return false;
     _meshId = *found;
     _resolvedName = mesh;
-    _meshResolved = true;
     _missingLogged = false;
     return true;
 }

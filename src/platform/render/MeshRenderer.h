@@ -34,6 +34,7 @@ public:
 
 private:
     void EnsureMaterial() const;
+    bool LookUpMesh(const MeshLibrary& meshes);
 
     mutable Material _material;
     mutable bool _materialReady = false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -47,7 +49,10 @@ public:
 class ContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / "content-test";
+        // Tests run in parallel processes: each gets a folder of its own.
+        dir = std::filesystem::temp_directory_path() /
+              ("content-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "scenes");
         config.contentDir = dir;

@@ -67,6 +67,22 @@ TEST_F(MeshRendererTest, UnknownMeshIsLoggedOnceAndNotDrawnUntilRenamed) {
     EXPECT_EQ(frame.meshes[0].mesh, engine.Meshes().Get("sphere"));
 }
 
+TEST_F(MeshRendererTest, MeshRegisteredAfterCreationIsFoundWithoutAnError) {
+    LogCapture log;
+    SceneObject& track = engine.CreateObject("Track");
+    track.SetActive(false);
+    track.AddComponent<MeshRenderer>().mesh = "track:later";
+    track.SetActive(true);  // Created runs before the mesh exists
+    const MeshId id = engine.Meshes().Register("track:later", engine.Meshes().Data(0));
+    RenderExtractor extractor(engine);
+    RenderFrame frame;
+    extractor.Extract(frame);
+
+    ASSERT_EQ(frame.meshes.size(), 1u);
+    EXPECT_EQ(frame.meshes[0].mesh, id);
+    EXPECT_EQ(log.ErrorCount(), 0);
+}
+
 TEST_F(MeshRendererTest, SetMeshDrawsAGeneratedMesh) {
     MeshRenderer& r = Make(Rgba::White());
     MeshLibrary& meshes = engine.Meshes();
