@@ -3,12 +3,8 @@
 #include "core/PlaytimeController.h"
 #include "platform/content/TypeBuilder.h"
 #include "platform/core/Engine.h"
-
-#if __has_include("player/PlayerController.h") && __has_include("player/Player.h")
 #include "player/Player.h"
 #include "player/PlayerController.h"
-#define SLEIGH_HAS_PLAYER 1
-#endif
 
 namespace sleigh {
 
@@ -36,12 +32,8 @@ void GameManager::Victory() {
 }
 
 void GameManager::MarkPlayerVictorious() {
-#ifdef SLEIGH_HAS_PLAYER
     Player& player = *PlayerController::instance->currentPlayer;
     if (player.playerState != Player::PlayerState::VICTORY) player.playerState = Player::PlayerState::VICTORY;
-#else
-    throw NullReference("PlayerController.instance: the player controller is not part of this build");
-#endif
 }
 
 void GameManager::Describe(TypeBuilder& t) {

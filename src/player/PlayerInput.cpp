@@ -23,7 +23,8 @@ constexpr float kMinOrientSpeed = 0.2f;
 void PlayerInput::Created() {
     _rbd = GetComponent<Rigidbody>();
     const int upgrade = Engine::Current().Prefs().GetInt("UpgradeCar", 0);
-    _currentSpeed = std::min(_currentSpeed + incrementalSpeed * static_cast<float>(upgrade + 1), kMaxBoostStep);
+    const float raised = _currentSpeed + incrementalSpeed * static_cast<float>(upgrade + 1);
+    _currentSpeed = std::min(raised, kMaxBoostStep);
 }
 
 void PlayerInput::EveryFrame() { isInputTouchDown = Engine::Current().input.anyKeyHeld; }
@@ -82,7 +83,8 @@ void PlayerInput::Fly() {
     const Vec3 v = body.Velocity();
     if (v.y > FlyOffVelocityY) {
         _perfectSlide = _perfectSlide + 1;
-        if (_perfectSlide > 2) body.SetVelocity(v * (_currentSpeed * static_cast<float>(_perfectSlide) + 1.0f));
+        const float boost = _currentSpeed * static_cast<float>(_perfectSlide) + 1.0f;
+        if (_perfectSlide > 2) body.SetVelocity(v * boost);
         perfectPart->Play();
     } else {
         _perfectSlide = 0;

@@ -63,8 +63,8 @@ void PlayerInputController::FirstFrame() {
     rbd = GetComponent<Rigidbody>();
     incrmSpeed = incrmSpeed + kIncrmStep > kIncrmMax ? kIncrmFallback : incrmSpeed + kIncrmStep;
     Freeze();
-    InGameScreen::instance->onShow.Register(this, &PlayerInputController::Release, "PlayerInputController.Release");
-    MenuScreen::instance->onShow.Register(this, &PlayerInputController::Freeze, "PlayerInputController.Freeze");
+    InGameScreen::instance->onShow.Register(this, &PlayerInputController::Release, "ReleaseBall");
+    MenuScreen::instance->onShow.Register(this, &PlayerInputController::Freeze, "FreezeBall");
 }
 
 void PlayerInputController::Freeze() { rbd->SetKinematic(true); }
@@ -159,7 +159,8 @@ void PlayerInputController::CalculateBallPosition() {
     const Vec3 v = rbd->Velocity();
     const Vec3 p = Node().Position() + v * t + (Physics::Gravity() * (0.5f * t)) * t;
     Engine& engine = Engine::Current();
-    SceneObject& gate = engine.Content().Instantiate(multiplierTemplate, p, TemplateRotation(multiplierTemplate));
+    const Quat rotation = TemplateRotation(multiplierTemplate);
+    SceneObject& gate = engine.Content().Instantiate(multiplierTemplate, p, rotation);
     Ref<MultiplierObject> multiplier = gate.GetComponent<MultiplierObject>();
     multiplier->setup = true;
     multiplier->ForcePositive(2 * perfectSlides);

@@ -20,7 +20,7 @@ public:
     bool isFlying = false;            ///< in the air: set at take-off, cleared at landing
     int perfectSlides = 0;            ///< current run of good landings
     int collCount = 0;                ///< colliders touching the ball now
-    float colliderTimer = 0.0f;       ///< seconds until airborne; 9999 while touching, 0.3 after the last contact
+    float colliderTimer = 0.0f;       ///< seconds until airborne; 9999 while touching, then 0.3
     bool endedCollider = false;       ///< the take-off of this airborne phase has been handled
     Ref<ParticleEffect> perfectTrail;      ///< shown after a boosted take-off
     Ref<ParticleEffect> dustParticle;      ///< dust while rolling on the ground

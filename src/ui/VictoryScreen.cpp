@@ -5,10 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 
-#if __has_include("feedback/CoinManager.h")
 #include "feedback/CoinManager.h"
-#define SLEIGH_HAS_COIN_MANAGER 1
-#endif
 
 namespace sleigh {
 
@@ -24,13 +21,7 @@ void VictoryScreen::Show() {
 
 void VictoryScreen::EarnCoinsFromVictory(int value) {
     const Vec3 start = coinWidget->Node().LocalPosition();
-#ifdef SLEIGH_HAS_COIN_MANAGER
     CoinManager::Instance().EarnCoinFromPosition(value, start, false);
-#else
-    (void)value;
-    (void)start;
-    throw NullReference("no live coin feedback: the coin wallet is not part of this build");
-#endif
 }
 
 void VictoryScreen::NoThanks() { PlaytimeController::instance->LoadMenuWindow(); }

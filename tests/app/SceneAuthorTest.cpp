@@ -54,7 +54,8 @@ protected:
         return nullptr;
     }
     size_t FilesInScenes() const {
-        return static_cast<size_t>(std::distance(fs::directory_iterator(dir / "scenes"), fs::directory_iterator()));
+        const auto files = std::distance(fs::directory_iterator(dir / "scenes"), fs::directory_iterator());
+        return static_cast<size_t>(files);
     }
 
     fs::path dir;

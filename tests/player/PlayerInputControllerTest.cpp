@@ -199,7 +199,8 @@ TEST_F(PlayerInputControllerTest, AirTimeDecidesBetweenNoLandingPlainLandingAndG
         bool lands;
         bool graded;
     };
-    const Case cases[] = {{0.5f, false, false}, {0.7f, true, false}, {0.99f, true, false}, {1.0f, true, true}};
+    const Case cases[] = {
+        {0.5f, false, false}, {0.7f, true, false}, {0.99f, true, false}, {1.0f, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.airTime);
         Airborne(c.airTime);
