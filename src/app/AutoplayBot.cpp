@@ -38,6 +38,10 @@ void AutoplayBot::Poll(long /*frame*/, InputSnapshot& out) {
     out.touchCount = 0;
     out.verticalAxis = 0.0f;
     out.isMobile = false;
+    if (_stopped) {
+        Hold(false, out);
+        return;
+    }
     if (_releasePending) {
         _releasePending = false;
         out.pointerUp = true;

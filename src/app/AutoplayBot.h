@@ -22,6 +22,8 @@ public:
 
     /// Whether the bot wants the touch held now (for tests of the decision).
     bool WantsHold();
+    /// The run is over: give no more input.
+    void Stop() { _stopped = true; }
 
 private:
     void OnScreen(const UiWindow* screen);
@@ -41,6 +43,7 @@ private:
     int _taps = 0;
     bool _held = false;
     bool _releasePending = false;
+    bool _stopped = false;
     Vec2 _pointer;
 };
 

@@ -7,6 +7,7 @@
 #include "core/LevelManager.h"
 #include "core/SceneController.h"
 #include "course/MultiplierObject.h"
+#include "feedback/CoinFeedback.h"
 #include "feedback/CoinManager.h"
 #include "feedback/InGameText.h"
 #include "herd/PlayerSanta.h"
@@ -51,8 +52,12 @@ void RunDriver::AfterFrame() {
     const auto& options = _session.Options();
     if (options.frames && engine.time.frameCount >= *options.frames) _finished = true;
     if (options.levels && _ended >= *options.levels && !_inLevel) {
+        // The last level's page is left (back on the menu) and its coins have landed, or time is up.
         const bool backOnMenu = _state == GameManager::GameState::MENU;
-        if (backOnMenu || engine.time.time - _lastEndTime > kLastPageSeconds) {
+        if (backOnMenu && _bot) _bot->Stop();
+        const CoinFeedback* coins = CoinFeedback::Instance().Get();
+        const bool coinsLanded = !coins || coins->BusyCount() == 0;
+        if ((backOnMenu && coinsLanded) || engine.time.time - _lastEndTime > kLastPageSeconds) {
             if (!_levels.empty()) _levels.back().coins = CurrentCoins();
             _finished = true;
         }
@@ -62,8 +67,9 @@ void RunDriver::AfterFrame() {
 void RunDriver::OnStateChanged(GameManager::GameState, GameManager::GameState to) {
     Engine& engine = _session.GetEngine();
     using S = GameManager::GameState;
-    if (to == S::MENU && !_levels.empty() && _levels.back().coins < 0) _levels.back().coins = CurrentCoins();
     if (to == S::INGAME) {
+        // The coins of the page before have landed by the time the next run starts.
+        if (!_levels.empty() && _levels.back().coins < 0) _levels.back().coins = CurrentCoins();
         _current = LevelRecord{};
         _current.level = LevelManager::Instance().Level();
         _current.scene = SceneController::instance ? SceneController::instance->GetSceneIndexFromLevel(_current.level) : 0;

@@ -14,7 +14,7 @@ struct LevelRecord {
     int landingsBad = 0;
     int landingsSmooth = 0;
     int landingsNice = 0;
-    int coins = 0;        ///< coin balance when the level's record closed
+    int coins = 0;        ///< coin balance once the level's page was left and its reward coins had landed
     double seconds = 0.0; ///< game seconds from the start of the run to its end
     long frames = 0;
 };
