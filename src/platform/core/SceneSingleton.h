@@ -35,13 +35,15 @@ template <class T>
 class SceneSingleton : public Behaviour {
 public:
     static OptionalRef<T> Instance() {
-        Ref<T>& slot = Slot();
+        Ref<SceneSingleton>& slot = Slot();
         if (!slot.Alive() && Engine::HasCurrent()) slot = FindAny();
-        return OptionalRef<T>(slot);
+        // The object is complete by now, so the downcast is sound (it is not inside the constructor).
+        return OptionalRef<T>(Ref<T>(static_cast<T*>(slot.Get())));
     }
 
 protected:
-    SceneSingleton() { Slot() = Ref<T>(static_cast<T*>(this)); }
+    /// Registers while the T is still being built: only the base is kept until the accessor is used.
+    SceneSingleton() { Slot() = Ref<SceneSingleton>(this); }
 
 private:
     /// After the registered one is gone: the first active T, else the first inactive one.
@@ -52,8 +54,8 @@ private:
         engine.FindAll(all, true);
         return all.empty() ? Ref<T>() : Ref<T>(all.front());
     }
-    static Ref<T>& Slot() {
-        static Ref<T> slot;
+    static Ref<SceneSingleton>& Slot() {
+        static Ref<SceneSingleton> slot;
         return slot;
     }
 };
