@@ -437,18 +437,22 @@ void Engine::SetActiveRecursive(SceneObject& object, bool parentActive, std::vec
 }
 
 void Engine::RefreshActivation(SceneObject& root) {
+    if (_activationDepth == _activationScratch.size()) _activationScratch.emplace_back();
+    ActivationScratch& scratch = _activationScratch[_activationDepth];
+    ++_activationDepth;
+    scratch.turnedOn.clear();
+    scratch.turnedOff.clear();
     const bool parentActive = root._parent ? root._parent->_activeInHierarchy : true;
-    std::vector<SceneObject*> turnedOn;
-    std::vector<SceneObject*> turnedOff;
-    SetActiveRecursive(root, parentActive, turnedOn, turnedOff);
-    std::vector<ObjectIdentity> ids;
-    for (SceneObject* o : turnedOff) ids.push_back(o->Identity());
-    for (size_t i = 0; i < turnedOff.size(); ++i)
-        if (ids[i].Alive()) Deactivate(*turnedOff[i]);
-    ids.clear();
-    for (SceneObject* o : turnedOn) ids.push_back(o->Identity());
-    for (size_t i = 0; i < turnedOn.size(); ++i)
-        if (ids[i].Alive() && turnedOn[i]->_activeInHierarchy) Activate(*turnedOn[i]);
+    SetActiveRecursive(root, parentActive, scratch.turnedOn, scratch.turnedOff);
+    scratch.ids.clear();
+    for (SceneObject* o : scratch.turnedOff) scratch.ids.push_back(o->Identity());
+    for (size_t i = 0; i < scratch.turnedOff.size(); ++i)
+        if (scratch.ids[i].Alive()) Deactivate(*scratch.turnedOff[i]);
+    scratch.ids.clear();
+    for (SceneObject* o : scratch.turnedOn) scratch.ids.push_back(o->Identity());
+    for (size_t i = 0; i < scratch.turnedOn.size(); ++i)
+        if (scratch.ids[i].Alive() && scratch.turnedOn[i]->_activeInHierarchy) Activate(*scratch.turnedOn[i]);
+    --_activationDepth;
 }
 
 void Engine::Activate(SceneObject& object) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -230,6 +231,15 @@ private:
     bool _hierarchyDirty = true;
     long _rebuilds = 0;
     double _fixedAccumulator = 0.0;
+
+    /// Reused lists of one activation change; a deque keeps them in place while hooks nest changes.
+    struct ActivationScratch {
+        std::vector<SceneObject*> turnedOn;
+        std::vector<SceneObject*> turnedOff;
+        std::vector<ObjectIdentity> ids;
+    };
+    std::deque<ActivationScratch> _activationScratch;
+    size_t _activationDepth = 0;
 };
 
 }  // namespace sleigh
