@@ -1,10 +1,8 @@
 // Heap allocations of the game flow in steady state: menu frames, in-game frames and screen switches.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
+#include "AllocationCounter.h"
 #include "backends/headless/RecordingAudio.h"
 #include "backends/headless/RecordingHaptics.h"
 #include "backends/headless/ScriptedInput.h"
@@ -19,20 +17,6 @@
 #include "ui/UiWindow.h"
 #include "ui/VictoryScreen.h"
 
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace sleigh {
 namespace {
@@ -66,12 +50,12 @@ void Report(benchmark::State& state, long allocations, long units, const char* n
 void BM_MenuFrames(benchmark::State& state) {
     Game game;
     long frames = 0;
-    const long before = gAllocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) {
         game.engine.RunFrame(kFrame);
         ++frames;
     }
-    Report(state, gAllocations.load() - before, frames, "allocs_per_frame");
+    Report(state, bench::Allocations() - before, frames, "allocs_per_frame");
 }
 BENCHMARK(BM_MenuFrames);
 
@@ -80,12 +64,12 @@ void BM_InGameFrames(benchmark::State& state) {
     PlaytimeController::instance->StartGame();
     game.engine.RunFrames(kSettleFrames, kFrame);
     long frames = 0;
-    const long before = gAllocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) {
         game.engine.RunFrame(kFrame);
         ++frames;
     }
-    Report(state, gAllocations.load() - before, frames, "allocs_per_frame");
+    Report(state, bench::Allocations() - before, frames, "allocs_per_frame");
 }
 BENCHMARK(BM_InGameFrames);
 
@@ -95,7 +79,7 @@ void BM_ScreenSwitchAndFade(benchmark::State& state) {
     PlaytimeController::instance->StartGame();
     game.engine.RunFrames(kSettleFrames, kFrame);
     long switches = 0;
-    const long before = gAllocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) {
         UiWindow::Show<VictoryScreen>();
         game.engine.RunFrames(8, kFrame);
@@ -103,7 +87,7 @@ void BM_ScreenSwitchAndFade(benchmark::State& state) {
         game.engine.RunFrames(8, kFrame);
         switches += 2;
     }
-    Report(state, gAllocations.load() - before, switches, "allocs_per_switch");
+    Report(state, bench::Allocations() - before, switches, "allocs_per_switch");
 }
 BENCHMARK(BM_ScreenSwitchAndFade);
 
@@ -112,7 +96,7 @@ void BM_ActivationBaseline(benchmark::State& state) {
     Game game;
     SceneObject& victory = VictoryScreen::instance->Owner();
     long pairs = 0;
-    const long before = gAllocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) {
         victory.SetActive(true);
         game.engine.RunFrame(kFrame);
@@ -120,7 +104,7 @@ void BM_ActivationBaseline(benchmark::State& state) {
         game.engine.RunFrame(kFrame);
         ++pairs;
     }
-    Report(state, gAllocations.load() - before, pairs, "allocs_per_on_off");
+    Report(state, bench::Allocations() - before, pairs, "allocs_per_on_off");
 }
 BENCHMARK(BM_ActivationBaseline);
 

@@ -2,6 +2,7 @@
 
 #include "platform/content/TypeBuilder.h"
 #include "platform/core/Engine.h"
+#include "camera/ShakeStep.h"
 #include "platform/core/SceneNode.h"
 #include "platform/core/Time.h"
 #include "platform/math/RandomService.h"
@@ -15,14 +16,7 @@ void CameraShake::Created() {
 void CameraShake::Enabled() { originalPos = camTransform->LocalPosition(); }
 
 void CameraShake::EveryFrame() {
-    if (shakeDuration > 0.0f) {
-        const Vec3 jolt = Engine::Current().Random().InsideUnitSphere() * shakeAmount;
-        camTransform->SetLocalPosition(originalPos + jolt);
-        shakeDuration -= Time::DeltaTime() * decreaseFactor;
-    } else {
-        shakeDuration = 0.0f;
-        camTransform->SetLocalPosition(originalPos);
-    }
+    RunShakeStep(*camTransform, originalPos, shakeDuration, shakeAmount, decreaseFactor);
 }
 
 void CameraShake::SetShake() { shakeDuration = cameraShakeDuration; }

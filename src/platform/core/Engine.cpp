@@ -306,13 +306,19 @@ SceneObject& Engine::CreateObject(std::string name, SceneNode* parent) {
     return AdoptRoot(ActiveScene(), std::move(object), true);
 }
 
+void Engine::SetSceneOf(SceneObject& object, Scene* scene) {
+    object._scene = scene;
+    for (auto& c : object._children) SetSceneOf(*c, scene);
+}
+
+void Engine::MakeLive(SceneObject& object) {
+    object._live = true;
+    for (auto& c : object._children) MakeLive(*c);
+}
+
 SceneObject& Engine::AdoptRoot(Scene& scene, std::unique_ptr<SceneObject> root, bool awaken) {
     SceneObject& ref = *root;
-    std::function<void(SceneObject&)> setScene = [&](SceneObject& o) {
-        o._scene = &scene;
-        for (auto& c : o._children) setScene(*c);
-    };
-    setScene(ref);
+    SetSceneOf(ref, &scene);
     ref._parent = nullptr;
     scene._roots.push_back(std::move(root));
     MarkHierarchyChanged();
@@ -323,11 +329,7 @@ SceneObject& Engine::AdoptRoot(Scene& scene, std::unique_ptr<SceneObject> root, 
 
 SceneObject& Engine::AdoptChild(SceneObject& parent, std::unique_ptr<SceneObject> child, bool awaken) {
     SceneObject& ref = *child;
-    std::function<void(SceneObject&)> setScene = [&](SceneObject& o) {
-        o._scene = parent._scene;
-        for (auto& c : o._children) setScene(*c);
-    };
-    setScene(ref);
+    SetSceneOf(ref, parent._scene);
     ref._parent = &parent;
     parent._children.push_back(std::move(child));
     MarkHierarchyChanged();
@@ -337,11 +339,7 @@ SceneObject& Engine::AdoptChild(SceneObject& parent, std::unique_ptr<SceneObject
 }
 
 void Engine::Awaken(SceneObject& root) {
-    std::function<void(SceneObject&)> makeLive = [&](SceneObject& o) {
-        o._live = true;
-        for (auto& c : o._children) makeLive(*c);
-    };
-    makeLive(root);
+    MakeLive(root);
     RefreshActivation(root);
 }
 

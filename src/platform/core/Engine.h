@@ -198,6 +198,8 @@ private:
     Scene& InstantiateBuildScene(int buildIndex);
     void UnloadNow(Scene& scene);
     void DestroyNow(SceneObject& object);
+    static void SetSceneOf(SceneObject& object, Scene* scene);
+    static void MakeLive(SceneObject& object);
     void RunDestroyedHooks(SceneObject& object);
     void Deactivate(SceneObject& object);
     void Activate(SceneObject& object);

@@ -8,14 +8,7 @@
 
 namespace sleigh {
 
-class TypeRegistry;
-void RegisterPhysicsTypes(TypeRegistry& registry);
-
 namespace {
-
-// The registry reaches RegisterPhysicsTypes through a weak hook, which alone does not pull it out of the
-// static library; every engine links it through this reference.
-[[gnu::used]] void (*const kLinkPhysicsTypes)(TypeRegistry&) = &RegisterPhysicsTypes;
 
 constexpr size_t kReservedSlots = 256;
 

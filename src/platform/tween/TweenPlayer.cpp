@@ -16,13 +16,7 @@
 
 namespace sleigh {
 
-void RegisterTweenTypes(TypeRegistry& registry);
-
 namespace {
-
-// The registry reaches RegisterTweenTypes through a weak hook, which alone does not pull it out of the
-// static library; every program that plays tweens links it through this reference.
-[[gnu::used]] void (*const kLinkTweenTypes)(TypeRegistry&) = &RegisterTweenTypes;
 
 constexpr const char* kKindNames[] = {"LocalMove", "AnchoredMove", "Scale", "Rotate", "Color", "Alpha"};
 constexpr const char* kBaseColor = "_BaseColor";

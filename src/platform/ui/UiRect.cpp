@@ -6,13 +6,7 @@
 
 namespace sleigh {
 
-void RegisterUiTypes(TypeRegistry& registry);
-
 namespace {
-
-// The registry reaches RegisterUiTypes through a weak hook, which alone does not pull it out of the
-// static library; every program that lays out UI links it through this reference.
-[[gnu::used]] void (*const kLinkUiTypes)(TypeRegistry&) = &RegisterUiTypes;
 
 Vec2 Scaled(Vec2 a, Vec2 b) {
     return {a.x * b.x, a.y * b.y};
