@@ -142,7 +142,7 @@ bool PlayerSanta::MovementDeers() {
     const float t = Clamp01(speed * Time::DeltaTime());
     const int deerCount = static_cast<int>(instantiatedList.size()) - 1;
     const int rows = deerCount / 2 + deerCount % 2;
-    std::optional<Vec3> farther;
+    std::optional<TrailPoint> farther;
     for (int j = 1; j <= rows; ++j) {
         const size_t first = 1 + 2 * static_cast<size_t>(j - 1);
         SceneNode& a = instantiatedList[first].Require();
@@ -159,17 +159,17 @@ bool PlayerSanta::MovementDeers() {
 // The pair keeps one unit left and right of the trail, both facing along it toward the head. `farther` holds
 // the lookup one spacing further back when the previous row made it (lookups are pure, so it is reused).
 bool PlayerSanta::PlaceTrailingRow(SceneNode& a, SceneNode& b, int k, const PositionTracking& trail, float t,
-                                   std::optional<Vec3>& farther) {
+                                   std::optional<TrailPoint>& farther) {
     a.Detach();
-    const std::optional<Vec3> place = trail.FindPrepared(distance * static_cast<float>(k));
+    const std::optional<TrailPoint> place = trail.FindPreparedPoint(distance * static_cast<float>(k));
     if (!place) return false;
-    a.SetPosition(Lerp(a.Position(), *place - a.Right(), t));
-    if (!farther) farther = trail.FindPrepared(distance * static_cast<float>(k + 1));
+    a.SetPosition(Lerp(a.Position(), place->position - a.Right(), t));
+    if (!farther) farther = trail.FindPreparedPoint(distance * static_cast<float>(k + 1));
     if (!farther) return false;
-    const Quat facing = Quat::LookRotation(*place - *farther, Vec3::Up());
+    const Quat facing = trail.FacingBetween(*place, *farther);
     a.SetRotation(facing);
     b.Detach();
-    b.SetPosition(Lerp(b.Position(), *place + b.Right(), t));
+    b.SetPosition(Lerp(b.Position(), place->position + b.Right(), t));
     b.SetRotation(facing);
     farther = place;
     return true;

@@ -2,6 +2,7 @@
 #include <optional>
 #include <vector>
 
+#include "herd/TrailPoint.h"
 #include "platform/content/ObjectTemplate.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneSingleton.h"
@@ -75,7 +76,7 @@ private:
     /// One formation pass; false when a trail lookup had no answer (the rest of the frame's work stops).
     bool MovementDeers();
     bool PlaceTrailingRow(SceneNode& a, SceneNode& b, int k, const PositionTracking& trail, float t,
-                          std::optional<Vec3>& farther);
+                          std::optional<TrailPoint>& farther);
     void PlaceFrontRow(SceneNode& head, SceneNode& a, SceneNode* b);
     bool PlaceSleigh(SceneNode& sleigh, int rows, const PositionTracking& trail, float t);
 };

@@ -46,6 +46,7 @@ void PositionTracking::PrepareLookups() {
     const size_t n = positions.size();
     _arcAfter.resize(n > 1 ? n - 1 : 0);
     _directions.resize(_arcAfter.size());
+    _facings.assign(_arcAfter.size(), Quat{0.0f, 0.0f, 0.0f, 0.0f});
     float acc = 0.0f;
     for (size_t s = 0; s + 1 < n; ++s) {
         const size_t k = n - 1 - s;
@@ -56,14 +57,34 @@ void PositionTracking::PrepareLookups() {
 }
 
 std::optional<Vec3> PositionTracking::FindPrepared(float d) const {
-    if (positions.empty()) return Vec3::Zero();
-    if (_arcAfter.size() + 1 != positions.size()) return FindDesiredPosition(d);  // trail changed since
+    const std::optional<TrailPoint> point = FindPreparedPoint(d);
+    if (!point) return std::nullopt;
+    return point->position;
+}
+
+std::optional<TrailPoint> PositionTracking::FindPreparedPoint(float d) const {
+    if (positions.empty()) return TrailPoint{Vec3::Zero(), TrailPoint::kNoSegment};
+    if (_arcAfter.size() + 1 != positions.size()) {  // trail changed since
+        const std::optional<Vec3> point = FindDesiredPosition(d);
+        if (!point) return std::nullopt;
+        return TrailPoint{*point, TrailPoint::kNoSegment};
+    }
     // The walk stops at the first segment whose far end lies beyond d; arc lengths only grow.
     const auto it = std::upper_bound(_arcAfter.begin(), _arcAfter.end(), d);
     if (it == _arcAfter.end()) return std::nullopt;
     const size_t s = static_cast<size_t>(it - _arcAfter.begin());
     const float before = s == 0 ? 0.0f : _arcAfter[s - 1];
-    return positions[positions.size() - 1 - s] + _directions[s] * (d - before);
+    return TrailPoint{positions[positions.size() - 1 - s] + _directions[s] * (d - before), s};
+}
+
+Quat PositionTracking::FacingBetween(const TrailPoint& ahead, const TrailPoint& behind) const {
+    const size_t s = ahead.segment;
+    if (s == TrailPoint::kNoSegment || s != behind.segment || s >= _facings.size())
+        return Quat::LookRotation(ahead.position - behind.position, Vec3::Up());
+    Quat& facing = _facings[s];
+    if (facing.w == 0.0f && facing.x == 0.0f && facing.y == 0.0f && facing.z == 0.0f)
+        facing = Quat::LookRotation(-_directions[s], Vec3::Up());
+    return facing;
 }
 
 void PositionTracking::Describe(TypeBuilder& t) {

@@ -2,7 +2,9 @@
 #include <optional>
 #include <vector>
 
+#include "herd/TrailPoint.h"
 #include "platform/core/Behaviour.h"
+#include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
 
 namespace sleigh {
@@ -33,6 +35,11 @@ public:
     /// DesiredPosition from the cache of PrepareLookups: the same result in O(log count).
     std::optional<Vec3> FindPrepared(float d) const;
 
+    std::optional<TrailPoint> FindPreparedPoint(float d) const;
+    /// The rotation facing from `behind` toward `ahead`, world up. Two points on one walk segment share the
+    /// segment's facing, computed once per pass.
+    Quat FacingBetween(const TrailPoint& ahead, const TrailPoint& behind) const;
+
     static void Describe(TypeBuilder& t);
 
 private:
@@ -42,6 +49,8 @@ private:
     std::vector<float> _arcAfter;
     /// _directions[s]: unit vector along walk segment s, from its newer point toward its older one.
     std::vector<Vec3> _directions;
+    /// _facings[s]: the facing along segment s toward the head; all zeros until first asked for in a pass.
+    mutable std::vector<Quat> _facings;
 };
 
 }  // namespace sleigh

@@ -21,8 +21,10 @@ bool IsObjectKey(const std::string& key) {
     return false;
 }
 
-std::string ChildPath(const std::string& parent, const std::string& name) {
-    return parent.empty() ? name : parent + "/" + name;
+// Extends the path in place, so reading a unit reuses one buffer instead of building a text per object.
+void AppendChild(std::string& path, const std::string& name) {
+    if (!path.empty()) path += '/';
+    path += name;
 }
 
 }  // namespace
@@ -110,7 +112,6 @@ std::unique_ptr<SceneObject> ContentLibrary::BuildObject(const Json& entry, Load
 }
 
 std::unique_ptr<SceneObject> ContentLibrary::BuildFromTemplate(const Json& entry, LoadContext& ctx) {
-    const std::string parentPath = ctx.objectPath;
     if (!entry["template"].is_string()) ctx.Fail("\"template\" must be a file path");
     const std::string path = entry["template"].get<std::string>();
     std::unique_ptr<SceneObject> root;
@@ -119,19 +120,18 @@ std::unique_ptr<SceneObject> ContentLibrary::BuildFromTemplate(const Json& entry
     } catch (const ContentError& e) {
         ctx.Fail(std::string("template ") + e.what());
     }
-    ctx.objectPath = parentPath;
     ApplyEntry(*root, entry, ctx, true);
     root->_authoredEntry = std::make_shared<const Json>(entry);
     return root;
 }
 
 void ContentLibrary::ApplyEntry(SceneObject& object, const Json& entry, LoadContext& ctx, bool fromTemplate) {
-    const std::string parentPath = ctx.objectPath;
+    const size_t parentLength = ctx.objectPath.size();
     if (entry.contains("name")) {
         if (!entry["name"].is_string()) ctx.Fail("\"name\" must be a text");
-        object.name = entry["name"].get<std::string>();
+        object.name = entry["name"].get_ref<const std::string&>();
     }
-    ctx.objectPath = ChildPath(parentPath, object.name);
+    AppendChild(ctx.objectPath, object.name);
     ctx.field.clear();
     for (const auto& [key, value] : entry.items())
         if (!IsObjectKey(key)) ctx.Fail("unknown object key \"" + key + "\"");
@@ -164,26 +164,25 @@ void ContentLibrary::ApplyEntry(SceneObject& object, const Json& entry, LoadCont
     if (entry.contains("children")) {
         const Json& children = entry["children"];
         if (!children.is_array()) ctx.Fail("\"children\" must be a list");
-        const std::string selfPath = ctx.objectPath;
+        object._children.reserve(children.size());
         for (const auto& c : children) {
-            ctx.objectPath = selfPath;
-            std::unique_ptr<SceneObject> child = BuildObject(c, ctx);
+            std::unique_ptr<SceneObject> child = BuildObject(c, ctx);  // leaves the path as it found it
             child->_parent = &object;
             object._children.push_back(std::move(child));
         }
-        ctx.objectPath = selfPath;
     }
-    ctx.objectPath = parentPath;
+    ctx.objectPath.resize(parentLength);
 }
 
 void ContentLibrary::ReadComponents(SceneObject& object, const Json& list, LoadContext& ctx, bool merge) {
     if (!list.is_array()) ctx.Fail("\"components\" must be a list");
     const TypeRegistry& registry = _engine.Registry();
+    object._behaviours.reserve(object._behaviours.size() + list.size());
     for (const auto& item : list) {
         ctx.field.clear();
         if (!item.is_object() || !item.contains("type") || !item["type"].is_string())
             ctx.Fail("a component is {\"type\": name, fields...}, found " + item.dump());
-        const std::string type = item["type"].get<std::string>();
+        const std::string& type = item["type"].get_ref<const std::string&>();
         const TypeInfo* info = registry.Find(type);
         if (!info) ctx.Fail("unknown component \"" + type + "\"");
         Behaviour* target = merge ? FindComponentByTypeName(object, type) : nullptr;
@@ -195,7 +194,7 @@ void ContentLibrary::ReadComponents(SceneObject& object, const Json& list, LoadC
         }
         for (const auto& [key, value] : item.items()) {
             if (key == "type") continue;
-            ctx.field = type + "." + key;
+            ctx.field.assign(type).append(".").append(key);
             if (key == "enabled") {
                 bool enabled = true;
                 Codec<bool>::Read(value, enabled, ctx);

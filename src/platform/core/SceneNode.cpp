@@ -42,13 +42,7 @@ namespace {
 uint64_t gPoseStamp = 0;  // main thread only
 }  // namespace
 
-void SceneNode::MarkDirty() {
-    _poseVersion = ++gPoseStamp;
-    // Descendants of a dirty node are dirty already, so a second write costs nothing more.
-    if (_worldDirty) return;
-    _worldDirty = true;
-    for (const auto& child : _owner->Children()) child->Node().MarkDirty();
-}
+void SceneNode::MarkChanged() { _poseVersion = ++gPoseStamp; }
 
 uint64_t SceneNode::PoseVersion() const {
     uint64_t newest = _poseVersion;
@@ -56,12 +50,15 @@ uint64_t SceneNode::PoseVersion() const {
     return newest;
 }
 
-void SceneNode::UpdateWorld() const {
-    if (!_worldDirty) return;
-    if (const SceneNode* p = Parent()) {
-        const Vec3 ps = p->LossyScale();
-        const Quat pr = p->Rotation();
-        _worldPosition = p->Position() + pr * _localPosition.Scaled(ps);
+uint64_t SceneNode::Refresh() const {
+    const SceneNode* p = Parent();
+    const uint64_t parentStamp = p ? p->Refresh() : 0;
+    const uint64_t chain = std::max(_poseVersion, parentStamp);
+    if (chain == _worldStamp) return chain;
+    if (p) {
+        const Vec3 ps = p->_worldScale;
+        const Quat pr = p->_worldRotation;
+        _worldPosition = p->_worldPosition + pr * _localPosition.Scaled(ps);
         _worldRotation = (pr * _localRotation).Normalized();
         _worldScale = ps.Scaled(_localScale);
     } else {
@@ -69,36 +66,37 @@ void SceneNode::UpdateWorld() const {
         _worldRotation = _localRotation;
         _worldScale = _localScale;
     }
-    _worldDirty = false;
+    _worldStamp = chain;
+    return chain;
 }
 
 void SceneNode::SetLocalPosition(Vec3 position) {
     _localPosition = position;
-    MarkDirty();
+    MarkChanged();
 }
 
-void SceneNode::SetLocalRotation(Quat rotation) {
+void SceneNode::SetLocalRotation(const Quat& rotation) {
     _localRotation = rotation.Normalized();
-    MarkDirty();
+    MarkChanged();
 }
 
 void SceneNode::SetLocalScale(Vec3 scale) {
     _localScale = scale;
-    MarkDirty();
+    MarkChanged();
 }
 
 Vec3 SceneNode::Position() const {
-    UpdateWorld();
+    Refresh();
     return _worldPosition;
 }
 
 Quat SceneNode::Rotation() const {
-    UpdateWorld();
+    Refresh();
     return _worldRotation;
 }
 
 Vec3 SceneNode::LossyScale() const {
-    UpdateWorld();
+    Refresh();
     return _worldScale;
 }
 
@@ -108,16 +106,16 @@ void SceneNode::SetPosition(Vec3 position) {
     } else {
         _localPosition = position;
     }
-    MarkDirty();
+    MarkChanged();
 }
 
-void SceneNode::SetRotation(Quat rotation) {
+void SceneNode::SetRotation(const Quat& rotation) {
     if (const SceneNode* p = Parent()) {
         _localRotation = (p->Rotation().Inverse() * rotation).Normalized();
     } else {
         _localRotation = rotation.Normalized();
     }
-    MarkDirty();
+    MarkChanged();
 }
 
 void SceneNode::SetPositionAndRotation(Vec3 position, Quat rotation) {
@@ -147,21 +145,21 @@ void SceneNode::SetParent(SceneNode* parent, bool keepWorldPose) {
         SetRotation(worldRotation);
         SetPosition(worldPosition);
     }
-    MarkDirty();
+    MarkChanged();
 }
 
 Mat4 SceneNode::LocalToWorld() const {
-    UpdateWorld();
+    Refresh();
     return Mat4::TRS(_worldPosition, _worldRotation, _worldScale);
 }
 
 Vec3 SceneNode::TransformPoint(Vec3 local) const {
-    UpdateWorld();
+    Refresh();
     return _worldPosition + _worldRotation * local.Scaled(_worldScale);
 }
 
 Vec3 SceneNode::InverseTransformPoint(Vec3 world) const {
-    UpdateWorld();
+    Refresh();
     return DivideSafe(_worldRotation.Inverse() * (world - _worldPosition), _worldScale);
 }
 

@@ -28,7 +28,7 @@ public:
     Quat LocalRotation() const { return _localRotation; }
     Vec3 LocalScale() const { return _localScale; }
     void SetLocalPosition(Vec3 position);
-    void SetLocalRotation(Quat rotation);
+    void SetLocalRotation(const Quat& rotation);
     void SetLocalScale(Vec3 scale);
 
     Vec3 Position() const;
@@ -36,7 +36,7 @@ public:
     /// World scale as the product of the local scales up the chain (no shear).
     Vec3 LossyScale() const;
     void SetPosition(Vec3 position);
-    void SetRotation(Quat rotation);
+    void SetRotation(const Quat& rotation);
     void SetPositionAndRotation(Vec3 position, Quat rotation);
 
     Vec3 Forward() const { return Rotation().Forward(); }
@@ -60,15 +60,20 @@ public:
     uint64_t PoseVersion() const;
 
 private:
-    void MarkDirty();
-    void UpdateWorld() const;
+    static constexpr uint64_t kNeverComputed = ~uint64_t{0};
+
+    void MarkChanged();
+    /// Brings the cached world pose up to date with the chain to the root; returns the chain's newest stamp.
+    uint64_t Refresh() const;
 
     SceneObject* _owner;
     Vec3 _localPosition{};
     Quat _localRotation{};
     Vec3 _localScale{1.0f, 1.0f, 1.0f};
     uint64_t _poseVersion = 0;  ///< stamp of this node's last own change
-    mutable bool _worldDirty = true;
+    /// The chain stamp the cached world pose was computed for. A move only stamps the moved node, so it costs
+    /// the same however many descendants it has; a read compares stamps up the (short) chain.
+    mutable uint64_t _worldStamp = kNeverComputed;
     mutable Vec3 _worldPosition{};
     mutable Quat _worldRotation{};
     mutable Vec3 _worldScale{1.0f, 1.0f, 1.0f};

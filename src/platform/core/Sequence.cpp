@@ -10,11 +10,12 @@ void SequencePromiseBase::BindOwner(const Behaviour& owner) {
     ownerBehaviour = owner.Identity();
     behaviour = &owner;
     ownerObject = owner.Owner().Identity();
-    ownerName = owner.Describe();
 }
 
 void SequencePromiseBase::LogError(std::exception_ptr error) const {
-    const std::string who = ownerName.empty() ? std::string("a sequence") : "a sequence of " + ownerName;
+    // The owner's name is only looked up here, so starting a sequence allocates no text.
+    const bool named = behaviour && ownerBehaviour.Alive();
+    const std::string who = named ? "a sequence of " + behaviour->Describe() : std::string("a sequence");
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {

@@ -17,7 +17,6 @@ struct SequencePromiseBase {
     ObjectIdentity ownerObject;     ///< the scene object the sequence belongs to (none for free functions)
     ObjectIdentity ownerBehaviour;  ///< the behaviour (FrameSequence: stops with it)
     const Behaviour* behaviour = nullptr;  ///< valid while ownerBehaviour is alive
-    std::string ownerName;          ///< for log lines
     bool frameBound = false;        ///< FrameSequence: stops when the object is deactivated
     bool killed = false;
 

@@ -16,21 +16,25 @@ Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
     const float m10 = r.y, m11 = u.y, m12 = f.y;
     const float m20 = r.z, m21 = u.z, m22 = f.z;
     const float trace = m00 + m11 + m22;
-    Quat q;
+    // Each branch divides by its largest term, s = 4 * that component, through one reciprocal.
     if (trace > 0.0f) {
         const float s = std::sqrt(trace + 1.0f) * 2.0f;
-        q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
-    } else if (m00 > m11 && m00 > m22) {
-        const float s = std::sqrt(1.0f + m00 - m11 - m22) * 2.0f;
-        q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
-    } else if (m11 > m22) {
-        const float s = std::sqrt(1.0f + m11 - m00 - m22) * 2.0f;
-        q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
-    } else {
-        const float s = std::sqrt(1.0f + m22 - m00 - m11) * 2.0f;
-        q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+        const float inv = 1.0f / s;
+        return Quat{(m21 - m12) * inv, (m02 - m20) * inv, (m10 - m01) * inv, 0.25f * s}.Normalized();
     }
-    return q.Normalized();
+    if (m00 > m11 && m00 > m22) {
+        const float s = std::sqrt(1.0f + m00 - m11 - m22) * 2.0f;
+        const float inv = 1.0f / s;
+        return Quat{0.25f * s, (m01 + m10) * inv, (m02 + m20) * inv, (m21 - m12) * inv}.Normalized();
+    }
+    if (m11 > m22) {
+        const float s = std::sqrt(1.0f + m11 - m00 - m22) * 2.0f;
+        const float inv = 1.0f / s;
+        return Quat{(m01 + m10) * inv, 0.25f * s, (m12 + m21) * inv, (m02 - m20) * inv}.Normalized();
+    }
+    const float s = std::sqrt(1.0f + m22 - m00 - m11) * 2.0f;
+    const float inv = 1.0f / s;
+    return Quat{(m02 + m20) * inv, (m12 + m21) * inv, 0.25f * s, (m10 - m01) * inv}.Normalized();
 }
 
 Vec3 Quat::EulerAngles() const {

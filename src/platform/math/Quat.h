@@ -46,9 +46,13 @@ struct Quat {
         return v + t * w + u.Cross(t);
     }
     constexpr Quat Inverse() const { return {-x, -y, -z, w}; }
+    /// Unit length; a quaternion already unit to within rounding comes back as it is.
     Quat Normalized() const {
-        const float len = std::sqrt(x * x + y * y + z * z + w * w);
-        return len > 1e-9f ? Quat{x / len, y / len, z / len, w / len} : Identity();
+        const float sq = x * x + y * y + z * z + w * w;
+        if (std::abs(sq - 1.0f) <= 2e-7f) return *this;
+        if (sq <= 1e-18f) return Identity();
+        const float inv = 1.0f / std::sqrt(sq);
+        return {x * inv, y * inv, z * inv, w * inv};
     }
     constexpr bool operator==(const Quat&) const = default;
 

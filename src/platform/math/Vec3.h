@@ -36,7 +36,7 @@ struct Vec3 {
     /// Unit vector in the same direction; the zero vector stays zero.
     Vec3 Normalized() const {
         const float len = Length();
-        return len > 1e-6f ? *this / len : Zero();
+        return len > 1e-6f ? *this * (1.0f / len) : Zero();
     }
     static float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
 };

@@ -128,6 +128,39 @@ TEST_F(EngineTest, ReparentingKeepsTheWorldPose) {
     EXPECT_NEAR(b.Node().Forward().x, 0.0f, 1e-4f);
 }
 
+// World poses are cached; a move of any ancestor, read or not in between, must reach every descendant,
+// and so must a move between two parents that share the ancestor that moved last.
+TEST_F(EngineTest, CachedWorldPosesFollowEveryAncestorMove) {
+    SceneObject& root = engine.CreateObject("Root");
+    SceneObject& left = engine.CreateObject("Left", &root.Node());
+    SceneObject& right = engine.CreateObject("Right", &root.Node());
+    SceneObject& leaf = engine.CreateObject("Leaf", &left.Node());
+    left.Node().SetLocalPosition({-1, 0, 0});
+    right.Node().SetLocalPosition({1, 0, 0});
+    leaf.Node().SetLocalPosition({0, 1, 0});
+    EXPECT_NEAR(leaf.Node().Position().x, -1.0f, 1e-5f);
+
+    root.Node().SetPosition({0, 0, 10});  // read after, then again after a second move
+    EXPECT_NEAR(leaf.Node().Position().z, 10.0f, 1e-5f);
+    root.Node().SetRotation(Quat::Euler(0, 180, 0));
+    root.Node().SetPosition({0, 0, 20});
+    EXPECT_NEAR(leaf.Node().Position().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(leaf.Node().Position().z, 20.0f, 1e-5f);
+    EXPECT_NEAR(leaf.Node().Forward().z, -1.0f, 1e-5f);
+
+    leaf.Node().SetParent(&right.Node(), false);  // same newest ancestor, other parent
+    EXPECT_NEAR(leaf.Node().Position().x, -1.0f, 1e-5f);
+    EXPECT_NEAR(leaf.Node().Position().y, 1.0f, 1e-5f);
+
+    const uint64_t before = leaf.Node().PoseVersion();
+    left.Node().SetLocalPosition({-5, 0, 0});  // a former parent no longer moves it
+    EXPECT_EQ(leaf.Node().PoseVersion(), before);
+    EXPECT_NEAR(leaf.Node().Position().x, -1.0f, 1e-5f);
+    root.Node().SetLocalScale({2, 2, 2});
+    EXPECT_GT(leaf.Node().PoseVersion(), before);
+    EXPECT_NEAR(leaf.Node().Position().y, 2.0f, 1e-5f);
+}
+
 TEST_F(EngineTest, ErrorInAHookIsLoggedAndEndsOnlyThatCall) {
     LogCapture log;
     SceneObject& o = engine.CreateObject("Thrower");
