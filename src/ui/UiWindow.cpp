@@ -4,61 +4,19 @@
 
 #include "core/PlaytimeController.h"
 #include "platform/content/TypeBuilder.h"
-#include "platform/core/Errors.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/Time.h"
-#include "platform/tween/TweenPlayer.h"
-#include "platform/ui/CanvasGroup.h"
 
 namespace sleigh {
 
-namespace {
-// Rounding in the summed frame times can leave a few millionths of alpha: that counts as faded.
-constexpr float kFadedAlpha = 1e-5f;
-}  // namespace
-
 void UiWindow::Hide() {
-    hide = true;
+    BeginFade();
     onHide.Call();
-}
-
-CanvasGroup& UiWindow::Group() const {
-    if (!canvasGroup) throw NullReference(Behaviour::Describe() + ": canvasGroup is empty");
-    return *canvasGroup;
-}
-
-void UiWindow::Show() {
-    Group().alpha = 1.0f;
-    hide = false;
-    Owner().SetActive(true);
-    Play();
-    onShow.Call();
-}
-
-void UiWindow::EveryFrame() {
-    if (!hide) return;
-    CanvasGroup& group = Group();
-    group.alpha -= Time::UnscaledDeltaTime() * hideSpeed;
-    if (group.alpha <= kFadedAlpha) Owner().SetActive(false);
 }
 
 void UiWindow::Created() { CleanTweens(); }
 
-void UiWindow::Play() {
-    for (const Ref<TweenPlayer>& tween : tweens) {
-        tween->PlayAt(0.0f);
-        tween->Play();
-    }
-}
-
 void UiWindow::CleanTweens() {
     std::erase_if(tweens, [](const Ref<TweenPlayer>& tween) { return !tween.Alive(); });
-}
-
-void UiWindow::GetTweens() {
-    std::vector<TweenPlayer*> found;
-    Owner().GetComponentsInChildren(found, false);
-    tweens.assign(found.begin(), found.end());
 }
 
 void UiWindow::ShowWhere(Matcher matches) {
@@ -88,15 +46,8 @@ UiWindow* UiWindow::FindWhere(Matcher matches) {
 }
 
 void UiWindow::Describe(TypeBuilder& t) {
-    t.Field("canvasGroup", &UiWindow::canvasGroup)
-        .Field("tweens", &UiWindow::tweens)
-        .Field("hide", &UiWindow::hide)
-        .Field("hideSpeed", &UiWindow::hideSpeed)
-        .Operation("Show", static_cast<void (UiWindow::*)()>(&UiWindow::Show))
-        .Operation("Hide", &UiWindow::Hide)
-        .Operation("Play", &UiWindow::Play)
-        .Operation("CleanTweens", &UiWindow::CleanTweens)
-        .Operation("GetTweens", &UiWindow::GetTweens);
+    FadingPage::Describe(t);
+    t.Operation("Hide", &UiWindow::Hide).Operation("CleanTweens", &UiWindow::CleanTweens);
 }
 
 }  // namespace sleigh
