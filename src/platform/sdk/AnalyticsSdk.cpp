@@ -1,9 +1,7 @@
 #include "platform/sdk/AnalyticsSdk.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Log.h"
 
 namespace sleigh {
 
@@ -16,7 +14,7 @@ const char* ToString(ProgressionStatus status) {
     return "Undefined";
 }
 
-AnalyticsSdk::AnalyticsSdk(std::filesystem::path file) : _file(std::move(file)) {}
+AnalyticsSdk::AnalyticsSdk(std::filesystem::path file) : _log(std::move(file), "analytics events") {}
 
 void AnalyticsSdk::Initialize() {
     _initialized = true;
@@ -28,18 +26,6 @@ void AnalyticsSdk::NewProgressionEvent(ProgressionStatus status, std::string_vie
                           {"status", ToString(status)},
                           {"progression", std::string(progression01)}}
                .dump());
-}
-
-void AnalyticsSdk::Append(const std::string& line) {
-    std::error_code ec;
-    std::filesystem::create_directories(_file.parent_path(), ec);
-    std::ofstream out(_file, std::ios::app);
-    out << line << '\n';
-    out.flush();
-    if (!out && !_failureLogged) {
-        _failureLogged = true;
-        Log::Error("analytics events cannot be written to " + _file.string() + "; the game goes on");
-    }
 }
 
 }  // namespace sleigh

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/sdk/EventLogFile.h"
+
 namespace sleigh {
 
 enum class ProgressionStatus { Start = 1, Complete = 2, Fail = 3 };
@@ -17,14 +19,13 @@ public:
     void Initialize();
     void NewProgressionEvent(ProgressionStatus status, std::string_view progression01);
     bool IsInitialized() const { return _initialized; }
-    const std::filesystem::path& File() const { return _file; }
+    const std::filesystem::path& File() const { return _log.Path(); }
 
 private:
-    void Append(const std::string& line);
+    void Append(const std::string& line) { _log.Append(line); }
 
-    std::filesystem::path _file;
+    EventLogFile _log;
     bool _initialized = false;
-    bool _failureLogged = false;
 };
 
 const char* ToString(ProgressionStatus status);

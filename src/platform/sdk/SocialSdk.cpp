@@ -1,13 +1,11 @@
 #include "platform/sdk/SocialSdk.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Log.h"
 
 namespace sleigh {
 
-SocialSdk::SocialSdk(std::filesystem::path file) : _file(std::move(file)) {}
+SocialSdk::SocialSdk(std::filesystem::path file) : _log(std::move(file), "social events") {}
 
 void SocialSdk::Init(std::function<void()> onInitComplete, std::function<void(bool)> onHideUnity) {
     _onInit = std::move(onInitComplete);
@@ -42,18 +40,6 @@ void SocialSdk::LogAppEvent(std::string_view eventName, std::optional<float> val
 void SocialSdk::NotifyGameShown(bool shown) {
     Append(nlohmann::json{{"call", "onHideUnity"}, {"isGameShown", shown}}.dump());
     if (_onHide) _onHide(shown);
-}
-
-void SocialSdk::Append(const std::string& line) {
-    std::error_code ec;
-    std::filesystem::create_directories(_file.parent_path(), ec);
-    std::ofstream out(_file, std::ios::app);
-    out << line << '\n';
-    out.flush();
-    if (!out && !_failureLogged) {
-        _failureLogged = true;
-        Log::Error("social events cannot be written to " + _file.string() + "; the game goes on");
-    }
 }
 
 }  // namespace sleigh

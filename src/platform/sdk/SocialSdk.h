@@ -7,6 +7,8 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/sdk/EventLogFile.h"
+
 namespace sleigh {
 
 /// The social network SDK front (app events). The file-backed implementation appends one JSON line per
@@ -35,16 +37,15 @@ public:
     void SetFailInitialization(bool fail) { _failInit = fail; }
     void NotifyGameShown(bool shown);
 
-    const std::filesystem::path& File() const { return _file; }
+    const std::filesystem::path& File() const { return _log.Path(); }
 
 private:
-    void Append(const std::string& line);
+    void Append(const std::string& line) { _log.Append(line); }
 
-    std::filesystem::path _file;
+    EventLogFile _log;
     bool _initialized = false;
     bool _failInit = false;
     bool _initPending = false;
-    bool _failureLogged = false;
     std::function<void()> _onInit;
     std::function<void(bool)> _onHide;
 };
