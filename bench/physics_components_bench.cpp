@@ -1,7 +1,6 @@
 // One engine fixed step (PhysicsStep hooks, then the physics system: sync, world step, write-back and
 // dispatch) for a ball sliding down a 20,000-triangle course mesh through 50 gate triggers, against a
 // bare PhysicsWorld::Step of the same world; with heap allocations per step (C++ and Bullet's allocator).
-#include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 // The counter frees with free() what its operator new took with malloc(); GCC flags the pair once inlined.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include "AllocationCounter.h"
+#include "SlopeCourse.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
@@ -20,56 +20,13 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 
-namespace {
-
-void* CountedBulletAlloc(size_t size) {
-    sleigh::bench::gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-
-const bool kBulletCounted = [] {
-    btAlignedAllocSetCustom(&CountedBulletAlloc, &std::free);
-    return true;
-}();
-
-}  // namespace
-
 namespace sleigh {
 namespace {
 
+using namespace bench;
+
 constexpr float kStep = 0.02f;
-constexpr int kColumns = 10;  // 1 m wide quads
-constexpr int kRows = 1000;   // 0.5 m long quads: 2 x 10 x 1000 = 20,000 triangles
-constexpr float kRowLength = 0.5f;
-constexpr float kCourseLength = kRows * kRowLength;
-constexpr int kGates = 50;
-constexpr float kSlopeDrop = 0.15f;  // metres down per metre forward
 const Vec3 kStart{0.0f, 1.2f, 5.0f};
-
-float CourseHeight(float x, float z) {
-    return -z * kSlopeDrop + 0.6f * std::sin(z * 0.15f) + 0.08f * std::sin(x * 0.7f + z * 0.05f);
-}
-
-// A long wavy strip descending toward +z, wound counter-clockwise seen from above (the engine's winding).
-MeshData WavyStrip() {
-    MeshData mesh;
-    for (int r = 0; r <= kRows; ++r) {
-        for (int c = 0; c <= kColumns; ++c) {
-            const float x = float(c) - kColumns * 0.5f;
-            const float z = float(r) * kRowLength;
-            mesh.positions.push_back({x, CourseHeight(x, z), z});
-            mesh.normals.push_back(Vec3::Up());
-        }
-    }
-    const auto at = [](int c, int r) { return uint32_t(r * (kColumns + 1) + c); };
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kColumns; ++c) {
-            mesh.indices.insert(mesh.indices.end(), {at(c, r), at(c + 1, r), at(c, r + 1)});
-            mesh.indices.insert(mesh.indices.end(), {at(c + 1, r), at(c + 1, r + 1), at(c, r + 1)});
-        }
-    }
-    return mesh;
-}
 
 // The player's ball in miniature: pitch from velocity, a down force and a forward clamp each step, and a
 // count of its contacts.
@@ -102,7 +59,7 @@ struct Course {
     Course() {
         SceneObject& ground = engine.CreateObject("Course");
         ground.AddComponent<MeshCollider>().friction = 0.3f;
-        ground.GetComponent<MeshCollider>()->SetMesh(WavyStrip());
+        ground.GetComponent<MeshCollider>()->SetMesh(WavyStrip(Winding::Engine));
         for (int g = 0; g < kGates; ++g) {
             SceneObject& gate = engine.CreateObject("Gate");
             const float z = float(g + 1) * kCourseLength / (kGates + 1);
