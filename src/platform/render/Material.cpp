@@ -3,6 +3,10 @@
 namespace sleigh {
 
 void Material::SetColor(std::string_view property, Rgba color) {
+    if (Slot* known = Known(property)) {
+        *known = {color, true};
+        return;
+    }
     for (Property& p : _colors) {
         if (p.name == property) {
             p.color = color;
@@ -13,12 +17,14 @@ void Material::SetColor(std::string_view property, Rgba color) {
 }
 
 Rgba Material::GetColor(std::string_view property) const {
+    if (const Slot* known = Known(property)) return known->color;
     for (const Property& p : _colors)
         if (p.name == property) return p.color;
     return Rgba::White();
 }
 
 bool Material::HasColor(std::string_view property) const {
+    if (const Slot* known = Known(property)) return known->set;
     for (const Property& p : _colors)
         if (p.name == property) return true;
     return false;

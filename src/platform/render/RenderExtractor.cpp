@@ -93,8 +93,8 @@ void RenderExtractor::VisitWorld(const SceneObject& object, RenderFrame& frame) 
 void RenderExtractor::AddMesh(MeshRenderer& renderer) {
     if (!renderer.ResolveMesh(_engine.Meshes())) return;
     const Material& material = renderer.GetMaterial();
-    _unsorted.push_back({renderer.Mesh(), renderer.Node().LocalToWorld(), material.GetColor("_BaseColor"),
-                         material.GetColor("_ColorDim")});
+    _unsorted.push_back({renderer.Mesh(), renderer.Node().LocalToWorld(), material.BaseColor(),
+                         material.ColorDim()});
 }
 
 void RenderExtractor::AddSprite(const SpriteRenderer& sprite) {
@@ -213,6 +213,13 @@ RenderExtractor::Kind RenderExtractor::KindOf(const Behaviour& behaviour) {
     // Behaviour types are few; remembering each type's kind saves a chain of dynamic_casts per
     // behaviour per frame.
     const std::type_info* type = &typeid(behaviour);
+    if (type == _lastKind.type) return _lastKind.kind;  // runs of one type are common (a deer's parts)
+    _lastKind.type = type;
+    _lastKind.kind = Lookup(type, behaviour);
+    return _lastKind.kind;
+}
+
+RenderExtractor::Kind RenderExtractor::Lookup(const std::type_info* type, const Behaviour& behaviour) {
     const uintptr_t address = reinterpret_cast<uintptr_t>(type);
     const auto hash = static_cast<size_t>((address * 0x9E3779B97F4A7C15ull) >> 40);
     for (size_t probe = 0; probe < kKindSlots; ++probe) {

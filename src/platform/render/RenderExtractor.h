@@ -58,6 +58,7 @@ private:
     };
 
     Kind KindOf(const Behaviour& behaviour);
+    Kind Lookup(const std::type_info* type, const Behaviour& behaviour);
     static Kind Classify(const Behaviour& behaviour);
 
     void ExtractCamera(RenderFrame& frame) const;
@@ -79,6 +80,7 @@ private:
 
     static constexpr size_t kKindSlots = 512;  ///< open-addressed cache of behaviour types
     std::array<KindEntry, kKindSlots> _kinds{};
+    KindEntry _lastKind;  ///< the type asked for last, checked first
     std::vector<const Canvas*> _canvases;
     std::vector<MeshInstance> _unsorted;
     std::vector<uint32_t> _meshStarts;
