@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "core/GameTypes.h"
 #include "feedback/TextManager.h"
 #include "feedback/TextPool.h"
@@ -13,17 +14,8 @@
 namespace sleigh {
 namespace {
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-/// A component made through the registry, as content makes it (only those are copied by clones).
-template <class T>
-T& AddAuthored(SceneObject& object, const char* type) {
-    return static_cast<T&>(object.AddBehaviour(Engine::Current().Registry().Create(type)));
-}
+using testing::ExpectNear;
+using testing::AddAuthored;
 
 class TextPoolTest : public ::testing::Test {
 protected:

@@ -1,16 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "platform/math/MathUtil.h"
 #include "platform/math/Quat.h"
 
 namespace sleigh {
 namespace {
 
-void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using testing::ExpectNear;
 
 TEST(QuatTest, PositivePitchTiltsForwardDown) {
     ExpectNear(Quat::Euler(90, 0, 0).Forward(), {0, -1, 0});

@@ -4,18 +4,15 @@
 #include <stdexcept>
 #include <vector>
 
+#include "TestSupport.h"
 #include "platform/spline/SplineCurve.h"
 
 namespace sleigh {
 namespace {
 
-using Mode = SplineCurve::Mode;
+using testing::ExpectNear;
 
-void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using Mode = SplineCurve::Mode;
 
 SplinePoint At(Vec3 position) {
     SplinePoint p;

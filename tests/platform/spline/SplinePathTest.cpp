@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "platform/spline/SplinePath.h"
 
 #include <gtest/gtest.h>
@@ -16,18 +17,14 @@
 namespace sleigh {
 namespace {
 
+using testing::ExpectNear;
+
 constexpr float kTolerance = 1e-4f;
 
 SplinePoint At(Vec3 position) {
     SplinePoint p;
     p.position = position;
     return p;
-}
-
-void ExpectNear(Vec3 actual, Vec3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, kTolerance);
-    EXPECT_NEAR(actual.y, expected.y, kTolerance);
-    EXPECT_NEAR(actual.z, expected.z, kTolerance);
 }
 
 class SplinePathTest : public ::testing::Test {

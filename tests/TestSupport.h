@@ -1,0 +1,23 @@
+#pragma once
+// Small checks and builders shared by the test suites.
+#include <gtest/gtest.h>
+
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/math/Vec3.h"
+
+namespace sleigh::testing {
+
+inline void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+/// A component made through the registry, as content makes it (only those are copied by clones).
+template <class T>
+T& AddAuthored(SceneObject& object, const char* type) {
+    return static_cast<T&>(object.AddBehaviour(Engine::Current().Registry().Create(type)));
+}
+
+}  // namespace sleigh::testing
