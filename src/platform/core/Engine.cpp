@@ -85,7 +85,9 @@ void Engine::RunFrame(double realSeconds) {
     AdvanceClocks(realSeconds);
     CompleteSceneRequests();
     if (_input) _input->Poll(time.frameCount, input);
+    _physics->ShowSimulatedPoses();
     RunFixedSteps();
+    _physics->ShowInterpolatedPoses(FixedStepFraction());
     RunBehaviourPass();
     RunTimedWork();
     _social->DeliverPending();
@@ -129,6 +131,11 @@ void Engine::RunFixedSteps() {
         time.deltaTime = frameDelta;
     }
     if (steps == TimeState::kMaxStepsPerFrame) _fixedAccumulator = std::min(_fixedAccumulator, double(time.fixedDeltaTime));
+}
+
+float Engine::FixedStepFraction() const {
+    if (time.fixedDeltaTime <= 0.0f) return 0.0f;
+    return std::clamp(static_cast<float>(_fixedAccumulator / time.fixedDeltaTime), 0.0f, 1.0f);
 }
 
 void Engine::RunBehaviourPass() {

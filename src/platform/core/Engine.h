@@ -42,9 +42,10 @@ enum class LoadMode { Single, Additive };
 /// One engine is current at a time (the most recently constructed live one).
 ///
 /// One frame (RunFrame): clocks; pending scene loads and unloads; input snapshot; fixed steps
-/// (PhysicsStep hooks, then each system's FixedStep) as many as fit; FirstFrame then EveryFrame of
-/// every active behaviour in hierarchy order; real-time sequences, delayed calls, frame sequences;
-/// systems' LateFrame; due destroys.
+/// (PhysicsStep hooks, then each system's FixedStep) as many as fit, interpolated bodies at their simulated
+/// pose during them and blended between the last two after them; FirstFrame then EveryFrame of every
+/// active behaviour in hierarchy order; real-time sequences, delayed calls, frame sequences; systems'
+/// LateFrame; due destroys.
 class Engine {
 public:
     explicit Engine(EngineConfig config = {});
@@ -60,6 +61,8 @@ public:
     void RunFrames(int count, double realSeconds = 1.0 / 60.0);
     /// One frame with the length the clock gives.
     void RunFrame(Clock& clock) { RunFrame(clock.NextFrameSeconds()); }
+    /// The part of a fixed step that scaled time has run since the last step, 0..1 (0 without steps).
+    float FixedStepFraction() const;
 
     TimeState time;
     Scheduler scheduler;
@@ -230,6 +233,7 @@ private:
     std::vector<UpdateEntry> _updateList;
     std::vector<SceneObject*> _destroyQueue;
     std::vector<SceneObject*> _dueDestroys;
+    std::vector<ObjectIdentity> _dueIdentities;  ///< of _dueDestroys, taken before any of them goes
     bool _hierarchyDirty = true;
     long _rebuilds = 0;
     double _fixedAccumulator = 0.0;

@@ -12,6 +12,7 @@ float Time::Scale() { return Engine::Current().time.timeScale; }
 void Time::SetScale(float scale) { Engine::Current().time.timeScale = scale < 0.0f ? 0.0f : scale; }
 float Time::FixedStep() { return Engine::Current().time.fixedDeltaTime; }
 void Time::SetFixedStep(float seconds) { Engine::Current().time.fixedDeltaTime = seconds; }
+float Time::FixedStepFraction() { return Engine::Current().FixedStepFraction(); }
 int Time::TargetFrameRate() { return Engine::Current().time.targetFrameRate; }
 void Time::SetTargetFrameRate(int fps) { Engine::Current().time.targetFrameRate = fps; }
 long Time::FrameCount() { return Engine::Current().time.frameCount; }

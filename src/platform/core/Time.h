@@ -16,6 +16,8 @@ public:
     static void SetScale(float scale);
     static float FixedStep();
     static void SetFixedStep(float seconds);
+    /// The part of a fixed step run since the last one, 0..1: the blend of interpolated bodies.
+    static float FixedStepFraction();
     static int TargetFrameRate();
     static void SetTargetFrameRate(int framesPerSecond);
     static long FrameCount();

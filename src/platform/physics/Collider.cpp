@@ -25,8 +25,7 @@ Rigidbody* Collider::AttachedRigidbody() const { return GetComponent<Rigidbody>(
 void Collider::Rebuild() {
     _bodyFailed = false;
     if (!_system) return;
-    _system->DropBody(*this);
-    _system->EnsureBody(*this);
+    _system->RebuildBody(*this);
 }
 
 }  // namespace sleigh

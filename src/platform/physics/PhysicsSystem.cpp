@@ -22,6 +22,7 @@ BodyType TypeFor(const Rigidbody* rigidbody) {
 PhysicsSystem::PhysicsSystem(Engine& engine) : _engine(engine) {
     _slots.reserve(kReservedSlots);
     _freeSlots.reserve(kReservedSlots);
+    _interpolated.reserve(kReservedSlots);
 }
 
 PhysicsSystem::~PhysicsSystem() {
@@ -95,6 +96,14 @@ void PhysicsSystem::EnsureBody(Collider& collider) {
     _meshScratch.indices.clear();
 }
 
+void PhysicsSystem::RebuildBody(Collider& collider) {
+    // A node showing a blended pose goes back to the simulated one first: the new body starts from there.
+    const bool dynamic = collider._body != kNoBody && _world.Type(collider._body) == BodyType::Dynamic;
+    if (dynamic && Interpolates(collider)) ShowSimulatedPose(collider);
+    DropBody(collider);
+    EnsureBody(collider);
+}
+
 BodyDesc PhysicsSystem::DescribeBody(Collider& collider) {
     BodyDesc desc;
     collider.FillShape(desc.shape, _meshScratch);
@@ -121,6 +130,7 @@ BodyDesc PhysicsSystem::DescribeBody(Collider& collider) {
 void PhysicsSystem::CreateBody(Collider& collider) {
     collider._body = _world.Add(DescribeBody(collider));
     collider._seenPose = collider.Node().PoseVersion();
+    _slots[collider._slot].pose.Reset(collider.Node().Position(), collider.Node().Rotation());
     Rigidbody* rigidbody = collider.AttachedRigidbody();
     if (rigidbody && rigidbody->BodyCollider() == &collider) ApplyPending(collider, *rigidbody);
 }
@@ -137,7 +147,9 @@ void PhysicsSystem::ApplyKinematic(SceneObject& object, bool kinematic) {
     for (const auto& behaviour : object.Behaviours()) {
         auto* collider = dynamic_cast<Collider*>(behaviour.get());
         if (!collider || collider->_system != this || collider->_body == kNoBody) continue;
-        // Start the switch from where the node is now, not from where the last step left the body.
+        // Start the switch from where the node is now, not from where the last step left the body; a node
+        // showing a blended pose is first put back where the simulation has it.
+        if (Interpolates(*collider)) ShowSimulatedPose(*collider);
         PushNodePose(*collider);
         _world.SetType(collider->_body, kinematic ? BodyType::Kinematic : BodyType::Dynamic);
     }
@@ -186,16 +198,62 @@ void PhysicsSystem::PushNodePose(Collider& collider) {
     const SceneNode& node = collider.Node();
     _world.SetPose(collider._body, node.Position(), node.Rotation());
     collider._seenPose = node.PoseVersion();
+    _slots[collider._slot].pose.Reset(node.Position(), node.Rotation());
 }
 
 void PhysicsSystem::WriteBack() {
-    for (const Slot& slot : _slots) {
+    _interpolated.clear();
+    for (uint32_t i = 0; i < _slots.size(); ++i) {
+        Slot& slot = _slots[i];
         Collider* collider = slot.collider;
         if (!collider || collider->_body == kNoBody) continue;
         const BodyId body = collider->_body;
         if (_world.Type(body) != BodyType::Dynamic || !_world.Enabled(body)) continue;
+        const Vec3 position = _world.Position(body);
+        const Quat rotation = _world.Rotation(body);
         SceneNode& node = collider->Node();
-        node.SetPositionAndRotation(_world.Position(body), _world.Rotation(body));
+        node.SetPositionAndRotation(position, rotation);
+        collider->_seenPose = node.PoseVersion();
+        slot.pose.Advance(position, rotation);
+        if (Interpolates(*collider)) _interpolated.push_back(UserOf(i, slot.generation));
+    }
+}
+
+bool PhysicsSystem::Interpolates(const Collider& collider) {
+    const Rigidbody* rigidbody = collider.AttachedRigidbody();
+    return rigidbody && rigidbody->interpolate;
+}
+
+// --- display between steps ------------------------------------------------------------------
+
+Collider* PhysicsSystem::ShowingSimulation(uint64_t user) const {
+    Collider* collider = Resolve(user);
+    if (!collider || collider->_body == kNoBody) return nullptr;
+    if (_world.Type(collider->_body) != BodyType::Dynamic) return nullptr;
+    return collider->Node().PoseVersion() == collider->_seenPose ? collider : nullptr;
+}
+
+void PhysicsSystem::ShowSimulatedPose(Collider& collider) {
+    SceneNode& node = collider.Node();
+    if (node.PoseVersion() != collider._seenPose) return;  // the game moved it: that pose wins
+    const PoseHistory& pose = _slots[collider._slot].pose;
+    node.SetPositionAndRotation(pose.position, pose.rotation);
+    collider._seenPose = node.PoseVersion();
+}
+
+void PhysicsSystem::ShowSimulatedPoses() {
+    for (const uint64_t user : _interpolated) {
+        if (Collider* collider = ShowingSimulation(user)) ShowSimulatedPose(*collider);
+    }
+}
+
+void PhysicsSystem::ShowInterpolatedPoses(float alpha) {
+    for (const uint64_t user : _interpolated) {
+        Collider* collider = ShowingSimulation(user);
+        if (!collider) continue;
+        const PoseHistory& pose = _slots[collider->_slot].pose;
+        SceneNode& node = collider->Node();
+        node.SetPositionAndRotation(pose.BlendedPosition(alpha), pose.BlendedRotation(alpha));
         collider->_seenPose = node.PoseVersion();
     }
 }

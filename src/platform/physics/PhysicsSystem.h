@@ -4,6 +4,7 @@
 
 #include "platform/core/EngineSystem.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PoseHistory.h"
 #include "platform/render/MeshData.h"
 
 namespace sleigh {
@@ -23,6 +24,12 @@ struct ContactEvent;
 ///   3. writes dynamic bodies' poses back to their nodes;
 ///   4. dispatches the step's contacts to the behaviours of the objects involved.
 /// Events about a collider that is gone are dropped. No heap allocation per step once bodies exist.
+///
+/// Dynamic bodies whose Rigidbody has interpolate show, between steps, a pose blended from the previous
+/// step's to the last one's (ShowInterpolatedPoses, after the frame's steps). Before the next steps their
+/// nodes go back to the simulated pose (ShowSimulatedPoses), so hooks read it and the world never takes a
+/// blended pose for a move by the game. A node the game moves in between is a teleport: left where the game
+/// put it, taken by the body at the next step, and not blended from the old place.
 class PhysicsSystem : public EngineSystem {
 public:
     explicit PhysicsSystem(Engine& engine);
@@ -34,6 +41,11 @@ public:
     const PhysicsWorld& World() const { return _world; }
 
     void FixedStep(float dt) override;
+    /// Before the frame's fixed steps: interpolated bodies' nodes go back to the simulated pose.
+    void ShowSimulatedPoses();
+    /// After the frame's fixed steps: interpolated bodies' nodes show the pose `alpha` (0..1, the part of
+    /// a fixed step run since the last one) of the way from the previous step's pose to the last one's.
+    void ShowInterpolatedPoses(float alpha);
 
     /// Number of colliders registered (for tests and tools).
     int ColliderCount() const { return _colliderCount; }
@@ -49,6 +61,8 @@ public:
     /// Creates the collider's body now if it has none and is active and enabled. Failures are logged with
     /// the collider and not retried until its shape changes (Rebuild).
     void EnsureBody(Collider& collider);
+    /// Makes the collider's body again (after a shape change), where the simulation had the old one.
+    void RebuildBody(Collider& collider);
     /// Switches the bodies of the object's colliders between kinematic and dynamic.
     void ApplyKinematic(SceneObject& object, bool kinematic);
     /// Gives the dynamic bodies of the object's colliders a new mass (kilograms).
@@ -58,6 +72,7 @@ private:
     struct Slot {
         Collider* collider = nullptr;
         uint32_t generation = 0;
+        PoseHistory pose;  ///< the body's last two simulated poses (the last one for static bodies)
     };
 
     static uint64_t UserOf(uint32_t slot, uint32_t generation);
@@ -69,6 +84,11 @@ private:
     void SyncOne(Collider& collider);
     void PushNodePose(Collider& collider);
     void WriteBack();
+    static bool Interpolates(const Collider& collider);
+    /// The collider named by `user` when its node still shows what the system last put there for its
+    /// dynamic body; null when it is gone, not dynamic, or moved by the game since.
+    Collider* ShowingSimulation(uint64_t user) const;
+    void ShowSimulatedPose(Collider& collider);
     void Dispatch();
     void DispatchCollision(const ContactEvent& event, Collider& self, Collider& other);
     void DispatchTrigger(Collider& trigger, Collider& entering);
@@ -77,6 +97,7 @@ private:
     PhysicsWorld _world;
     std::vector<Slot> _slots;         // index = slot; a free slot has no collider
     std::vector<uint32_t> _freeSlots;
+    std::vector<uint64_t> _interpolated;  // users of the bodies the last step wrote back with interpolate
     int _colliderCount = 0;
     MeshData _meshScratch;            // triangles handed to the world while a mesh body is made
 };

@@ -60,6 +60,7 @@ void Rigidbody::Describe(TypeBuilder& t) {
         .Field("freezeRotation", &Rigidbody::freezeRotation)
         .Field("drag", &Rigidbody::drag)
         .Field("continuous", &Rigidbody::continuous)
+        .Field("interpolate", &Rigidbody::interpolate)
         .Operation("SetKinematic", &Rigidbody::SetKinematic)
         .Operation("SetMass", &Rigidbody::SetMass);
 }

@@ -9,14 +9,17 @@ class TypeBuilder;
 
 /// Makes its object a simulated body: colliders on the object give it its shape. A kinematic body is
 /// not moved by physics (it follows its node). While dynamic, the simulation writes the node's pose
-/// after each step; with freezeRotation the rotation the game sets is kept.
+/// after each step; with freezeRotation the rotation the game sets is kept. With interpolate the node shows,
+/// between steps, the pose blended from the previous step's to the last one's, for motion that looks smooth
+/// at any frame rate; the simulation itself is unchanged.
 class Rigidbody : public Behaviour {
 public:
     float mass = 1.0f;  ///< kilograms
     bool isKinematic = false;
     bool freezeRotation = false;
-    float drag = 0.0f;        ///< fraction of velocity lost per second
-    bool continuous = false;  ///< swept collision for fast bodies
+    float drag = 0.0f;         ///< fraction of velocity lost per second
+    bool continuous = false;   ///< swept collision for fast bodies
+    bool interpolate = false;  ///< dynamic bodies: show the node blended between the last two steps
 
     Vec3 Velocity() const;
     void SetVelocity(Vec3 velocity);

@@ -326,7 +326,7 @@ TEST_F(PhysicsComponentsTest, ContentFillsPhysicsFieldsAndABadMeshIsALoggedError
             {"type": "SphereCollider", "radius": 0.25, "friction": 0.4, "bounciness": 0.1,
              "center": [0, 0.5, 0]},
             {"type": "Rigidbody", "mass": 2.5, "isKinematic": true, "freezeRotation": true, "drag": 0.1,
-             "continuous": true}]},
+             "continuous": true, "interpolate": true}]},
         {"name": "Wall", "components": [{"type": "BoxCollider", "isTrigger": true, "size": [1, 2, 3]},
                                          {"type": "CapsuleCollider", "radius": 0.3, "height": 1.5}]},
         {"name": "Broken", "components": [{"type": "MeshCollider", "mesh": "no-such-mesh"}]}]})";
@@ -342,7 +342,7 @@ TEST_F(PhysicsComponentsTest, ContentFillsPhysicsFieldsAndABadMeshIsALoggedError
     EXPECT_FLOAT_EQ(sphere.center.y, 0.5f);
     EXPECT_FLOAT_EQ(sphere.bounciness, 0.1f);
     EXPECT_FLOAT_EQ(body.mass, 2.5f);
-    EXPECT_TRUE(body.isKinematic && body.freezeRotation && body.continuous);
+    EXPECT_TRUE(body.isKinematic && body.freezeRotation && body.continuous && body.interpolate);
     EXPECT_EQ(engine.Physics().World().Type(sphere.Body()), BodyType::Kinematic);
     SceneObject& wall = *engine.FindObject("Wall");
     EXPECT_FLOAT_EQ(wall.GetComponent<BoxCollider>()->size.z, 3.0f);
