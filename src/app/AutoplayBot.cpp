@@ -1,11 +1,17 @@
 #include "app/AutoplayBot.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/PlaytimeController.h"
+#include "course/MultiplierObject.h"
 #include "platform/core/Engine.h"
+#include "platform/math/MathUtil.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
@@ -21,9 +27,18 @@
 namespace sleigh {
 namespace {
 
-constexpr double kMenuDwell = 0.6;     ///< seconds of real time on the menu before the tap
-constexpr double kPageDwell = 0.8;     ///< before the first control of a result page
-constexpr double kCoinsDwell = 1.8;    ///< after taking the coins, before going on
+constexpr double kMenuDwell = 0.6;        ///< seconds of real time on the menu before the tap
+constexpr double kPageDwell = 0.8;        ///< before the first control of a result page
+constexpr double kCoinsDwell = 1.8;       ///< after taking the coins, before going on
+constexpr float kGoodLanding = 30.0f;     ///< degrees off the ground the bot accepts (45 is graded BAD)
+constexpr float kMinGroundSpeed = 25.0f;  ///< the dive controller's lowest forward speed on the ground
+constexpr float kFastestTakeOff = 80.0f;  ///< the fastest take-off the bot plans for
+constexpr float kCrestRange = 400.0f;     ///< metres ahead searched for the next crest
+constexpr float kSameCrest = 4.0f;        ///< crest positions closer than this are the same crest
+constexpr float kCoastStep = 1.0f;        ///< metres of z per step of the coasting estimate
+constexpr float kGateRange = 400.0f;      ///< metres ahead within which gates are noted
+constexpr float kPredictStep = 0.02f;     ///< seconds, the physics step
+constexpr int kPredictSteps = 750;        ///< 15 seconds of flight
 
 Canvas* CanvasOf(const SceneObject& object) {
     for (const SceneObject* o = &object; o; o = o->Parent())
@@ -49,7 +64,8 @@ void AutoplayBot::Poll(long /*frame*/, InputSnapshot& out) {
         _held = false;
         return;
     }
-    const UiWindow* screen = PlaytimeController::instance ? PlaytimeController::instance->currentScreen.Get() : nullptr;
+    const UiWindow* screen =
+        PlaytimeController::instance ? PlaytimeController::instance->currentScreen.Get() : nullptr;
     OnScreen(screen);
     if (dynamic_cast<const MenuScreen*>(screen)) {
         PlayMenu(out);
@@ -91,7 +107,8 @@ void AutoplayBot::PlayVictory(InputSnapshot& out) {
 
 void AutoplayBot::PlayFailed(InputSnapshot& out) {
     Hold(false, out);
-    if (_taps == 0 && _engine.time.realtimeSinceStartup - _screenSince >= kPageDwell) TapButton("LoadMenuWindow", out);
+    if (_taps == 0 && _engine.time.realtimeSinceStartup - _screenSince >= kPageDwell)
+        TapButton("LoadMenuWindow", out);
 }
 
 void AutoplayBot::Tap(Vec2 screenPoint, InputSnapshot& out) {
@@ -106,9 +123,9 @@ void AutoplayBot::Tap(Vec2 screenPoint, InputSnapshot& out) {
 bool AutoplayBot::TapButton(std::string_view call, InputSnapshot& out) {
     const UiWindow* screen = PlaytimeController::instance->currentScreen.Get();
     if (!screen) return false;
-    std::vector<Button*> buttons;
-    screen->Owner().GetComponentsInChildren(buttons, false);
-    for (Button* b : buttons) {
+    _buttons.clear();
+    screen->Owner().GetComponentsInChildren(_buttons, false);
+    for (Button* b : _buttons) {
         for (const AuthoredCall& c : b->onClick) {
             if (c.call != call) continue;
             const UiRect* rect = b->GetComponent<UiRect>();
@@ -143,31 +160,134 @@ bool AutoplayBot::WantsHold() {
     const auto* controller = ball.GetComponent<PlayerInputController>();
     const auto* body = ball.GetComponent<Rigidbody>();
     if (!controller || !body) return false;
-    _course.Refresh(_engine);
+    if (ball.Identity() != _ball) NewBall(ball);
     if (_course.Empty()) return false;
+    const auto* sphere = ball.GetComponent<SphereCollider>();
+    _radius = sphere ? sphere->radius : 1.0f;
+    // The two surfaces' frictions multiply, as the physics combines them.
+    _friction = (sphere ? sphere->friction : 0.0f) * _course.Friction();
+    _diveAccel = body->mass > 0.0f ? -controller->downForce / body->mass : 0.0f;
+    _lowestFall = controller->downForce;
     const Vec3 p = ball.Node().Position();
     const Vec3 v = body->Velocity();
-    if (!controller->isFlying) {
-        // On the ground: dive while the hill falls away, let go as the next rise comes near so the ball
-        // is launched off the crest instead of pressed into it.
-        const float lookahead = std::max(6.0f, v.z * 0.25f);
-        return _course.SlopeAt(p.z, 3.0f) < -0.05f && _course.SlopeAt(p.z + lookahead, 4.0f) < 0.05f;
+    // Touching the track is what counts: a hop too short to be a landing leaves the controller "flying"
+    // while the ball rolls on.
+    const bool airborne = controller->collCount == 0;
+    // Gates appear ahead when the ball leaves the track or takes off (a boosted take-off places one).
+    if ((airborne && !_wasAirborne) || (controller->isFlying && !_wasFlying)) GatherGates(p.z);
+    _wasAirborne = airborne;
+    _wasFlying = controller->isFlying;
+    return airborne ? HoldInAir(p, v) : HoldOnGround(p, v);
+}
+
+void AutoplayBot::NewBall(const SceneObject& ball) {
+    _ball = ball.Identity();
+    _course.Refresh(_engine, _ball);
+    _cachedCrestZ = -1e9f;
+    _wasAirborne = _wasFlying = false;
+    _gates.clear();
+}
+
+bool AutoplayBot::HoldOnGround(Vec3 p, Vec3 v) {
+    // Dive while the hill falls away; let go as the next rise comes near, so the ball is launched off the
+    // crest instead of pressed into the climb.
+    const float lookahead = std::max(6.0f, v.z * 0.25f);
+    const bool downhill =
+        _course.SlopeAt(p.z, 3.0f) < -0.05f && _course.SlopeAt(p.z + lookahead, 4.0f) < 0.05f;
+    if (!downhill) return false;
+    float crestZ = 0.0f;
+    if (!_course.NextCrest(p.z, kCrestRange, crestZ)) return true;
+    return CoastToCrest(p.z, v.Length(), crestZ) < BestCrestSpeed(crestZ);
+}
+
+float AutoplayBot::CoastToCrest(float z, float speed, float crestZ) const {
+    const float g = -Physics::Gravity().y;
+    float speedSq = speed * speed;
+    for (float at = z; at < crestZ; at += kCoastStep) {
+        const float slope = _course.SlopeAt(at + kCoastStep * 0.5f, kCoastStep);
+        const float cosine = 1.0f / std::sqrt(1.0f + slope * slope);
+        const float along = kCoastStep / cosine;
+        speedSq = std::max(speedSq - 2.0f * g * (slope * cosine + _friction * cosine) * along, 0.0f);
+        const float slowest = kMinGroundSpeed / cosine;
+        speedSq = std::max(speedSq, slowest * slowest);
     }
-    // In the air: follow the ballistic path to where it meets the track, and dive only when that spot is
-    // a down-slope the ball is already falling towards (a flat, parallel landing); over a rise, float on.
-    const float g = Physics::Gravity().y;
-    Vec3 q = p;
-    Vec3 w = v;
-    for (int i = 0; i < 200 && q.z < _course.EndZ(); ++i) {
-        const float dt = 0.02f;
-        w.y += g * dt;
-        q += w * dt;
-        if (q.y <= _course.HeightAt(q.z) + 1.0f) break;
+    return std::sqrt(speedSq);
+}
+
+float AutoplayBot::BestCrestSpeed(float crestZ) {
+    if (std::abs(crestZ - _cachedCrestZ) < kSameCrest) return _cachedCrestSpeed;
+    const float climb = _course.SlopeAt(crestZ - 3.0f, 4.0f);
+    const float forward = 1.0f / std::sqrt(1.0f + climb * climb);
+    const Vec3 lip{0.0f, _course.HeightAt(crestZ) + _radius, crestZ};
+    const auto landingAngle = [&](float speed) {
+        return Predict(lip, {0.0f, speed * climb * forward, speed * forward}, 0.0f).angle;
+    };
+    // The ground keeps the ball's forward speed at 25 or more, so that is the slowest take-off there. If
+    // it lands well, the aim is the fastest take-off from there on that still does; otherwise the one that
+    // lands best (a drop wants all the speed the ball can gather).
+    const float slowest = kMinGroundSpeed / forward;
+    float best = slowest;
+    float bestAngle = landingAngle(slowest);
+    if (bestAngle <= kGoodLanding) {
+        while (best + 1.0f <= kFastestTakeOff && landingAngle(best + 1.0f) <= kGoodLanding) best += 1.0f;
+    } else {
+        for (float speed = slowest + 1.0f; speed <= kFastestTakeOff; speed += 1.0f) {
+            const float angle = landingAngle(speed);
+            if (angle < bestAngle) {
+                best = speed;
+                bestAngle = angle;
+            }
+        }
     }
-    const float landingSlope = _course.SlopeAt(q.z, 4.0f);
-    const float fallAngle = std::atan2(-w.y, std::max(w.z, 0.1f));
-    const float groundAngle = std::atan2(-landingSlope, 1.0f);
-    return v.y < 0.0f && landingSlope < -0.1f && fallAngle < groundAngle + 0.35f;
+    _cachedCrestZ = crestZ;
+    _cachedCrestSpeed = best;
+    return best;
+}
+
+bool AutoplayBot::HoldInAir(Vec3 p, Vec3 v) {
+    const Flight floating = Predict(p, v, 0.0f);
+    if (floating.throughGate || floating.angle <= kGoodLanding) return false;
+    const Flight diving = Predict(p, v, _diveAccel);
+    return diving.angle < floating.angle;
+}
+
+AutoplayBot::Flight AutoplayBot::Predict(Vec3 p, Vec3 v, float diveAccel) const {
+    Flight flight;
+    const float fall = Physics::Gravity().y - diveAccel;
+    for (int i = 0; i < kPredictSteps && p.z < _course.EndZ(); ++i) {
+        v.y = std::max(v.y + fall * kPredictStep, _lowestFall);
+        v.z = std::max(v.z, 0.0f);
+        p += v * kPredictStep;
+        flight.seconds += kPredictStep;
+        if (!flight.throughGate && InGate(p)) flight.throughGate = true;
+        const float slope = _course.SlopeAt(p.z, 2.0f);
+        if (p.y - _course.HeightAt(p.z) <= _radius * std::sqrt(1.0f + slope * slope)) {
+            flight.angle = std::abs(std::atan2(-v.y, v.z) - std::atan(-slope)) * kRad2Deg;
+            break;
+        }
+    }
+    flight.z = p.z;
+    return flight;
+}
+
+void AutoplayBot::GatherGates(float fromZ) {
+    _gates.clear();
+    _gateScratch.clear();
+    _engine.FindAll(_gateScratch, false);
+    for (const MultiplierObject* gate : _gateScratch) {
+        const auto* box = gate->GetComponent<BoxCollider>();
+        const std::string& value = gate->multiplierValue;
+        if (!box || !box->IsEnabled() || value.empty() || (value[0] != '+' && value[0] != 'x')) continue;
+        const Vec3 c = gate->Node().Position() + box->center;
+        if (c.z < fromZ || c.z > fromZ + kGateRange) continue;
+        _gates.push_back({c.z, c.y, box->size.z * 0.5f + _radius, box->size.y * 0.5f + _radius});
+    }
+}
+
+bool AutoplayBot::InGate(Vec3 p) const {
+    for (const GateBox& g : _gates)
+        if (std::abs(p.z - g.z) <= g.halfZ && std::abs(p.y - g.y) <= g.halfY) return true;
+    return false;
 }
 
 }  // namespace sleigh

@@ -15,13 +15,18 @@
 #include "platform/physics/Collider.h"
 #include "platform/tween/TweenPlayer.h"
 #include "platform/ui/TextLabel.h"
+#include "player/Player.h"
+#include "player/PlayerController.h"
+#include "player/PlayerInputController.h"
 
 namespace sleigh {
 namespace {
 
 constexpr double kLastPageSeconds = 6.0;  ///< game seconds the last level's page may take before the run ends
 
-uint64_t Key(ObjectIdentity id) { return (uint64_t(id.index) << 32) | id.generation; }
+uint64_t Key(ObjectIdentity id) {
+    return (uint64_t(id.index) << 32) | id.generation;
+}
 
 }  // namespace
 
@@ -72,10 +77,14 @@ void RunDriver::OnStateChanged(GameManager::GameState, GameManager::GameState to
         if (!_levels.empty() && _levels.back().coins < 0) _levels.back().coins = CurrentCoins();
         _current = LevelRecord{};
         _current.level = LevelManager::Instance().Level();
-        _current.scene = SceneController::instance ? SceneController::instance->GetSceneIndexFromLevel(_current.level) : 0;
+        _current.scene =
+            SceneController::instance ? SceneController::instance->GetSceneIndexFromLevel(_current.level) : 0;
         _levelStartTime = engine.time.time;
         _levelStartFrame = engine.time.frameCount;
-        _countedGates.clear();
+        _tracked.clear();
+        _known.clear();
+        TrackNewGates(false);
+        _wasFlying = false;
         _inLevel = true;
         return;
     }
@@ -90,17 +99,42 @@ void RunDriver::OnStateChanged(GameManager::GameState, GameManager::GameState to
         ++_ended;
         _lastEndTime = engine.time.time;
         Log::Info("level " + std::to_string(_current.level + 1) + " " + _current.result + ": herd " +
-                  std::to_string(_current.herd) + ", gates " + std::to_string(_current.gatesPassed));
+                  std::to_string(_current.herd) + ", gates " + std::to_string(_current.gatesPassed) +
+                  ", boosted take-offs " + std::to_string(_current.boostedTakeOffs));
     }
 }
 
-void RunDriver::CountGates() {
+void RunDriver::TrackNewGates(bool bonus) {
     _gates.clear();
     _session.GetEngine().FindAll(_gates, true);
     for (MultiplierObject* gate : _gates) {
+        if (!_known.insert(Key(gate->Identity())).second) continue;
+        _tracked.push_back({Ref<MultiplierObject>(gate), bonus, false});
+        if (bonus) ++_current.boostedTakeOffs;
+    }
+}
+
+bool RunDriver::TookOff() {
+    const Player* player =
+        PlayerController::instance ? PlayerController::instance->currentPlayer.Get() : nullptr;
+    const auto* ball = player ? player->Owner().GetComponent<PlayerInputController>() : nullptr;
+    const bool flying = ball && ball->isFlying;
+    const bool tookOff = flying && !_wasFlying;
+    _wasFlying = flying;
+    return tookOff;
+}
+
+void RunDriver::CountGates() {
+    // Only a take-off adds gates to a level, so the scene is searched then and not in every frame.
+    if (TookOff()) TrackNewGates(true);
+    for (TrackedGate& tracked : _tracked) {
+        const MultiplierObject* gate = tracked.gate.Get();
+        if (tracked.counted || !gate || !gate->setup) continue;
         const Collider* collider = gate->GetComponent<Collider>();
-        if (!collider || collider->IsEnabled() || !gate->setup) continue;
-        if (_countedGates.insert(Key(gate->Identity())).second) ++_current.gatesPassed;
+        if (!collider || collider->IsEnabled()) continue;
+        tracked.counted = true;
+        ++_current.gatesPassed;
+        if (tracked.bonus) ++_current.bonusGatesPassed;
     }
 }
 
@@ -108,7 +142,8 @@ void RunDriver::CountLanding() {
     const InGameText* text = InGameText::Instance().Get();
     const TweenPlayer* tween = text ? text->tween.Get() : nullptr;
     if (!tween) return;
-    const bool restarted = tween->IsPlaying() && (!_lastTweenPlaying || tween->CurrentTime() < _lastTweenTime);
+    const bool restarted =
+        tween->IsPlaying() && (!_lastTweenPlaying || tween->CurrentTime() < _lastTweenTime);
     _lastTweenPlaying = tween->IsPlaying();
     _lastTweenTime = tween->CurrentTime();
     if (!restarted || !text->niceText) return;
@@ -127,7 +162,9 @@ int RunDriver::CurrentHerd() const {
     return santa ? santa->multiplierQuantity : 0;
 }
 
-int RunDriver::CurrentCoins() const { return CoinManager::Instance().coinCurrency.Value(); }
+int RunDriver::CurrentCoins() const {
+    return CoinManager::Instance().coinCurrency.Value();
+}
 
 int RunDriver::Finish() {
     for (LevelRecord& r : _levels)

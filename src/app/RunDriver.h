@@ -40,6 +40,10 @@ private:
 
     void OnStateChanged(GameManager::GameState from, GameManager::GameState to);
     void CountGates();
+    /// Starts tracking every gate not tracked yet; `bonus` marks them as placed by a boosted take-off.
+    void TrackNewGates(bool bonus);
+    /// The ball has just taken off (a boosted take-off places its gate then).
+    bool TookOff();
     void CountLanding();
     int CurrentHerd() const;
     int CurrentCoins() const;
@@ -58,8 +62,16 @@ private:
     int _ended = 0;
     bool _finished = false;
     double _lastEndTime = 0.0;
-    std::unordered_set<uint64_t> _countedGates;
+    /// A gate of the level being played, the level's own or one placed by a boosted take-off.
+    struct TrackedGate {
+        Ref<MultiplierObject> gate;
+        bool bonus = false;
+        bool counted = false;
+    };
+    std::vector<TrackedGate> _tracked;
+    std::unordered_set<uint64_t> _known;  ///< every gate tracked in this level
     std::vector<MultiplierObject*> _gates;
+    bool _wasFlying = false;
     float _lastTweenTime = 0.0f;
     bool _lastTweenPlaying = false;
 };

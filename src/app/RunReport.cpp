@@ -17,6 +17,8 @@ std::string WriteRunReport(const std::vector<LevelRecord>& levels, unsigned long
         l["result"] = r.result;
         l["herd"] = r.herd;
         l["gatesPassed"] = r.gatesPassed;
+        l["boostedTakeOffs"] = r.boostedTakeOffs;
+        l["bonusGatesPassed"] = r.bonusGatesPassed;
         l["landings"] = {{"BAD", r.landingsBad}, {"SMOOTH", r.landingsSmooth}, {"NICE", r.landingsNice}};
         l["coins"] = r.coins;
         // Fixed decimals keep the text identical between runs of the same seed.

@@ -48,6 +48,17 @@ TEST(AutoplayTest, TheBotWinsTheFirstLevelHeadless) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(AutoplayTest, TheBotFliesANiceRunAndABoostedTakeOffThroughItsBonusGate) {
+    const auto dir = (std::filesystem::temp_directory_path() / "autoplay-nice-run").string();
+    const auto levels = PlayHeadless(1, 1, dir);
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_EQ(levels[0].result, "victory");
+    EXPECT_GE(levels[0].landingsNice, 1);  // two good landings in a row at least
+    EXPECT_GE(levels[0].boostedTakeOffs, 1);
+    EXPECT_GE(levels[0].bonusGatesPassed, 1);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(AutoplayTest, TheSameSeedGivesTheSameReport) {
     const auto dir = (std::filesystem::temp_directory_path() / "autoplay-determinism").string();
     const std::string a = WriteRunReport(PlayHeadless(1, 7, dir), 7);

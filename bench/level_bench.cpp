@@ -1,0 +1,106 @@
+// Whole levels played headless by the built-in bot, the way `sleighride --headless --autoplay --levels N`
+// plays them on the manual clock: physics, herd, gates, camera, screens and the bot, frame after frame.
+// The figures cover the frames played in the levels (from the start tap to the finish), not the menu, the
+// result pages or the scene loads: game seconds per wall second, microseconds and heap allocations per
+// frame.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "AllocationCounter.h"
+#include "app/GameSession.h"
+#include "app/RunDriver.h"
+#include "core/GameManager.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+
+namespace sleigh {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr long kFrameLimit = 60L * 60 * 10;
+
+struct LevelRun {
+    double gameSeconds = 0.0;
+    double wallSeconds = 0.0;
+    long frames = 0;
+    long allocations = 0;
+    int won = 0;
+};
+
+std::string DataDir() {
+    return (std::filesystem::temp_directory_path() / ("sleigh-level-bench-" + std::to_string(::getpid())))
+        .string();
+}
+
+/// Plays `levels` levels from a fresh data folder and measures the frames spent inside them.
+LevelRun PlayLevels(int levels, uint64_t seed) {
+    const std::string dataDir = DataDir();
+    std::filesystem::remove_all(dataDir);
+    CommandLine options;
+    options.headless = true;
+    options.autoplay = true;
+    options.levels = levels;
+    options.seed = seed;
+    options.dataDir = dataDir;
+    std::string error;
+    auto session = GameSession::Create(options, error);
+    LevelRun run;
+    if (!session) return run;
+    Engine& engine = session->GetEngine();
+    RunDriver driver(*session, nullptr);
+    engine.SetInputSource(&driver.Input());
+    ManualClock clock(kFrame);
+    session->Start();
+    Ref<GameManager> game;
+    while (!driver.Finished() && engine.time.frameCount < kFrameLimit) {
+        if (!game) game = engine.FindFirstActive<GameManager>();
+        const bool inLevel = game && game->currentGameState == GameManager::GameState::INGAME;
+        const double gameBefore = engine.time.time;
+        const long allocationsBefore = bench::Allocations();
+        const auto wallBefore = std::chrono::steady_clock::now();
+        engine.RunFrame(clock);
+        driver.AfterFrame();
+        if (!inLevel) continue;
+        run.wallSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+        run.allocations += bench::Allocations() - allocationsBefore;
+        run.gameSeconds += engine.time.time - gameBefore;
+        ++run.frames;
+    }
+    for (const LevelRecord& level : driver.Levels()) run.won += level.result == "victory" ? 1 : 0;
+    session.reset();
+    std::filesystem::remove_all(dataDir);
+    return run;
+}
+
+/// Argument: the number of levels played in one go (1: the first level; 3: the whole cycle).
+void BM_AutoplayLevels(benchmark::State& state) {
+    Log::SetQuietBelow(LogLevel::Error);
+    const int levels = static_cast<int>(state.range(0));
+    LevelRun total;
+    for (auto _ : state) {
+        const LevelRun run = PlayLevels(levels, 1);
+        state.SetIterationTime(run.wallSeconds);
+        total.gameSeconds += run.gameSeconds;
+        total.wallSeconds += run.wallSeconds;
+        total.frames += run.frames;
+        total.allocations += run.allocations;
+        total.won += run.won;
+    }
+    const double frames = total.frames > 0 ? static_cast<double>(total.frames) : 1.0;
+    state.counters["x_realtime"] = total.wallSeconds > 0.0 ? total.gameSeconds / total.wallSeconds : 0.0;
+    state.counters["us_per_frame"] = total.wallSeconds * 1e6 / frames;
+    state.counters["allocs_per_frame"] = static_cast<double>(total.allocations) / frames;
+    state.counters["frames_per_run"] = frames / static_cast<double>(state.iterations());
+    state.counters["won_per_run"] = static_cast<double>(total.won) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_AutoplayLevels)->Arg(1)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+}  // namespace sleigh
+
+BENCHMARK_MAIN();

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+#include "app/CourseProfile.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/spline/SplinePath.h"
+
+namespace sleigh {
+namespace {
+
+class CourseProfileTest : public ::testing::Test {
+protected:
+    /// A straight-lined track through (z, y) points, at `origin` in the world.
+    SplinePath& Track(const char* name, std::initializer_list<Vec2> zy, Vec3 origin = {}) {
+        SceneObject& object = engine.CreateObject(name);
+        object.Node().SetPosition(origin);
+        SplinePath& path = object.AddComponent<SplinePath>();
+        path.mode = SplineCurve::Mode::Linear;
+        path.generateTrack = true;
+        for (Vec2 p : zy) {
+            SplinePoint point;
+            point.position = {0.0f, p.y, p.x};
+            path.points.push_back(point);
+        }
+        return path;
+    }
+    Engine engine;
+    CourseProfile course;
+};
+
+TEST_F(CourseProfileTest, HeightsAndSlopesFollowTheTracksInTheWorld) {
+    // Two segments, the second placed where the first ends, as the course builder chains them.
+    Track("Down", {{0.0f, 0.0f}, {20.0f, -10.0f}, {40.0f, -10.0f}});
+    Track("Up", {{0.0f, 0.0f}, {20.0f, 5.0f}}, {0.0f, -10.0f, 40.0f});
+    course.Refresh(engine, engine.CreateObject("Level").Identity());
+    ASSERT_FALSE(course.Empty());
+    const struct {
+        float z, height, slope;
+    } cases[] = {{-5.0f, 0.0f, 0.0f},
+                 {10.0f, -5.0f, -0.5f},
+                 {30.0f, -10.0f, 0.0f},
+                 {50.0f, -7.5f, 0.25f},
+                 {80.0f, -5.0f, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.z);
+        EXPECT_NEAR(course.HeightAt(c.z), c.height, 1e-3f);
+        EXPECT_NEAR(course.SlopeAt(c.z, 2.0f), c.slope, 1e-3f);
+    }
+    EXPECT_FLOAT_EQ(course.EndZ(), 60.0f);
+}
+
+TEST_F(CourseProfileTest, OnlyActiveTracksCountAndALevelIsSampledOnce) {
+    Track("Course", {{0.0f, 0.0f}, {100.0f, -50.0f}});
+    SplinePath& hidden = Track("Template", {{0.0f, 0.0f}, {200.0f, 0.0f}});
+    hidden.Owner().SetActive(false);  // an inactive segment template lying at the origin
+    const ObjectIdentity level = engine.CreateObject("Level").Identity();
+    course.Refresh(engine, level);
+    EXPECT_NEAR(course.HeightAt(50.0f), -25.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(course.EndZ(), 100.0f);
+    hidden.Owner().SetActive(true);
+    course.Refresh(engine, level);  // the same level: the tracks are not searched again
+    EXPECT_FLOAT_EQ(course.EndZ(), 100.0f);
+    course.Refresh(engine, engine.CreateObject("NextLevel").Identity());
+    EXPECT_FLOAT_EQ(course.EndZ(), 200.0f);
+}
+
+TEST_F(CourseProfileTest, TheTrackFrictionIsTheTrackCollidersOne) {
+    SplinePath& path = Track("Course", {{0.0f, 0.0f}, {10.0f, 0.0f}});
+    path.Owner().AddComponent<MeshCollider>().friction = 0.25f;
+    course.Refresh(engine, engine.CreateObject("Level").Identity());
+    EXPECT_FLOAT_EQ(course.Friction(), 0.25f);
+}
+
+TEST_F(CourseProfileTest, TheNextCrestIsWhereAClimbTurnsIntoADescent) {
+    // down to a valley at z 40, up to a crest at z 70, down again
+    Track("Course", {{0.0f, 0.0f}, {40.0f, -20.0f}, {70.0f, -5.0f}, {120.0f, -40.0f}});
+    course.Refresh(engine, engine.CreateObject("Level").Identity());
+    float crest = 0.0f;
+    ASSERT_TRUE(course.NextCrest(0.0f, 200.0f, crest));
+    EXPECT_NEAR(crest, 70.0f, 1.5f);
+    ASSERT_TRUE(course.NextCrest(50.0f, 200.0f, crest));
+    EXPECT_NEAR(crest, 70.0f, 1.5f);
+    EXPECT_FALSE(course.NextCrest(0.0f, 50.0f, crest));    // beyond the range
+    EXPECT_FALSE(course.NextCrest(75.0f, 200.0f, crest));  // only a descent is left
+}
+
+}  // namespace
+}  // namespace sleigh

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/RunReport.h"
+
+namespace sleigh {
+namespace {
+
+std::vector<std::string> Keys(const nlohmann::ordered_json& object) {
+    std::vector<std::string> keys;
+    for (const auto& item : object.items()) keys.push_back(item.key());
+    return keys;
+}
+
+TEST(RunReportTest, EachLevelListsItsFiguresInAFixedOrder) {
+    LevelRecord won{.level = 4,
+                    .scene = 2,
+                    .result = "victory",
+                    .herd = 17,
+                    .gatesPassed = 6,
+                    .boostedTakeOffs = 2,
+                    .bonusGatesPassed = 1,
+                    .landingsBad = 1,
+                    .landingsSmooth = 2,
+                    .landingsNice = 5,
+                    .coins = 40,
+                    .seconds = 38.26666,
+                    .frames = 2296};
+    LevelRecord lost = won;
+    lost.result = "failed";
+    const std::string text = WriteRunReport({won, lost}, 7);
+    const auto report = nlohmann::ordered_json::parse(text);
+    EXPECT_EQ(Keys(report), (std::vector<std::string>{"seed", "levels", "won", "played"}));
+    EXPECT_EQ(report["seed"], 7);
+    EXPECT_EQ(report["won"], 1);
+    EXPECT_EQ(report["played"], 2);
+    const auto& level = report["levels"][0];
+    EXPECT_EQ(Keys(level),
+              (std::vector<std::string>{"level", "scene", "result", "herd", "gatesPassed", "boostedTakeOffs",
+                                        "bonusGatesPassed", "landings", "coins", "seconds", "frames"}));
+    EXPECT_EQ(level["boostedTakeOffs"], 2);
+    EXPECT_EQ(level["bonusGatesPassed"], 1);
+    EXPECT_EQ(Keys(level["landings"]), (std::vector<std::string>{"BAD", "SMOOTH", "NICE"}));
+    EXPECT_EQ(level["landings"]["NICE"], 5);
+    // Seconds are written with three decimals, so the text of a seed never differs between runs.
+    EXPECT_NE(text.find("\"seconds\": 38.267,"), std::string::npos) << text;
+    EXPECT_EQ(report["levels"][1]["result"], "failed");
+}
+
+}  // namespace
+}  // namespace sleigh
