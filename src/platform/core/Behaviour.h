@@ -14,6 +14,8 @@ struct TypeInfo;
 
 /// Base of every component. The engine calls the hooks on the main thread (order: see SceneObject).
 /// A subclass that replaces a base hook without calling it is an override that does not call the base.
+/// The base EveryFrame and PhysicsStep do nothing but note that the type has no hook of its own, so the
+/// engine stops calling them; an override never calls them.
 class Behaviour : public Object {
 public:
     Behaviour() = default;
@@ -22,8 +24,8 @@ public:
     virtual void Created() {}
     virtual void Enabled() {}
     virtual void FirstFrame() {}
-    virtual void EveryFrame() {}
-    virtual void PhysicsStep() {}
+    virtual void EveryFrame() { _noEveryFrame = true; }
+    virtual void PhysicsStep() { _noPhysicsStep = true; }
     virtual void TriggerEntered(Collider& /*other*/) {}
     virtual void CollisionBegan(const Collision& /*collision*/) {}
     virtual void CollisionEnded(const Collision& /*collision*/) {}
@@ -67,6 +69,8 @@ private:
     bool _created = false;
     bool _on = false;  ///< Enabled has run and no deactivation since
     bool _started = false;
+    bool _noEveryFrame = false;   ///< the base EveryFrame ran: nothing to call each frame
+    bool _noPhysicsStep = false;  ///< the base PhysicsStep ran: nothing to call each step
 };
 
 }  // namespace sleigh

@@ -121,10 +121,12 @@ void Engine::RunFixedSteps() {
         time.inFixedStep = true;
         time.deltaTime = step;
         if (_hierarchyDirty) RebuildUpdateList();
-        for (size_t i = 0; i < _updateList.size(); ++i) {
-            const UpdateEntry e = _updateList[i];
+        if (_idleHooksSeen) DropIdleHooks();
+        for (size_t i = 0; i < _stepList.size(); ++i) {
+            const UpdateEntry e = _stepList[i];
             if (!e.identity.Alive() || !e.behaviour->IsActiveAndEnabled()) continue;
             Guard(*e.behaviour, "PhysicsStep", [&] { e.behaviour->PhysicsStep(); });
+            if (e.identity.Alive() && e.behaviour->_noPhysicsStep) _idleHooksSeen = true;
         }
         for (auto& system : _systems) system->FixedStep(step);
         time.inFixedStep = false;
@@ -140,18 +142,23 @@ float Engine::FixedStepFraction() const {
 
 void Engine::RunBehaviourPass() {
     if (_hierarchyDirty) RebuildUpdateList();
-    // Snapshot length: behaviours created during the pass start next frame.
-    const size_t count = _updateList.size();
-    for (size_t i = 0; i < count; ++i) {
-        const UpdateEntry e = _updateList[i];
+    if (_idleHooksSeen) DropIdleHooks();
+    // Snapshot lengths: behaviours created during the pass start next frame.
+    const size_t starting = _startList.size();
+    for (size_t i = 0; i < starting && i < _startList.size(); ++i) {
+        const UpdateEntry e = _startList[i];
         if (!e.identity.Alive() || e.behaviour->_started || !e.behaviour->IsActiveAndEnabled()) continue;
         e.behaviour->_started = true;
         Guard(*e.behaviour, "FirstFrame", [&] { e.behaviour->FirstFrame(); });
     }
-    for (size_t i = 0; i < count && i < _updateList.size(); ++i) {
-        const UpdateEntry e = _updateList[i];
+    std::erase_if(_startList,
+                  [](const UpdateEntry& e) { return !e.identity.Alive() || e.behaviour->_started; });
+    const size_t count = _frameList.size();
+    for (size_t i = 0; i < count && i < _frameList.size(); ++i) {
+        const UpdateEntry e = _frameList[i];
         if (!e.identity.Alive() || !e.behaviour->_started || !e.behaviour->IsActiveAndEnabled()) continue;
         Guard(*e.behaviour, "EveryFrame", [&] { e.behaviour->EveryFrame(); });
+        if (e.identity.Alive() && e.behaviour->_noEveryFrame) _idleHooksSeen = true;
     }
 }
 
@@ -177,16 +184,36 @@ void Engine::RunDestroys() {
 }
 
 void Engine::RebuildUpdateList() {
-    _updateList.clear();
+    _startList.clear();
+    _frameList.clear();
+    _stepList.clear();
     for (const auto& scene : _scenes)
         for (const auto& root : scene->Roots()) AppendBehaviours(*root);
     _hierarchyDirty = false;
+    _idleHooksSeen = false;
     ++_rebuilds;
 }
 
 void Engine::AppendBehaviours(SceneObject& object) {
-    for (const auto& b : object._behaviours) _updateList.push_back({b.get(), b->Identity()});
+    for (const auto& b : object._behaviours) {
+        const UpdateEntry entry{b.get(), b->Identity()};
+        if (!b->_started) _startList.push_back(entry);
+        if (!b->_noEveryFrame) _frameList.push_back(entry);
+        if (!b->_noPhysicsStep) _stepList.push_back(entry);
+    }
     for (const auto& c : object._children) AppendBehaviours(*c);
+}
+
+void Engine::DropIdleHooks() {
+    const auto idleEveryFrame = [](const UpdateEntry& e) {
+        return !e.identity.Alive() || e.behaviour->_noEveryFrame;
+    };
+    const auto idlePhysicsStep = [](const UpdateEntry& e) {
+        return !e.identity.Alive() || e.behaviour->_noPhysicsStep;
+    };
+    std::erase_if(_frameList, idleEveryFrame);
+    std::erase_if(_stepList, idlePhysicsStep);
+    _idleHooksSeen = false;
 }
 
 // --- scenes ---------------------------------------------------------------------------------

@@ -198,6 +198,8 @@ private:
     void RunDestroys();
     void RebuildUpdateList();
     void AppendBehaviours(SceneObject& object);
+    /// Drops from the hook lists the behaviours found to have no hook of their own, and dead ones.
+    void DropIdleHooks();
     Scene& InstantiateBuildScene(int buildIndex);
     void UnloadNow(Scene& scene);
     void DestroyNow(SceneObject& object);
@@ -230,7 +232,12 @@ private:
     Scene* _persistent = nullptr;
     std::vector<PendingLoad> _pendingLoads;
     std::vector<Scene*> _pendingUnloads;
-    std::vector<UpdateEntry> _updateList;
+    // Behaviours in hierarchy order, rebuilt when the hierarchy changes: those still to get FirstFrame,
+    // and those with an EveryFrame or a PhysicsStep of their own (unknown until the first call).
+    std::vector<UpdateEntry> _startList;
+    std::vector<UpdateEntry> _frameList;
+    std::vector<UpdateEntry> _stepList;
+    bool _idleHooksSeen = false;  ///< a base hook ran since the lists were last filtered
     std::vector<SceneObject*> _destroyQueue;
     std::vector<SceneObject*> _dueDestroys;
     std::vector<ObjectIdentity> _dueIdentities;  ///< of _dueDestroys, taken before any of them goes

@@ -65,6 +65,33 @@ TEST_F(EngineTest, InactiveObjectsGetNoHooksAndAreNotFound) {
     EXPECT_NE(engine.FindFirstActive<Recorder>(), nullptr);
 }
 
+// Behaviours without an EveryFrame or PhysicsStep of their own leave the per-frame lists; the lists keep
+// the order of the rest, and one that only starts keeps its FirstFrame however late it is activated.
+class StartsOnly : public Behaviour {
+public:
+    void FirstFrame() override { gHooks.push_back("S.FirstFrame"); }
+};
+
+TEST_F(EngineTest, BehavioursWithoutOwnHooksStillStartAndLeaveTheOthersInOrder) {
+    SceneObject& first = engine.CreateObject("First");
+    first.AddComponent<StartsOnly>();
+    first.AddComponent<Recorder>("A");
+    SceneObject& late = engine.CreateObject("Late");
+    late.AddComponent<StartsOnly>();
+    late.SetActive(false);
+    engine.CreateObject("Second").AddComponent<Recorder>("B");
+    engine.RunFrames(3, 1.0 / 50);
+    gHooks.clear();
+    engine.RunFrame(1.0 / 50);
+    EXPECT_EQ(gHooks, (std::vector<std::string>{"A.EveryFrame", "B.EveryFrame"}));
+    EXPECT_EQ(first.GetComponent<Recorder>()->steps, 4);
+
+    gHooks.clear();
+    late.SetActive(true);
+    engine.RunFrame(1.0 / 50);
+    EXPECT_EQ(gHooks, (std::vector<std::string>{"S.FirstFrame", "A.EveryFrame", "B.EveryFrame"}));
+}
+
 TEST_F(EngineTest, CreatedWaitsForFirstActivation) {
     SceneObject& o = engine.CreateObject("A");
     o.SetActive(false);
