@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/content/TypeBuilder.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/math/MathUtil.h"
 
 namespace sleigh {
@@ -13,30 +15,76 @@ namespace {
 
 constexpr float kMinDepth = 1e-6f;
 
-/// The first active, enabled camera in hierarchy order, optionally only on objects with a tag.
-Camera* FindCamera(const SceneObject& object, bool needTag) {
-    if (!object.ActiveInHierarchy()) return nullptr;
-    if (!needTag || object.CompareTag("MainCamera"))
-        if (Camera* camera = object.GetComponent<Camera>(); camera && camera->IsEnabled()) return camera;
-    for (const auto& child : object.Children())
-        if (Camera* found = FindCamera(*child, needTag)) return found;
-    return nullptr;
+/// Every camera that exists, in no order; a scene holds only a few.
+std::vector<Camera*>& LiveCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
 }
 
-Camera* FindCamera(const Engine& engine, bool needTag) {
-    for (const auto& scene : engine.Scenes())
-        for (const auto& root : scene->Roots())
-            if (Camera* found = FindCamera(*root, needTag)) return found;
-    return nullptr;
+bool InEngine(const SceneObject& object, const Engine& engine) {
+    const Scene* scene = object.GetScene();
+    for (const auto& s : engine.Scenes())
+        if (s.get() == scene) return true;
+    return false;
+}
+
+/// The object and its ancestors, the root first.
+void ChainOf(const SceneObject& object, std::vector<const SceneObject*>& chain) {
+    chain.clear();
+    for (const SceneObject* o = &object; o; o = o->Parent()) chain.push_back(o);
+    std::reverse(chain.begin(), chain.end());
+}
+
+template <class List>
+size_t IndexIn(const List& list, const void* item) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == item) return i;
+    return list.size();
+}
+
+/// Whether `a` comes before `b` in hierarchy order: scene, then roots, then children, then components.
+bool ComesBefore(const Camera& a, const Camera& b, const Engine& engine) {
+    static std::vector<const SceneObject*> chainA, chainB;  // main thread only; kept to spare allocations
+    ChainOf(a.Owner(), chainA);
+    ChainOf(b.Owner(), chainB);
+    if (chainA.front() != chainB.front()) {
+        const Scene* sceneA = chainA.front()->GetScene();
+        const Scene* sceneB = chainB.front()->GetScene();
+        if (sceneA != sceneB) return IndexIn(engine.Scenes(), sceneA) < IndexIn(engine.Scenes(), sceneB);
+        return IndexIn(sceneA->Roots(), chainA.front()) < IndexIn(sceneA->Roots(), chainB.front());
+    }
+    size_t level = 1;
+    while (level < chainA.size() && level < chainB.size() && chainA[level] == chainB[level]) ++level;
+    if (level < chainA.size() && level < chainB.size()) {
+        const auto& siblings = chainA[level - 1]->Children();
+        return IndexIn(siblings, chainA[level]) < IndexIn(siblings, chainB[level]);
+    }
+    if (chainA.size() != chainB.size()) return chainA.size() < chainB.size();  // an ancestor comes first
+    const auto& components = a.Owner().Behaviours();
+    return IndexIn(components, &a) < IndexIn(components, &b);
 }
 
 }  // namespace
 
+Camera::Camera() { LiveCameras().push_back(this); }
+
+Camera::~Camera() { std::erase(LiveCameras(), this); }
+
 Camera* Camera::Main() {
     if (!Engine::HasCurrent()) return nullptr;
     const Engine& engine = Engine::Current();
-    if (Camera* tagged = FindCamera(engine, true)) return tagged;
-    return FindCamera(engine, false);
+    Camera* best = nullptr;
+    bool bestTagged = false;
+    for (Camera* camera : LiveCameras()) {
+        if (!camera->IsEnabled() || !camera->Owner().ActiveInHierarchy() || !InEngine(camera->Owner(), engine))
+            continue;
+        const bool tagged = camera->Owner().CompareTag("MainCamera");
+        if (best && (bestTagged && !tagged)) continue;
+        if (best && tagged == bestTagged && !ComesBefore(*camera, *best, engine)) continue;
+        best = camera;
+        bestTagged = tagged;
+    }
+    return best;
 }
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {

@@ -14,8 +14,14 @@ public:
     float nearPlane = 0.3f;     ///< world units
     float farPlane = 1000.0f;   ///< world units
 
-    /// The main camera: the first active camera whose object has the tag "MainCamera", else the first
-    /// active camera; null when there is none.
+    Camera();
+    ~Camera() override;
+    Camera(const Camera&) = delete;
+    Camera& operator=(const Camera&) = delete;
+
+    /// The main camera: the first active camera (in hierarchy order) whose object has the tag
+    /// "MainCamera", else the first active camera; null when there is none. Only the cameras that exist are
+    /// looked at, not the whole scene.
     static Camera* Main();
     /// Viewport coordinates of a world point: x and y 0 at the left/bottom edge of the view, 1 at the
     /// right/top; z the distance in front of the camera. A point behind the camera still yields x, y.

@@ -84,5 +84,22 @@ TEST_F(CameraTest, MainPrefersTheTaggedActiveCamera) {
     EXPECT_EQ(Camera::Main(), nullptr);
 }
 
+TEST_F(CameraTest, MainIsTheFirstInHierarchyOrderNotInCreationOrder) {
+    SceneObject& rootA = engine.CreateObject("RootA");
+    SceneObject& rootB = engine.CreateObject("RootB");
+    SceneObject& deepInB = engine.CreateObject("Deep", &engine.CreateObject("Mid", &rootB.Node()).Node());
+    Camera& inB = deepInB.AddComponent<Camera>();
+    SceneObject& childOfA = engine.CreateObject("Child", &rootA.Node());
+    SceneObject& laterChildOfA = engine.CreateObject("Later", &rootA.Node());
+    Camera& inLaterChild = laterChildOfA.AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(), &inLaterChild);  // root A comes before root B
+    Camera& inChild = childOfA.AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(), &inChild);  // an earlier sibling
+    Camera& onRoot = rootA.AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(), &onRoot);  // an ancestor comes before its children
+    deepInB.tag = "MainCamera";
+    EXPECT_EQ(Camera::Main(), &inB);  // the tag wins over the order
+}
+
 }  // namespace
 }  // namespace sleigh

@@ -1,0 +1,169 @@
+// One frame of real play with a herd of 1,000 deer: the first level played by the bot, its herd grown to
+// 1,000 real deer, then frame after frame the parts of the CPU side are timed apart: the simulation (the
+// engine frame: physics, herd, gates, camera, screens, bot), the extraction of what is drawn, and the
+// submission of the draw calls to OpenGL. Waiting for the GPU (Mesa's software rasteriser under Xvfb) is
+// outside the timed parts. Without a display the submission is skipped and the rest is still measured.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "AllocationCounter.h"
+#include "app/GameSession.h"
+#include "app/RunDriver.h"
+#include "backends/gl/GlApi.h"
+#include "backends/gl/GlRenderer.h"
+#include "backends/sdl/SdlWindow.h"
+#include "core/GameManager.h"
+#include "herd/PlayerSanta.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/core/Clock.h"
+#include "platform/render/RenderExtractor.h"
+
+namespace sleigh {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kHerd = 1000;
+constexpr long kFrameLimit = 60L * 60;
+
+std::unique_ptr<SdlWindow> gWindow;
+std::unique_ptr<GlRenderer> gRenderer;
+
+using Clock = std::chrono::steady_clock;
+double Micros(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::micro>(to - from).count();
+}
+
+/// The first level under way, its herd grown to kHerd deer of the real template.
+struct PlayScene {
+    PlayScene()
+        : dataDir(std::filesystem::temp_directory_path() /
+                  ("sleigh-play-bench-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(dataDir);
+        CommandLine options;
+        options.headless = true;
+        options.autoplay = true;
+        options.levels = 1;
+        options.dataDir = dataDir.string();
+        std::string error;
+        session = GameSession::Create(options, error);
+        if (!session) {
+            std::fprintf(stderr, "play_frame_bench: %s\n", error.c_str());
+            return;
+        }
+        Engine& engine = session->GetEngine();
+        driver = std::make_unique<RunDriver>(*session, nullptr);
+        engine.SetInputSource(&driver->Input());
+        session->Start();
+        while (!InLevel() && engine.time.frameCount < kFrameLimit) Step();
+        for (int i = 0; i < 60; ++i) Step();  // under way: the first slope
+        GrowHerd();
+        Step();
+    }
+    ~PlayScene() {
+        driver.reset();
+        session.reset();
+        std::filesystem::remove_all(dataDir);
+    }
+
+    bool Ready() { return session && InLevel() && santa; }
+    bool InLevel() {
+        Engine& engine = session->GetEngine();
+        if (!game) game = engine.FindFirstActive<GameManager>();
+        return game && game->currentGameState == GameManager::GameState::INGAME;
+    }
+    void Step() {
+        session->GetEngine().RunFrame(clock);
+        driver->AfterFrame();
+    }
+    void GrowHerd() {
+        Engine& engine = session->GetEngine();
+        santa = engine.FindFirstActive<PlayerSanta>();
+        if (!santa) return;
+        const ObjectTemplate& deer = santa->deer;
+        while (static_cast<int>(santa->instantiatedList.size()) < kHerd + 1)  // the sleigh is the first
+            santa->instantiatedList.push_back(
+                engine.Content().Instantiate(deer, santa->Node().Position(), Quat::Identity()).Node());
+        santa->multiplierQuantity = static_cast<int>(santa->instantiatedList.size());
+        // The trail holds the last 20 frames of the ball; a column this long only fits on it packed tight,
+        // and then every deer is placed every frame.
+        santa->distance = 0.01f;
+    }
+
+    std::filesystem::path dataDir;
+    std::unique_ptr<GameSession> session;
+    std::unique_ptr<RunDriver> driver;
+    ManualClock clock{kFrame};
+    Ref<GameManager> game;
+    Ref<PlayerSanta> santa;
+};
+
+void BM_PlayFrameWithThousandDeer(benchmark::State& state) {
+    PlayScene scene;
+    if (!scene.Ready()) {
+        state.SkipWithError("the first level did not start");
+        return;
+    }
+    Engine& engine = scene.session->GetEngine();
+    RenderExtractor extractor(engine);
+    RenderFrame frame;
+    extractor.Extract(frame);  // warm up: lists reach their size
+    double simulation = 0.0, extraction = 0.0, submission = 0.0;
+    long frames = 0;
+    const long allocationsBefore = bench::Allocations();
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        scene.Step();
+        const auto simulated = Clock::now();
+        extractor.Extract(frame);
+        const auto extracted = Clock::now();
+        if (gRenderer) gRenderer->Draw(frame, engine.Meshes());
+        const auto submitted = Clock::now();
+        state.SetIterationTime(Micros(start, submitted) * 1e-6);
+        if (gRenderer) glFinish();  // the rasteriser's work stays outside the CPU side
+        simulation += Micros(start, simulated);
+        extraction += Micros(simulated, extracted);
+        submission += Micros(extracted, submitted);
+        ++frames;
+    }
+    const double n = static_cast<double>(frames);
+    state.counters["deer"] = static_cast<double>(scene.santa ? scene.santa->instantiatedList.size() - 1 : 0);
+    state.counters["mesh_instances"] = static_cast<double>(frame.meshes.size());
+    state.counters["simulation_us"] = simulation / n;
+    state.counters["extraction_us"] = extraction / n;
+    state.counters["submission_us"] = gRenderer ? submission / n : 0.0;
+    state.counters["draw_calls"] = gRenderer ? gRenderer->DrawCallsLastFrame() : 0;
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - allocationsBefore) / n;
+}
+BENCHMARK(BM_PlayFrameWithThousandDeer)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace sleigh
+
+int main(int argc, char** argv) {
+    using namespace sleigh;
+    SdlWindow::CreateResult opened = SdlWindow::Create({"play_frame_bench", 540, 960, false, false, false});
+    if (opened.window) {
+        gWindow = std::move(opened.window);
+        GlRenderer::CreateResult created = GlRenderer::Create(gWindow->Handle());
+        if (created.renderer) {
+            gRenderer = std::move(created.renderer);
+        } else {
+            std::printf("play_frame_bench: no OpenGL 3.3 (%s); submission not measured\n",
+                        created.error.c_str());
+        }
+    } else {
+        std::printf("play_frame_bench: no display (%s); submission not measured\n", opened.error.c_str());
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    gRenderer.reset();
+    gWindow.reset();
+    return 0;
+}
