@@ -114,16 +114,19 @@ void BM_PlayFrameWithThousandDeer(benchmark::State& state) {
     RenderFrame frame;
     extractor.Extract(frame);  // warm up: lists reach their size
     double simulation = 0.0, extraction = 0.0, submission = 0.0;
-    long frames = 0;
-    const long allocationsBefore = bench::Allocations();
+    long frames = 0, ownAllocations = 0, submitAllocations = 0;
     for (auto _ : state) {
+        const long before = bench::Allocations();
         const auto start = Clock::now();
         scene.Step();
         const auto simulated = Clock::now();
         extractor.Extract(frame);
         const auto extracted = Clock::now();
+        const long extractedAllocations = bench::Allocations();
         if (gRenderer) gRenderer->Draw(frame, engine.Meshes());
         const auto submitted = Clock::now();
+        ownAllocations += extractedAllocations - before;
+        submitAllocations += bench::Allocations() - extractedAllocations;
         state.SetIterationTime(Micros(start, submitted) * 1e-6);
         if (gRenderer) glFinish();  // the rasteriser's work stays outside the CPU side
         simulation += Micros(start, simulated);
@@ -138,7 +141,9 @@ void BM_PlayFrameWithThousandDeer(benchmark::State& state) {
     state.counters["extraction_us"] = extraction / n;
     state.counters["submission_us"] = gRenderer ? submission / n : 0.0;
     state.counters["draw_calls"] = gRenderer ? gRenderer->DrawCallsLastFrame() : 0;
-    state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - allocationsBefore) / n;
+    state.counters["allocs_per_frame"] = static_cast<double>(ownAllocations) / n;
+    // The driver's own allocations count here too (Mesa's shader compiler is C++).
+    state.counters["allocs_per_submission"] = static_cast<double>(submitAllocations) / n;
 }
 BENCHMARK(BM_PlayFrameWithThousandDeer)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
 
