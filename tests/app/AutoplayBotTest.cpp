@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "StraightTrack.h"
 #include "app/AutoplayBot.h"
 #include "platform/core/Engine.h"
 #include "platform/math/MathUtil.h"
@@ -14,14 +15,7 @@ namespace {
 
 /// A straight-lined track through (z, y) points, read by the bot as its course.
 void LayCourse(Engine& engine, AutoplayBot& bot, std::initializer_list<Vec2> zy) {
-    SplinePath& path = engine.CreateObject("Course").AddComponent<SplinePath>();
-    path.mode = SplineCurve::Mode::Linear;
-    path.generateTrack = true;
-    for (Vec2 p : zy) {
-        SplinePoint point;
-        point.position = {0.0f, p.y, p.x};
-        path.points.push_back(point);
-    }
+    testing::LayStraightTrack(engine, "Course", zy);
     bot.Course().Refresh(engine, engine.CreateObject("Level").Identity());
 }
 

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "StraightTrack.h"
 #include "app/CourseProfile.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/MeshCollider.h"
@@ -14,17 +15,7 @@ class CourseProfileTest : public ::testing::Test {
 protected:
     /// A straight-lined track through (z, y) points, at `origin` in the world.
     SplinePath& Track(const char* name, std::initializer_list<Vec2> zy, Vec3 origin = {}) {
-        SceneObject& object = engine.CreateObject(name);
-        object.Node().SetPosition(origin);
-        SplinePath& path = object.AddComponent<SplinePath>();
-        path.mode = SplineCurve::Mode::Linear;
-        path.generateTrack = true;
-        for (Vec2 p : zy) {
-            SplinePoint point;
-            point.position = {0.0f, p.y, p.x};
-            path.points.push_back(point);
-        }
-        return path;
+        return testing::LayStraightTrack(engine, name, zy, origin);
     }
     Engine engine;
     CourseProfile course;

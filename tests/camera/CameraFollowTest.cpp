@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "camera/CameraFollow.h"
 #include "core/GameTypes.h"
 #include "herd/PlayerSanta.h"
@@ -11,11 +12,7 @@
 namespace sleigh {
 namespace {
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) { testing::ExpectNear(actual, expected, tolerance); }
 
 class CameraFollowTest : public ::testing::Test {
 protected:

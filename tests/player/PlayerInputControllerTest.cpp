@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "backends/headless/RecordingHaptics.h"
 #include "backends/headless/ScriptedInput.h"
 #include "core/GameTypes.h"
@@ -27,6 +28,8 @@
 namespace sleigh {
 namespace {
 
+using testing::AddAuthored;
+
 constexpr double kFrame = 1.0 / 60.0;
 
 Collision ContactWithNormal(Vec3 normal) {
@@ -42,17 +45,7 @@ Vec3 TiltedNormal(float degrees) {
     return {0.0f, std::cos(r), std::sin(r)};
 }
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-/// A component made through the registry, as content makes it (only those are copied by clones).
-template <class T>
-T& AddAuthored(SceneObject& object, const char* type) {
-    return static_cast<T&>(object.AddBehaviour(Engine::Current().Registry().Create(type)));
-}
+void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) { testing::ExpectNear(actual, expected, tolerance); }
 
 // The ball has no collider here: its rigidbody keeps the velocity the test sets, and the tests drive the
 // controller's hooks directly where a physics scene is not needed.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "core/GameTypes.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Engine.h"
@@ -12,11 +13,7 @@
 namespace sleigh {
 namespace {
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) { testing::ExpectNear(actual, expected, tolerance); }
 
 // The body has no collider: its rigidbody keeps the velocity the test sets, and the tests drive the hooks.
 class PlayerInputTest : public ::testing::Test {
