@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "backends/gl/GlShaderSources.h"
+#include "backends/gl/UiSpriteShapes.h"
 
 namespace sleigh {
 namespace {
@@ -51,6 +52,15 @@ void SetRgb(GLint location, Rgba c) {
     glUniform3f(location, c.r, c.g, c.b);
 }
 
+Rgba Blend(Rgba a, Rgba b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0f};
+}
+
+/// Text casts a soft dark copy of itself down and to the right, this many atlas pixels away, so white
+/// lettering reads over snow and pale sky alike.
+constexpr float kShadowOffset = 3.0f;
+constexpr float kShadowAlpha = 0.45f;
+
 }  // namespace
 
 GlRenderer::CreateResult GlRenderer::Create(SDL_Window* window, const std::string& fontPath) {
@@ -70,9 +80,11 @@ bool GlRenderer::Init(const std::string& fontPath, std::string& error) {
     }
     _skyUniforms = {_skyProgram.Uniform("uRight"),   _skyProgram.Uniform("uUp"),
                     _skyProgram.Uniform("uForward"), _skyProgram.Uniform("uTanHalf"),
-                    _skyProgram.Uniform("uTop"),     _skyProgram.Uniform("uHorizon")};
-    _meshUniforms = {_meshProgram.Uniform("uViewProj"), _meshProgram.Uniform("uCameraPos"),
-                     _meshProgram.Uniform("uToLight"), _meshProgram.Uniform("uFogColor"),
+                    _skyProgram.Uniform("uTop"),     _skyProgram.Uniform("uHorizon"),
+                    _skyProgram.Uniform("uGround")};
+    _meshUniforms = {_meshProgram.Uniform("uViewProj"),      _meshProgram.Uniform("uCameraPos"),
+                     _meshProgram.Uniform("uToLight"),       _meshProgram.Uniform("uAmbientSky"),
+                     _meshProgram.Uniform("uAmbientGround"), _meshProgram.Uniform("uFogColor"),
                      _meshProgram.Uniform("uFogRange")};
     _quadUniforms = {_quadProgram.Uniform("uViewProj"),  _quadProgram.Uniform("uCameraPos"),
                      _quadProgram.Uniform("uFogColor"),  _quadProgram.Uniform("uFogRange"),
@@ -168,6 +180,7 @@ void GlRenderer::DrawSky(const RenderFrame& frame, const ViewProjection& camera)
     glUniform2f(_skyUniforms.tanHalf, camera.tanHalfFovY * camera.aspect, camera.tanHalfFovY);
     SetRgb(_skyUniforms.top, frame.skyTop);
     SetRgb(_skyUniforms.horizon, frame.skyHorizon);
+    SetRgb(_skyUniforms.ground, frame.groundColor);
     glBindVertexArray(_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++_drawCalls;
@@ -211,6 +224,9 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, const MeshLibrary& meshes,
     Vec3 toLight = -frame.lightDirection.Normalized();
     if (toLight.SqrLength() == 0.0f) toLight = Vec3::Up();
     SetVec3(_meshUniforms.toLight, toLight);
+    // The ambient light is the sky's and the valley's colour, dimmed so the sun still models the shapes.
+    SetRgb(_meshUniforms.ambientSky, Blend(frame.skyHorizon, frame.skyTop, 0.5f) * 0.5f);
+    SetRgb(_meshUniforms.ambientGround, Blend(frame.groundColor, frame.skyHorizon, 0.5f) * 0.42f);
     SetRgb(_meshUniforms.fogColor, frame.fogColor);
     glUniform2f(_meshUniforms.fogRange, frame.fogStart, frame.fogEnd);
 
@@ -236,6 +252,16 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, const MeshLibrary& meshes,
         }
         first = end;
     }
+}
+
+void GlRenderer::AppendShadowedText(std::string_view text, Vec3 anchor, Vec3 perPixelX, Vec3 perPixelY,
+                                    int align, Rgba color) {
+    if (!_font.IsLoaded() || text.empty()) return;
+    // The shadow goes first so the lettering is painted over it.
+    const Vec3 offset = (perPixelX - perPixelY) * kShadowOffset;
+    AppendText(text, anchor + offset, perPixelX, perPixelY, align,
+               {0.0f, 0.02f, 0.08f, color.a * kShadowAlpha});
+    AppendText(text, anchor, perPixelX, perPixelY, align, color);
 }
 
 void GlRenderer::AppendText(std::string_view text, Vec3 anchor, Vec3 perPixelX, Vec3 perPixelY, int align,
@@ -276,9 +302,9 @@ void GlRenderer::BuildWorldQuads(const RenderFrame& frame, const ViewProjection&
     const float lineHeight = _font.IsLoaded() ? _font.LineHeight() : 1.0f;
     for (const WorldTextDraw& t : frame.worldTexts) {
         const float scale = t.fontSize / lineHeight;
-        AppendText(t.text, t.model.TransformPoint(Vec3::Zero()),
-                   t.model.TransformVector(Vec3::Right()) * scale,
-                   t.model.TransformVector(Vec3::Up()) * scale, 0, t.color);
+        AppendShadowedText(t.text, t.model.TransformPoint(Vec3::Zero()),
+                           t.model.TransformVector(Vec3::Right()) * scale,
+                           t.model.TransformVector(Vec3::Up()) * scale, 0, t.color);
     }
 }
 
@@ -286,7 +312,7 @@ void GlRenderer::BuildUiQuads(const RenderFrame& frame) {
     for (const UiDraw& draw : frame.uiOrder) {
         if (draw.kind == UiDraw::Kind::Image && draw.index < frame.uiImages.size()) {
             const UiImageDraw& image = frame.uiImages[draw.index];
-            const float mode = image.sprite == "round" ? QuadInstance::kDisc : QuadInstance::kSolid;
+            const float mode = SpriteMode(image.sprite);
             _quads.push_back({{image.rect.x, image.rect.y, 0.0f},
                               {image.rect.width, 0.0f, 0.0f},
                               {0.0f, image.rect.height, 0.0f},
@@ -302,10 +328,19 @@ void GlRenderer::BuildUiQuads(const RenderFrame& frame) {
             const float x = text.align < 0   ? text.rect.x
                             : text.align > 0 ? text.rect.x + text.rect.width
                                              : text.rect.x + text.rect.width * 0.5f;
-            AppendText(text.text, {x, text.rect.y + text.rect.height * 0.5f, 0.0f}, {scale, 0.0f, 0.0f},
-                       {0.0f, scale, 0.0f}, text.align, text.color);
+            AppendShadowedText(text.text, {x, text.rect.y + text.rect.height * 0.5f, 0.0f},
+                               {scale, 0.0f, 0.0f}, {0.0f, scale, 0.0f}, text.align, text.color);
         }
     }
+}
+
+float GlRenderer::SpriteMode(const std::string& sprite) {
+    if (!UiSpriteShapes::IsKnown(sprite) && !_warnedUnknownSprite) {
+        std::fprintf(stderr, "sleighride: no picture for sprite \"%s\"; drawing a rectangle\n",
+                     sprite.c_str());
+        _warnedUnknownSprite = true;
+    }
+    return static_cast<float>(UiSpriteShapes::ModeOf(sprite));
 }
 
 void GlRenderer::PointQuadInstances(size_t first) const {

@@ -15,8 +15,9 @@ struct SDL_Window;
 
 namespace sleigh {
 
-/// OpenGL 3.3 core renderer: sky gradient, lit instanced meshes with fog, camera-facing particles, world and
-/// UI text from a FreeType glyph atlas, and UI rectangles and discs in painter's order. A frame costs one
+/// OpenGL 3.3 core renderer: sky gradient over a hazy valley, lit instanced meshes with fog, camera-facing
+/// particles, shadowed world and UI text from a FreeType glyph atlas, and UI rectangles, discs and procedural
+/// sprite pictures (UiSpriteShapes) in painter's order. A frame costs one
 /// draw call for the sky, one per mesh id in use, one for particles and world text, one for the UI.
 class GlRenderer : public RenderBackend {
 public:
@@ -55,6 +56,9 @@ private:
     void BuildUiQuads(const RenderFrame& frame);
     void AppendText(std::string_view text, Vec3 anchor, Vec3 perPixelX, Vec3 perPixelY, int align,
                     Rgba color);
+    void AppendShadowedText(std::string_view text, Vec3 anchor, Vec3 perPixelX, Vec3 perPixelY, int align,
+                            Rgba color);
+    float SpriteMode(const std::string& sprite);
     void DrawQuads(const RenderFrame& frame, const ViewProjection& camera, int width, int height);
     void DrawQuadRange(size_t first, size_t count);
     void PointQuadInstances(size_t first) const;
@@ -63,10 +67,11 @@ private:
     SDL_Window* _window = nullptr;
     GlProgram _skyProgram, _meshProgram, _quadProgram;
     struct {
-        GLint right = -1, up = -1, forward = -1, tanHalf = -1, top = -1, horizon = -1;
+        GLint right = -1, up = -1, forward = -1, tanHalf = -1, top = -1, horizon = -1, ground = -1;
     } _skyUniforms;
     struct {
-        GLint viewProj = -1, cameraPos = -1, toLight = -1, fogColor = -1, fogRange = -1;
+        GLint viewProj = -1, cameraPos = -1, toLight = -1, ambientSky = -1, ambientGround = -1, fogColor = -1,
+              fogRange = -1;
     } _meshUniforms;
     struct {
         GLint viewProj = -1, cameraPos = -1, fogColor = -1, fogRange = -1, fogAmount = -1, atlas = -1;
@@ -88,6 +93,7 @@ private:
     std::vector<uint8_t> _readback;
     int _drawCalls = 0;
     bool _warnedUnknownMesh = false;
+    bool _warnedUnknownSprite = false;
 };
 
 }  // namespace sleigh

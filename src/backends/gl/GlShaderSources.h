@@ -4,7 +4,9 @@ namespace sleigh {
 
 /// GLSL 3.30 sources of the renderer's three programs.
 struct GlShaderSources {
-    /// Full-screen triangle with a vertical gradient from the horizon to the top of the sky.
+    /// Full-screen triangle: a sky gradient from the horizon up to the zenith, a faint range of distant
+    /// hills on the horizon, and below it a hazy valley that darkens towards the ground colour, so the
+    /// white course stands out against what lies beneath it.
     static constexpr const char* kSkyVertex = R"(#version 330 core
 out vec2 vNdc;
 void main() {
@@ -21,15 +23,35 @@ uniform vec3 uForward;
 uniform vec2 uTanHalf;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
+uniform vec3 uGround;
 out vec4 fragColor;
+
+// Height of a skyline above the horizon, by compass angle: a few sine waves make a calm ridge line.
+float Ridge(float angle, float phase, float height) {
+    return height * (0.55 + 0.25 * sin(angle * 5.0 + phase) + 0.15 * sin(angle * 11.0 + 2.0 * phase)
+                     + 0.05 * sin(angle * 29.0 + phase));
+}
+
 void main() {
     vec3 dir = normalize(uForward + vNdc.x * uTanHalf.x * uRight + vNdc.y * uTanHalf.y * uUp);
-    float height = clamp(dir.y, 0.0, 1.0);
-    fragColor = vec4(mix(uHorizon, uTop, sqrt(height)), 1.0);
+    float up = dir.y;
+    vec3 color = mix(uHorizon, uTop, sqrt(clamp(up, 0.0, 1.0)));
+    float angle = atan(dir.x, dir.z);
+    float edge = max(fwidth(up), 1e-4);
+    // Two ranges of hills: the far one pale with haze, the near one a little deeper.
+    vec3 far = mix(uHorizon, uGround, 0.28);
+    vec3 near = mix(uHorizon, uGround, 0.5);
+    color = mix(color, far, 1.0 - smoothstep(-edge, edge, up - Ridge(angle, 0.7, 0.05)));
+    color = mix(color, near, 1.0 - smoothstep(-edge, edge, up - Ridge(angle, 2.9, 0.028)));
+    // Below the horizon: haze that thickens into the valley floor far beneath the course.
+    vec3 valley = mix(mix(uHorizon, uGround, 0.5), uGround, smoothstep(0.0, 0.55, -up));
+    color = mix(color, valley, smoothstep(0.0, 0.02, -up));
+    fragColor = vec4(color, 1.0);
 }
 )";
 
-    /// Lit, instanced meshes: one directional light, the dim colour on faces turned away, distance fog.
+    /// Lit, instanced meshes: the authored shade ramp from the dim colour (faces away from the light) to
+    /// the base colour, lit by a sun and a sky/ground ambient, then distance fog into the horizon colour.
     static constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -66,19 +88,26 @@ in vec3 vColor;
 in vec3 vDim;
 in float vDistance;
 uniform vec3 uToLight;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
-    float light = clamp(dot(n, uToLight), 0.0, 1.0);
-    vec3 color = mix(vDim, vColor, 0.2 + 0.8 * light);
+    float sun = clamp(dot(n, uToLight), 0.0, 1.0);
+    vec3 albedo = mix(vDim, vColor, 0.2 + 0.8 * sun);
+    // Faces turned up take the sky's light, faces turned down the cooler bounce from the snow below.
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    // Wrapped sunlight: slopes turned partly away still catch some, so shading stays soft on snow.
+    float wrapped = clamp((dot(n, uToLight) + 0.35) / 1.35, 0.0, 1.0);
+    vec3 color = albedo * (ambient + vec3(1.0, 0.97, 0.92) * (0.75 * wrapped));
     float fog = clamp((vDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
-    fragColor = vec4(mix(color, uFogColor, fog), 1.0);
+    fragColor = vec4(mix(min(color, vec3(1.0)), uFogColor, fog * fog * (3.0 - 2.0 * fog)), 1.0);
 }
 )";
 
-    /// Instanced quads: UI rectangles and discs, glyphs, particles and world text.
+    /// Instanced quads: UI rectangles, discs and sprite pictures, glyphs, particles and world text.
     static constexpr const char* kQuadVertex = R"(#version 330 core
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec3 iOrigin;
@@ -93,6 +122,7 @@ out vec2 vLocal;
 out vec2 vUv;
 out vec4 vColor;
 flat out float vMode;
+flat out vec2 vSize;
 out float vDistance;
 void main() {
     vec3 p = iOrigin + iAxisX * aCorner.x + iAxisY * aCorner.y;
@@ -100,6 +130,7 @@ void main() {
     vUv = mix(iUv.xy, iUv.zw, aCorner);
     vColor = iColor;
     vMode = iMode;
+    vSize = vec2(length(iAxisX), length(iAxisY));
     vDistance = distance(p, uCameraPos);
     gl_Position = uViewProj * vec4(p, 1.0);
 }
@@ -109,26 +140,156 @@ in vec2 vLocal;
 in vec2 vUv;
 in vec4 vColor;
 flat in float vMode;
+flat in vec2 vSize;
 in float vDistance;
 uniform sampler2D uAtlas;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform float uFogAmount;
 out vec4 fragColor;
-void main() {
-    float coverage = 1.0;
-    if (vMode > 1.5) {
-        coverage = texture(uAtlas, vUv).r;
-    } else if (vMode > 0.5) {
-        float d = length(vLocal * 2.0 - 1.0);
-        float edge = max(fwidth(d), 1e-4);
-        coverage = 1.0 - smoothstep(1.0 - edge, 1.0, d);
+
+const float kPi = 3.14159265;
+const vec3 kInk = vec3(0.05, 0.08, 0.2);  // the dark of outlines and backdrops
+
+// Signed distances, negative inside.
+float Box(vec2 p, vec2 extent, float radius) {
+    vec2 q = abs(p) - extent + radius;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+}
+float Capsule(vec2 p, vec2 a, vec2 b, float radius) {
+    vec2 pa = p - a, ba = b - a;
+    float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0);
+    return length(pa - ba * h) - radius;
+}
+float Triangle(vec2 p, float radius) {  // equilateral, pointing up
+    const float k = 1.7320508;
+    p.x = abs(p.x) - radius;
+    p.y = p.y + radius / k;
+    if (p.x + k * p.y > 0.0) p = vec2(p.x - k * p.y, -k * p.x - p.y) * 0.5;
+    p.x -= clamp(p.x, -2.0 * radius, 0.0);
+    return -length(p) * sign(p.y);
+}
+float Star(vec2 p, float radius, float inner) {  // five points, one up
+    const vec2 k1 = vec2(0.809016994, -0.587785252);
+    const vec2 k2 = vec2(-k1.x, k1.y);
+    p.x = abs(p.x);
+    p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+    p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+    p.x = abs(p.x);
+    p.y -= radius;
+    vec2 ba = inner * vec2(-k1.y, k1.x) - vec2(0.0, 1.0);
+    float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, radius);
+    return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
+float Gear(vec2 p) {
+    float angle = atan(p.y, p.x);
+    float tooth = smoothstep(-0.2, 0.25, cos(angle * 8.0));
+    float body = length(p) - (0.44 + 0.17 * tooth);
+    return max(body, -(length(p) - 0.19));
+}
+// Arcs on both sides of the centre, like the waves of a buzzing phone.
+float Waves(vec2 p) {
+    float wedge = (abs(p.y) - 0.6 * abs(p.x)) * 0.86;
+    float inner = abs(length(p) - 0.58) - 0.055;
+    float outer = abs(length(p) - 0.78) - 0.055;
+    return max(min(inner, outer), wedge);
+}
+float Phone(vec2 p) {
+    float body = Box(p, vec2(0.24, 0.44), 0.08);
+    float screen = Box(p - vec2(0.0, 0.03), vec2(0.16, 0.31), 0.03);
+    return max(body, -screen);
+}
+float Hand(vec2 p) {  // pointing up, the fingertip at the top
+    float finger = Capsule(p, vec2(-0.02, -0.05), vec2(-0.02, 0.74), 0.14);
+    float palm = Box(p - vec2(0.12, -0.33), vec2(0.33, 0.34), 0.16);
+    float thumb = Capsule(p, vec2(-0.16, -0.3), vec2(-0.46, -0.02), 0.11);
+    return min(min(finger, palm), thumb);
+}
+
+// Coverage of a shape from its signed distance, antialiased over about one screen pixel.
+float Fill(float d) {
+    return clamp(0.5 - d / max(fwidth(d), 1e-5), 0.0, 1.0);
+}
+// Paints a layer of colour and coverage over what lies beneath (straight, not premultiplied, alpha).
+vec4 Over(vec4 below, vec3 color, float coverage) {
+    float alpha = coverage + below.a * (1.0 - coverage);
+    vec3 mixed = (color * coverage + below.rgb * below.a * (1.0 - coverage)) / max(alpha, 1e-5);
+    return vec4(mixed, alpha);
+}
+
+vec4 Rounded(vec3 tint) {
+    vec2 p = (vLocal - 0.5) * vSize;  // pixels from the centre
+    vec2 extent = vSize * 0.5;
+    float d = Box(p, extent - 0.5, min(extent.x, extent.y) * 0.45);
+    vec3 shade = tint * (0.9 + 0.18 * vLocal.y);
+    vec3 rim = mix(shade, tint * 0.7, smoothstep(-4.0, -2.0, d));
+    return vec4(rim, Fill(d));
+}
+
+vec4 Coin(vec2 p, vec3 tint) {
+    vec3 rim = tint * vec3(0.86, 0.64, 0.36);
+    vec3 face = mix(tint, vec3(1.0), 0.3 * smoothstep(0.2, -0.7, p.y - p.x));
+    vec4 c = Over(vec4(0.0), rim, Fill(length(p) - 0.96));
+    c = Over(c, face, Fill(length(p) - 0.76));
+    c = Over(c, tint * 0.82, Fill(abs(length(p) - 0.62) - 0.035));
+    return Over(c, rim, Fill(Star(p, 0.38, 0.45)));
+}
+
+vec4 Icon(int mode, vec2 p, vec3 tint) {
+    if (mode == 5) {  // gear on a dark disc
+        vec4 c = Over(vec4(0.0), kInk, 0.42 * Fill(length(p) - 0.98));
+        return Over(c, tint, Fill(Gear(p)));
     }
-    float alpha = vColor.a * coverage;
+    if (mode == 6 || mode == 7) {
+        float slash = Capsule(p, vec2(-0.62, -0.62), vec2(0.62, 0.62), 0.065);
+        float phone = Phone(p);
+        float waves = Waves(p);
+        if (mode == 7) {
+            phone = max(phone, -(slash - 0.07));
+            waves = max(waves, -(slash - 0.07));
+        }
+        vec4 c = Over(vec4(0.0), tint, Fill(phone));
+        c = Over(c, tint, (mode == 7 ? 0.4 : 1.0) * Fill(waves));
+        return mode == 7 ? Over(c, tint, Fill(slash)) : c;
+    }
+    if (mode == 8) {  // a video screen with a play button cut out
+        float screen = Box(p, vec2(0.72, 0.5), 0.14);
+        float play = Triangle(vec2(p.y, p.x - 0.05), 0.27);
+        return Over(vec4(0.0), tint, Fill(max(screen, -play)));
+    }
+    if (mode == 9) {  // pointing hand, outlined so it reads on snow and sky alike
+        float hand = Hand(p * 1.12);
+        vec4 c = Over(vec4(0.0), kInk, 0.75 * Fill(hand - 0.09));
+        return Over(c, tint, Fill(hand));
+    }
+    // mode 10: a ring of dots fading round, the usual picture of waiting
+    float angle = atan(p.y, p.x);
+    float step = 2.0 * kPi / 8.0;
+    float index = floor(angle / step + 0.5);
+    vec2 centre = 0.66 * vec2(cos(index * step), sin(index * step));
+    float fade = 0.25 + 0.75 * mod(index + 8.0, 8.0) / 7.0;
+    return Over(vec4(0.0), tint, fade * Fill(length(p - centre) - 0.15));
+}
+
+void main() {
+    int mode = int(vMode + 0.5);
+    vec4 shape = vec4(vColor.rgb, 1.0);
+    if (mode == 2) {
+        shape.a = texture(uAtlas, vUv).r;
+    } else if (mode == 1) {
+        shape.a = Fill(length(vLocal * 2.0 - 1.0) - 1.0);
+    } else if (mode == 3) {
+        shape = Rounded(vColor.rgb);
+    } else if (mode >= 4) {
+        // The picture fills the largest square in the middle of the rectangle, y up, -1..1.
+        vec2 p = (vLocal * 2.0 - 1.0) * vSize / max(min(vSize.x, vSize.y), 1e-5);
+        shape = mode == 4 ? Coin(p, vColor.rgb) : Icon(mode, p, vColor.rgb);
+    }
+    float alpha = vColor.a * shape.a;
     if (alpha < 0.004) discard;
     float fogRange = max(uFogRange.y - uFogRange.x, 1e-3);
-    float fog = uFogAmount * clamp((vDistance - uFogRange.x) / fogRange, 0.0, 1.0);
-    fragColor = vec4(mix(vColor.rgb, uFogColor, fog), alpha);
+    float fog = clamp((vDistance - uFogRange.x) / fogRange, 0.0, 1.0);
+    fragColor = vec4(mix(shape.rgb, uFogColor, uFogAmount * fog * fog * (3.0 - 2.0 * fog)), alpha);
 }
 )";
 };

@@ -5,8 +5,22 @@
 namespace sleigh {
 
 /// One instanced quad as the GPU reads it: corner (u, v) in 0..1 lands at origin + u * axisX + v * axisY.
+/// The mode picks what the quad shader paints inside it: a flat fill, an atlas glyph, or one of the
+/// procedural pictures of the interface's sprites (drawn from signed distances, tinted by the colour).
 struct QuadInstance {
-    enum Mode : int { kSolid = 0, kDisc = 1, kGlyph = 2 };
+    enum Mode : int {
+        kSolid = 0,
+        kDisc = 1,
+        kGlyph = 2,
+        kRounded = 3,  ///< rounded rectangle with a soft top-to-bottom shade and a darker rim
+        kCoin = 4,
+        kGear = 5,
+        kVibrationOn = 6,
+        kVibrationOff = 7,
+        kWatchAd = 8,
+        kHand = 9,
+        kLoading = 10,
+    };
 
     Vec3 origin;
     Vec3 axisX;

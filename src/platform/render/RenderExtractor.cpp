@@ -1,5 +1,7 @@
 #include "platform/render/RenderExtractor.h"
 
+#include <cmath>
+
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshLibrary.h"
@@ -32,6 +34,19 @@ UiRectPx ToPixels(const CanvasRect& rect, const Canvas& canvas) {
     return {low.x, low.y, high.x - low.x, high.y - low.y};
 }
 
+/// A scaled rectangle keeps its corners in order: a mirrored one is drawn unmirrored.
+CanvasRect Upright(CanvasRect rect) {
+    if (rect.width < 0.0f) {
+        rect.x += rect.width;
+        rect.width = -rect.width;
+    }
+    if (rect.height < 0.0f) {
+        rect.y += rect.height;
+        rect.height = -rect.height;
+    }
+    return rect;
+}
+
 }  // namespace
 
 void RenderExtractor::LateFrame() {
@@ -54,7 +69,7 @@ void RenderExtractor::Extract(RenderFrame& frame) {
         for (const auto& root : scene->Roots()) VisitWorld(*root, frame);
     SortMeshesById(frame);
     SortCanvases();
-    for (const Canvas* canvas : _canvases) VisitUi(canvas->Owner(), *canvas, true, frame);
+    for (const Canvas* canvas : _canvases) VisitUi(canvas->Owner(), *canvas, true, UiScale{}, frame);
     TrimTextSlots(frame);
 }
 
@@ -151,8 +166,22 @@ void RenderExtractor::SortCanvases() {
     }
 }
 
+CanvasRect RenderExtractor::UiScale::Apply(const CanvasRect& rect) const {
+    return Upright({rect.x * scale.x + offset.x, rect.y * scale.y + offset.y, rect.width * scale.x,
+                    rect.height * scale.y});
+}
+
+RenderExtractor::UiScale RenderExtractor::UiScale::Then(const CanvasRect& rect, const UiRect& placement,
+                                                        Vec3 localScale) const {
+    // The node's scale acts about its pivot: p -> pivot + (p - pivot) * s, then the parents' scales.
+    const Vec2 s{localScale.x, localScale.y};
+    const Vec2 pivot{rect.x + rect.width * placement.pivot.x, rect.y + rect.height * placement.pivot.y};
+    const Vec2 own{pivot.x * (1.0f - s.x), pivot.y * (1.0f - s.y)};
+    return {{scale.x * s.x, scale.y * s.y}, {scale.x * own.x + offset.x, scale.y * own.y + offset.y}};
+}
+
 void RenderExtractor::VisitUi(const SceneObject& object, const Canvas& canvas, bool isCanvasRoot,
-                              RenderFrame& frame) {
+                              const UiScale& parentScale, RenderFrame& frame) {
     if (!object.ActiveInHierarchy()) return;
     const Behaviour* rect = nullptr;
     for (const auto& behaviour : object.Behaviours()) {
@@ -160,22 +189,29 @@ void RenderExtractor::VisitUi(const SceneObject& object, const Canvas& canvas, b
         if (kind == Kind::Canvas && !isCanvasRoot) return;  // a nested canvas draws its own subtree
         if (kind == Kind::Rect) rect = behaviour.get();
     }
+    UiScale scale = parentScale;
     if (rect) {
+        const UiRect& placement = static_cast<const UiRect&>(*rect);
+        const CanvasRect local = placement.Rect();
+        // The canvas root is sized to the screen; its own node scale is not the interface's.
+        if (!isCanvasRoot) scale = parentScale.Then(local, placement, object.Node().LocalScale());
+        // A rectangle scaled flat (a folded panel) hides everything inside it.
+        if (std::abs(scale.scale.x) < kFlatScale || std::abs(scale.scale.y) < kFlatScale) return;
         for (const auto& behaviour : object.Behaviours()) {
             if (!behaviour->IsEnabled()) continue;
             const Kind kind = KindOf(*behaviour);
             if (kind != Kind::Image && kind != Kind::Text) continue;
-            AddUiElement(*behaviour, kind, *rect, canvas, frame);
+            AddUiElement(*behaviour, kind, scale.Apply(local), std::abs(scale.scale.y), canvas, frame);
         }
     }
-    for (const auto& child : object.Children()) VisitUi(*child, canvas, false, frame);
+    for (const auto& child : object.Children()) VisitUi(*child, canvas, false, scale, frame);
 }
 
-void RenderExtractor::AddUiElement(const Behaviour& element, Kind kind, const Behaviour& rect,
-                                   const Canvas& canvas, RenderFrame& frame) {
+void RenderExtractor::AddUiElement(const Behaviour& element, Kind kind, const CanvasRect& rect,
+                                   float textScale, const Canvas& canvas, RenderFrame& frame) {
     const float alpha = CanvasGroup::EffectiveAlpha(element.Owner());
     if (alpha <= 0.0f) return;
-    const UiRectPx pixels = ToPixels(static_cast<const UiRect&>(rect).Rect(), canvas);
+    const UiRectPx pixels = ToPixels(rect, canvas);
     if (kind == Kind::Image) {
         const Image& image = static_cast<const Image&>(element);
         const Rgba color = Faded(image.color, alpha);
@@ -195,7 +231,7 @@ void RenderExtractor::AddUiElement(const Behaviour& element, Kind kind, const Be
     UiTextDraw& draw = NextSlot(frame.uiTexts, _slots.uiTexts);
     draw.text = label.text;
     draw.rect = pixels;
-    draw.fontSizePx = label.fontSize * canvas.ScaleFactor();
+    draw.fontSizePx = label.fontSize * canvas.ScaleFactor() * textScale;
     draw.color = color;
     draw.align = label.alignment;
     frame.uiOrder.push_back({UiDraw::Kind::Text, index});

@@ -20,6 +20,8 @@ class RenderBackend;
 class SceneObject;
 class SpriteRenderer;
 class TextLabel;
+class UiRect;
+struct CanvasRect;
 
 /// Turns the loaded scenes into a RenderFrame once per frame and hands it to the renderer.
 ///
@@ -27,6 +29,8 @@ class TextLabel;
 /// its size), ParticleEffect and world-space TextLabel on an active object; then every enabled Canvas in
 /// sortOrder (ties in hierarchy order), its Images and TextLabels with a UiRect in hierarchy order, in
 /// window pixels, their alpha multiplied by their CanvasGroups' (elements at alpha 0 are skipped).
+/// A UI node's scale acts about its rectangle's pivot and on everything inside it, text size included;
+/// a subtree scaled flat on either axis is not drawn.
 /// Mesh instances come sorted by mesh id (hierarchy order within a mesh), so each mesh is one batch.
 /// In steady state an extraction allocates nothing: the frame's lists keep their capacity.
 class RenderExtractor : public EngineSystem {
@@ -56,6 +60,15 @@ private:
         size_t uiImages = 0;
         size_t uiTexts = 0;
     };
+    /// The scales of a UI node and its parents, as one map of canvas points: p -> p * scale + offset.
+    struct UiScale {
+        Vec2 scale{1.0f, 1.0f};
+        Vec2 offset;
+        CanvasRect Apply(const CanvasRect& rect) const;
+        /// This map after a child's own scale about its pivot.
+        UiScale Then(const CanvasRect& rect, const UiRect& placement, Vec3 localScale) const;
+    };
+    static constexpr float kFlatScale = 1e-4f;
 
     Kind KindOf(const Behaviour& behaviour);
     Kind Lookup(const std::type_info* type, const Behaviour& behaviour);
@@ -68,9 +81,10 @@ private:
     static void AddParticles(const ParticleEffect& effect, RenderFrame& frame);
     void AddWorldText(const TextLabel& label, RenderFrame& frame);
     void SortCanvases();
-    void VisitUi(const SceneObject& object, const Canvas& canvas, bool isCanvasRoot, RenderFrame& frame);
-    void AddUiElement(const Behaviour& element, Kind kind, const Behaviour& rect, const Canvas& canvas,
-                      RenderFrame& frame);
+    void VisitUi(const SceneObject& object, const Canvas& canvas, bool isCanvasRoot,
+                 const UiScale& parentScale, RenderFrame& frame);
+    void AddUiElement(const Behaviour& element, Kind kind, const CanvasRect& rect, float textScale,
+                      const Canvas& canvas, RenderFrame& frame);
     void SortMeshesById(RenderFrame& frame);
     void TrimTextSlots(RenderFrame& frame) const;
 

@@ -44,7 +44,7 @@ struct UiRectPx {
 struct UiImageDraw {
     UiRectPx rect;
     Rgba color;
-    std::string sprite;  ///< sprite name; empty draws a plain rectangle ("round" draws a disc)
+    std::string sprite;  ///< sprite name; empty draws a plain rectangle ("round" a disc, "coin" a coin, ...)
 };
 
 struct UiTextDraw {
@@ -72,12 +72,13 @@ struct CameraView {
 /// Everything one frame draws, extracted from the scene by the engine.
 struct RenderFrame {
     CameraView camera;
-    Rgba skyTop{0.45f, 0.65f, 0.95f, 1.0f};
-    Rgba skyHorizon{0.85f, 0.92f, 1.0f, 1.0f};
-    Rgba fogColor{0.85f, 0.92f, 1.0f, 1.0f};
-    float fogStart = 120.0f;
-    float fogEnd = 600.0f;
-    Vec3 lightDirection{-0.3f, -1.0f, 0.4f};  ///< direction the light travels
+    Rgba skyTop{0.30f, 0.53f, 0.88f, 1.0f};
+    Rgba skyHorizon{0.82f, 0.89f, 0.97f, 1.0f};
+    Rgba groundColor{0.44f, 0.56f, 0.76f, 1.0f};  ///< the valley far below the horizon
+    Rgba fogColor{0.82f, 0.89f, 0.97f, 1.0f};
+    float fogStart = 90.0f;
+    float fogEnd = 560.0f;
+    Vec3 lightDirection{-0.3f, -0.85f, 0.5f};  ///< direction the light travels
 
     std::vector<MeshInstance> meshes;   ///< sorted by mesh id by the extractor
     std::vector<ParticleDraw> particles;

@@ -1,9 +1,11 @@
 #ifdef SLEIGH_HAS_WINDOW
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "backends/gl/GlRenderer.h"
 #include "backends/sdl/SdlWindow.h"
@@ -71,6 +73,75 @@ TEST_F(GlRendererTest, DrawsUiTextInPainterOrderAndSavesIt) {
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
     std::remove(path.c_str());
     EXPECT_FALSE(_renderer->SaveScreenshot("/nonexistent-dir/shot.png"));
+}
+
+TEST_F(GlRendererTest, SpritePicturesAreDrawnByNameInOneCall) {
+    // Each sprite fills a cell on a black panel, white (the coin gold); a probe point is given in the
+    // picture's own frame, -1..1 across the cell, y up.
+    const struct Probe {
+        const char* sprite;
+        float x, y;
+        bool inked;
+    } probes[] = {
+        {"", 0.95f, 0.95f, true},
+        {"rounded", 0.95f, 0.95f, false},
+        {"rounded", 0.0f, 0.0f, true},
+        {"round", 0.9f, 0.9f, false},
+        {"round", 0.0f, 0.0f, true},
+        {"coin", 0.95f, 0.95f, false},
+        {"coin", 0.0f, 0.0f, true},
+        {"gear", 0.0f, 0.0f, false},
+        {"gear", 0.32f, 0.0f, true},
+        {"vibration_on", 0.38f, 0.38f, false},
+        {"vibration_off", 0.38f, 0.38f, true},
+        {"vibration_on", 0.58f, 0.0f, true},
+        {"watch_ad", 0.0f, 0.0f, false},
+        {"watch_ad", 0.6f, 0.38f, true},
+        {"hand", -0.02f, 0.55f, true},
+        {"hand", 0.6f, 0.6f, false},
+        {"loading", 0.0f, 0.0f, false},
+        {"loading", 0.467f, -0.467f, true},
+    };
+    const char* sprites[] = {"",         "rounded", "round",  "coin", "gear", "vibration_on", "vibration_off",
+                             "watch_ad", "hand",    "loading"};
+    constexpr float kCell = 56.0f;
+    RenderFrame frame;
+    frame.uiImages.push_back(
+        {{0, 0, static_cast<float>(_width), static_cast<float>(_height)}, Rgba::Black(), ""});
+    frame.uiOrder.push_back({UiDraw::Kind::Image, 0});
+    const auto cellOf = [&](int i) {
+        return UiRectPx{8.0f + static_cast<float>(i % 3) * (kCell + 8.0f),
+                        8.0f + static_cast<float>(i / 3) * (kCell + 8.0f), kCell, kCell};
+    };
+    for (int i = 0; i < 10; ++i) {
+        const bool coin = std::string(sprites[i]) == "coin";
+        frame.uiOrder.push_back({UiDraw::Kind::Image, static_cast<uint32_t>(frame.uiImages.size())});
+        frame.uiImages.push_back({cellOf(i), coin ? Rgba{1.0f, 0.82f, 0.25f} : Rgba::White(), sprites[i]});
+    }
+    _renderer->Draw(frame, MeshLibrary::WithPrimitives());
+    Read();
+    EXPECT_EQ(_renderer->DrawCallsLastFrame(), 2);  // the sky and every quad of the interface
+
+    const auto brightness = [&](int cell, float x, float y) {
+        const UiRectPx r = cellOf(cell);
+        const uint8_t* p = Pixel(static_cast<int>(r.x + (x * 0.5f + 0.5f) * r.width),
+                                 static_cast<int>(r.y + (y * 0.5f + 0.5f) * r.height));
+        return std::max({p[0], p[1], p[2]});
+    };
+    for (const Probe& probe : probes) {
+        SCOPED_TRACE(std::string(probe.sprite) + " at " + std::to_string(probe.x) + ", " +
+                     std::to_string(probe.y));
+        int cell = 0;
+        while (std::string(sprites[cell]) != probe.sprite) ++cell;
+        if (probe.inked) {
+            EXPECT_GT(brightness(cell, probe.x, probe.y), 180);
+        } else {
+            EXPECT_LT(brightness(cell, probe.x, probe.y), 90);
+        }
+    }
+    // The coin's rim is a deeper gold than its face.
+    const int coin = 3;
+    EXPECT_LT(brightness(coin, 0.0f, -0.87f) + 25, brightness(coin, 0.0f, -0.7f));
 }
 
 TEST_F(GlRendererTest, DrawsLitInstancesWithOneCallPerMesh) {

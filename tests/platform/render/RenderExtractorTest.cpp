@@ -212,6 +212,59 @@ TEST_F(RenderExtractorTest, UiElementsInPixelsFadedByTheirGroups) {
     }
 }
 
+TEST_F(RenderExtractorTest, UiScaleActsAboutThePivotOnTheWholeSubtree) {
+    SceneObject& root = engine.CreateObject("Canvas");
+    root.AddComponent<Canvas>();
+    UiRect& panel = AddElement("Panel", root, {0.0f, 0.0f}, {200.0f, 100.0f});
+    panel.Owner().AddComponent<Image>();
+    UiRect& caption = AddElement("Caption", panel.Owner(), {0.0f, 100.0f}, {400.0f, 80.0f});
+    TextLabel& text = caption.Owner().AddComponent<TextLabel>();
+    text.text = "x2";
+    text.fontSize = 64.0f;
+    AddElement("Badge", root, {-300.0f, 0.0f}, {50.0f, 50.0f}).Owner().AddComponent<Image>().sprite = "coin";
+
+    struct Case {
+        const char* name;
+        Vec3 scale;
+        Vec2 pivot;
+        size_t images, texts;
+        UiRectPx panelPx;
+        float captionFontPx;
+    };
+    // The screen is 540 x 960 pixels with the canvas centre at (270, 480), half a pixel per canvas unit.
+    const Case cases[] = {
+        {"unscaled", {1, 1, 1}, {0.5f, 0.5f}, 2, 1, {220, 455, 100, 50}, 32},
+        {"doubled about the centre", {2, 2, 1}, {0.5f, 0.5f}, 2, 1, {170, 430, 200, 100}, 64},
+        {"halved about the top-left", {0.5f, 0.5f, 1}, {0.0f, 1.0f}, 2, 1, {270, 455, 50, 25}, 16},
+        {"mirrored", {-1, 1, 1}, {0.5f, 0.5f}, 2, 1, {220, 455, 100, 50}, 32},
+        {"folded flat", {1, 0, 1}, {0.5f, 0.5f}, 1, 0, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel.Node().SetLocalScale(c.scale);
+        panel.pivot = c.pivot;
+        const RenderFrame& f = Extract();
+        ASSERT_EQ(f.uiImages.size(), c.images);
+        ASSERT_EQ(f.uiTexts.size(), c.texts);
+        EXPECT_EQ(f.uiImages.back().sprite, "coin");  // the sibling is never scaled
+        EXPECT_NEAR(f.uiImages.back().rect.width, 25.0f, kTolerance);
+        if (c.texts == 0) continue;
+        const UiRectPx& px = f.uiImages[0].rect;
+        EXPECT_NEAR(px.x, c.panelPx.x, kTolerance);
+        EXPECT_NEAR(px.y, c.panelPx.y, kTolerance);
+        EXPECT_NEAR(px.width, c.panelPx.width, kTolerance);
+        EXPECT_NEAR(px.height, c.panelPx.height, kTolerance);
+        EXPECT_NEAR(f.uiTexts[0].fontSizePx, c.captionFontPx, kTolerance);
+    }
+    // The caption keeps its place inside the doubled panel: its centre moves out with the scale.
+    panel.pivot = {0.5f, 0.5f};
+    panel.Node().SetLocalScale({2, 2, 1});
+    const UiRectPx label = Extract().uiTexts.at(0).rect;
+    EXPECT_NEAR(label.x + label.width * 0.5f, 270.0f, kTolerance);
+    EXPECT_NEAR(label.y + label.height * 0.5f, 480.0f + 100.0f, kTolerance);
+    EXPECT_NEAR(label.width, 400.0f, kTolerance);
+}
+
 TEST_F(RenderExtractorTest, CanvasesDrawInSortOrder) {
     const struct {
         const char* name;
