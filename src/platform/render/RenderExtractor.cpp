@@ -34,19 +34,6 @@ UiRectPx ToPixels(const CanvasRect& rect, const Canvas& canvas) {
     return {low.x, low.y, high.x - low.x, high.y - low.y};
 }
 
-/// A scaled rectangle keeps its corners in order: a mirrored one is drawn unmirrored.
-CanvasRect Upright(CanvasRect rect) {
-    if (rect.width < 0.0f) {
-        rect.x += rect.width;
-        rect.width = -rect.width;
-    }
-    if (rect.height < 0.0f) {
-        rect.y += rect.height;
-        rect.height = -rect.height;
-    }
-    return rect;
-}
-
 }  // namespace
 
 void RenderExtractor::LateFrame() {
@@ -166,20 +153,6 @@ void RenderExtractor::SortCanvases() {
     }
 }
 
-CanvasRect RenderExtractor::UiScale::Apply(const CanvasRect& rect) const {
-    return Upright({rect.x * scale.x + offset.x, rect.y * scale.y + offset.y, rect.width * scale.x,
-                    rect.height * scale.y});
-}
-
-RenderExtractor::UiScale RenderExtractor::UiScale::Then(const CanvasRect& rect, const UiRect& placement,
-                                                        Vec3 localScale) const {
-    // The node's scale acts about its pivot: p -> pivot + (p - pivot) * s, then the parents' scales.
-    const Vec2 s{localScale.x, localScale.y};
-    const Vec2 pivot{rect.x + rect.width * placement.pivot.x, rect.y + rect.height * placement.pivot.y};
-    const Vec2 own{pivot.x * (1.0f - s.x), pivot.y * (1.0f - s.y)};
-    return {{scale.x * s.x, scale.y * s.y}, {scale.x * own.x + offset.x, scale.y * own.y + offset.y}};
-}
-
 void RenderExtractor::VisitUi(const SceneObject& object, const Canvas& canvas, bool isCanvasRoot,
                               const UiScale& parentScale, RenderFrame& frame) {
     if (!object.ActiveInHierarchy()) return;
@@ -196,7 +169,7 @@ void RenderExtractor::VisitUi(const SceneObject& object, const Canvas& canvas, b
         // The canvas root is sized to the screen; its own node scale is not the interface's.
         if (!isCanvasRoot) scale = parentScale.Then(local, placement, object.Node().LocalScale());
         // A rectangle scaled flat (a folded panel) hides everything inside it.
-        if (std::abs(scale.scale.x) < kFlatScale || std::abs(scale.scale.y) < kFlatScale) return;
+        if (scale.Flat()) return;
         for (const auto& behaviour : object.Behaviours()) {
             if (!behaviour->IsEnabled()) continue;
             const Kind kind = KindOf(*behaviour);

@@ -7,6 +7,7 @@
 
 #include "platform/core/EngineSystem.h"
 #include "platform/render/RenderFrame.h"
+#include "platform/ui/UiScale.h"
 
 namespace sleigh {
 
@@ -60,15 +61,6 @@ private:
         size_t uiImages = 0;
         size_t uiTexts = 0;
     };
-    /// The scales of a UI node and its parents, as one map of canvas points: p -> p * scale + offset.
-    struct UiScale {
-        Vec2 scale{1.0f, 1.0f};
-        Vec2 offset;
-        CanvasRect Apply(const CanvasRect& rect) const;
-        /// This map after a child's own scale about its pivot.
-        UiScale Then(const CanvasRect& rect, const UiRect& placement, Vec3 localScale) const;
-    };
-    static constexpr float kFlatScale = 1e-4f;
 
     Kind KindOf(const Behaviour& behaviour);
     Kind Lookup(const std::type_info* type, const Behaviour& behaviour);

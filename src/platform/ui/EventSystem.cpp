@@ -10,6 +10,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiScale.h"
 
 namespace sleigh {
 
@@ -49,23 +50,34 @@ Behaviour* ReceiverOn(const SceneObject& object) {
     return nullptr;
 }
 
-/// Walks the hierarchy; the element drawn last under the point wins.
-void VisitForHit(const SceneObject& object, CanvasOrder canvas, Vec2 screen, Hit& best) {
+/// Walks the hierarchy; the element drawn last under the point wins. Node scales apply as they do when
+/// drawing, so what is folded away cannot be hit.
+void VisitForHit(const SceneObject& object, CanvasOrder canvas, UiScale scale, Vec2 screen, Hit& best) {
     if (!object.ActiveInHierarchy()) return;
-    if (const Canvas* own = object.GetComponent<Canvas>()) {
+    const Canvas* own = object.GetComponent<Canvas>();
+    if (own) {
         if (!own->IsEnabled()) return;
         canvas = {own, own->sortOrder, best.canvasesSeen++};
+        scale = {};
     }
     if (!GroupsLetPointerThrough(object)) return;
+    const UiRect* rect = object.GetComponent<UiRect>();
+    CanvasRect shown;
+    if (rect) {
+        const CanvasRect local = rect->Rect();
+        // The canvas root is sized to the screen; its own node scale is not the interface's.
+        if (!own) scale = scale.Then(local, *rect, object.Node().LocalScale());
+        if (scale.Flat()) return;
+        shown = scale.Apply(local);
+    }
     if (canvas.canvas && canvas >= best.order) {
         Behaviour* receiver = ReceiverOn(object);
-        const UiRect* rect = receiver ? object.GetComponent<UiRect>() : nullptr;
-        if (rect && rect->Rect().Contains(canvas.canvas->ScreenToCanvas(screen))) {
+        if (receiver && rect && shown.Contains(canvas.canvas->ScreenToCanvas(screen))) {
             best.element = receiver;
             best.order = canvas;
         }
     }
-    for (const auto& child : object.Children()) VisitForHit(*child, canvas, screen, best);
+    for (const auto& child : object.Children()) VisitForHit(*child, canvas, scale, screen, best);
 }
 
 /// The button that handles a press on `hit`: the nearest enabled one on it or above it.
@@ -120,7 +132,7 @@ bool EventSystem::IsPointerOverUI(int pointerId) const {
 Behaviour* EventSystem::Raycast(Vec2 screenPoint) const {
     Hit best;
     for (const auto& scene : Engine::Current().Scenes())
-        for (const auto& root : scene->Roots()) VisitForHit(*root, {}, screenPoint, best);
+        for (const auto& root : scene->Roots()) VisitForHit(*root, {}, {}, screenPoint, best);
     return best.element;
 }
 

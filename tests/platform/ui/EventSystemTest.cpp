@@ -174,6 +174,22 @@ TEST_F(EventSystemTest, RaycastPicksTheTopmostElementAndDisabledOnesDrop) {
     EXPECT_EQ(events.Raycast(kOnIcon), nullptr);
 }
 
+// The pointer meets elements where they are drawn: a node's scale acts about its pivot on its subtree,
+// and a panel folded flat can be neither seen nor hit.
+TEST_F(EventSystemTest, RaycastFollowsNodeScales) {
+    LoadDefault();
+    EventSystem& events = *EventSystem::Current();
+    const Vec2 pastTheRightEdge{350.0f, 480.0f};  // the button ends at pixel 320
+    EXPECT_EQ(events.Raycast(pastTheRightEdge), nullptr);
+    engine.FindObject("Canvas/Group/Play")->Node().SetLocalScale({2.0f, 2.0f, 1.0f});
+    EXPECT_EQ(events.Raycast(pastTheRightEdge), &On<Button>("Canvas/Group/Play"));
+    EXPECT_EQ(events.Raycast({290.0f, 480.0f}), &On<Image>("Canvas/Group/Play/Icon"));  // grown with it
+
+    engine.FindObject("Canvas/Group")->Node().SetLocalScale({1.0f, 0.0f, 1.0f});
+    EXPECT_EQ(events.Raycast(kOnButton), nullptr);
+    EXPECT_EQ(events.Raycast(kOnIcon), nullptr);
+}
+
 TEST_F(EventSystemTest, ClickNeedsDownAndUpOverTheSameButton) {
     struct Case {
         const char* name;
