@@ -139,8 +139,10 @@ for name, segments, labels in LEVELS:
     gates = []
     for k, label in enumerate(labels):
         z = valleys[k % len(valleys)] + (12.0 if k >= len(valleys) else 0.0)
-        g = {"template": "templates/gate.json", "name": f"Gate{k+1}",
-             "position": [0, round(height_at(points, z), 3), round(z, 3)]}
+        # an authored gate keeps its panel: "-" and "/" gates are built on the red one
+        negative = bool(label) and label[0] in "-/"
+        g = {"template": "templates/gate_negative.json" if negative else "templates/gate.json",
+             "name": f"Gate{k+1}", "position": [0, round(height_at(points, z), 3), round(z, 3)]}
         if label:
             g["components"] = [{"type": "MultiplierObject", "setup": True, "multiplierValue": label}]
         gates.append(g)
