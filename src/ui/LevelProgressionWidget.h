@@ -5,12 +5,10 @@ namespace sleigh {
 
 class TypeBuilder;
 
-/// A placeholder widget of the in-game overlay; it has no behaviour yet.
+/// A widget of the in-game overlay without behaviour: its hooks are the empty base ones, so the frame loop
+/// drops it after its first frame.
 class LevelProgressionWidget : public Behaviour {
 public:
-    void FirstFrame() override {}
-    void EveryFrame() override {}
-
     static void Describe(TypeBuilder& t);
 };
 
