@@ -42,7 +42,12 @@ void PlaytimeController::StartGame() {
 }
 
 void PlaytimeController::Fail() {
-    GameManager::Instance().currentGameState = GameManager::GameState::FAILED;
+    GameManager& game = GameManager::Instance();
+    // A won level stays won when the ball rolls on into a fail volume, and a level is lost once.
+    if (game.currentGameState == GameManager::GameState::VICTORY ||
+        game.currentGameState == GameManager::GameState::FAILED)
+        return;
+    game.currentGameState = GameManager::GameState::FAILED;
     AnalyticsManager::Instance().RegisterFail(LevelManager::Instance().Level());
     VibrationManager::Instance().Fail();
     UiWindow::Show<FailedScreen>();

@@ -141,6 +141,28 @@ TEST(PlaytimeControllerVictory, IsWonOnceUntilTheNextStart) {
     EXPECT_EQ(game.Calls("social.jsonl", "logAppEvent").size(), 2u);
 }
 
+// After the finish the ball may still roll into a fail volume: the level stays won. And a level is lost
+// once, however many fail volumes the ball falls through.
+TEST(PlaytimeControllerVictory, AFallAfterTheWinOrASecondFallChangesNothing) {
+    FlowHarness game;
+    game.TapAt(FlowHarness::ScreenOf(kEmptySpot));
+    PlaytimeController::instance->Victory();
+    GameManager::Instance().Fail();
+    game.Frames(10);
+    EXPECT_EQ(Phase(), State::VICTORY);
+    EXPECT_TRUE(VictoryScreen::instance->Owner().ActiveSelf());
+    EXPECT_FALSE(FailedScreen::instance->Owner().ActiveSelf());
+    EXPECT_EQ(game.haptics.Count(HapticKind::Failure), 0);
+
+    PlaytimeController::instance->StartGame();
+    GameManager::Instance().Fail();
+    GameManager::Instance().Fail();
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"Start", "0"}, {"Complete", "0"}, {"Start", "1"}, {"Fail", "1"}};
+    EXPECT_EQ(Progressions(game), expected);
+    EXPECT_EQ(game.haptics.Count(HapticKind::Failure), 1);
+}
+
 TEST(PlaytimeControllerPrefs, DeletePrefsErasesLevelAndCoins) {
     FlowHarness game;
     game.engine.Prefs().SetInt("COINS", 120);
