@@ -6,6 +6,7 @@
 
 #include "app/GameSession.h"
 #include "app/RunDriver.h"
+#include "app/TimedBackend.h"
 #include "backends/gl/GlRenderer.h"
 #include "backends/openal/OpenAlAudio.h"
 #include "backends/sdl/SdlInput.h"
@@ -23,28 +24,35 @@ namespace {
 
 using Seconds = std::chrono::duration<double>;
 
-/// Prints frames per second, CPU frame time and draw calls once a second.
+/// Prints once a second: frames per second, the CPU time of a frame split into the game's own work
+/// (simulation and extraction), the draw submission and the buffer swap, and the draw calls.
 class StatsLine {
 public:
-    void Frame(double cpuSeconds, int drawCalls) {
+    void Frame(double gameSeconds, double drawSeconds, double presentSeconds, int drawCalls) {
         ++_frames;
-        _cpu += cpuSeconds;
+        _game += gameSeconds;
+        _draw += drawSeconds;
+        _present += presentSeconds;
         _drawCalls = drawCalls;
         const auto now = std::chrono::steady_clock::now();
         const double elapsed = Seconds(now - _since).count();
         if (elapsed < 1.0) return;
-        std::printf("fps %.1f  frame %.2f ms  draw calls %d\n", _frames / elapsed, 1000.0 * _cpu / _frames,
-                    _drawCalls);
+        const double perFrame = 1000.0 / _frames;
+        std::printf("fps %.1f  frame %.2f ms (game %.2f, draw %.2f, present %.2f)  draw calls %d\n",
+                    _frames / elapsed, (_game + _draw + _present) * perFrame, _game * perFrame,
+                    _draw * perFrame, _present * perFrame, _drawCalls);
         std::fflush(stdout);
         _frames = 0;
-        _cpu = 0.0;
+        _game = _draw = _present = 0.0;
         _since = now;
     }
 
 private:
     std::chrono::steady_clock::time_point _since = std::chrono::steady_clock::now();
     int _frames = 0;
-    double _cpu = 0.0;
+    double _game = 0.0;
+    double _draw = 0.0;
+    double _present = 0.0;
     int _drawCalls = 0;
 };
 
@@ -78,9 +86,11 @@ int RunWindowed(GameSession& session) {
     }
     window.SetShownCallback([&engine](bool shown) { engine.Social().NotifyGameShown(shown); });
 
-    auto extractor = std::make_unique<RenderExtractor>(engine);
-    extractor->SetBackend(gl.renderer.get());  // draws the frame at the end of every engine frame
-    engine.AddSystem(std::move(extractor));
+    TimedBackend backend(*gl.renderer);
+    auto ownedExtractor = std::make_unique<RenderExtractor>(engine);
+    RenderExtractor& extractor = *ownedExtractor;
+    extractor.SetBackend(&backend);  // draws the frame at the end of every engine frame
+    engine.AddSystem(std::move(ownedExtractor));
 
     RunDriver driver(session, &sdlInput);
     engine.SetInputSource(&driver.Input());
@@ -92,14 +102,16 @@ int RunWindowed(GameSession& session) {
         const auto frameStart = std::chrono::steady_clock::now();
         engine.RunFrame(clock);
         driver.AfterFrame();
+        const double frameSeconds = Seconds(std::chrono::steady_clock::now() - frameStart).count();
         if (!screenshotTaken && engine.time.time >= options.screenshotAt) {
             screenshotTaken = true;
-            if (gl.renderer->SaveScreenshot(options.screenshot))
+            if (backend.SaveScreenshot(options.screenshot))
                 Log::Info("screenshot saved to " + options.screenshot);
         }
-        gl.renderer->Present();
-        const double cpu = Seconds(std::chrono::steady_clock::now() - frameStart).count();
-        if (options.stats) stats.Frame(cpu, gl.renderer->DrawCallsLastFrame());
+        backend.Present();
+        if (options.stats)
+            stats.Frame(frameSeconds - backend.DrawSeconds(), backend.DrawSeconds(), backend.PresentSeconds(),
+                        backend.DrawCallsLastFrame());
         const int target = engine.time.targetFrameRate;
         if (target > 0) {
             const double budget = 1.0 / target;
@@ -107,6 +119,7 @@ int RunWindowed(GameSession& session) {
             if (spent < budget) std::this_thread::sleep_for(Seconds(budget - spent));
         }
     }
+    extractor.SetBackend(nullptr);  // the window and its renderer end with this function
     engine.Audio().SetBackend(nullptr);
     engine.Haptics().SetBackend(nullptr);
     return driver.Finish();
