@@ -40,12 +40,7 @@ std::string DataDir() {
 LevelRun PlayLevels(int levels, uint64_t seed) {
     const std::string dataDir = DataDir();
     std::filesystem::remove_all(dataDir);
-    CommandLine options;
-    options.headless = true;
-    options.autoplay = true;
-    options.levels = levels;
-    options.seed = seed;
-    options.dataDir = dataDir;
+    const CommandLine options = CommandLine::HeadlessAutoplay(levels, seed, dataDir);
     std::string error;
     auto session = GameSession::Create(options, error);
     LevelRun run;

@@ -45,11 +45,7 @@ struct PlayScene {
         : dataDir(std::filesystem::temp_directory_path() /
                   ("sleigh-play-bench-" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(dataDir);
-        CommandLine options;
-        options.headless = true;
-        options.autoplay = true;
-        options.levels = 1;
-        options.dataDir = dataDir.string();
+        const CommandLine options = CommandLine::HeadlessAutoplay(1, 1, dataDir.string());
         std::string error;
         session = GameSession::Create(options, error);
         if (!session) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <utility>
 
 namespace sleigh {
 namespace {
@@ -120,6 +121,16 @@ std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/sleighride";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/sleighride";
     return "sleighride-data";
+}
+
+CommandLine CommandLine::HeadlessAutoplay(int levels, uint64_t seed, std::string dataDir) {
+    CommandLine options;
+    options.headless = true;
+    options.autoplay = true;
+    options.levels = levels;
+    options.seed = seed;
+    options.dataDir = std::move(dataDir);
+    return options;
 }
 
 }  // namespace sleigh

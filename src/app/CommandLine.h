@@ -24,6 +24,9 @@ struct CommandLine {
     /// Parses argv; on a bad option, value or combination, returns nothing and sets `error` to one line.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
     static std::string Usage();
+    /// The options of `--headless --autoplay --levels N --seed S --data-dir DIR`, as tests and benchmarks
+    /// run the game.
+    static CommandLine HeadlessAutoplay(int levels, uint64_t seed, std::string dataDir);
 };
 
 /// The data folder: $XDG_DATA_HOME/sleighride, else ~/.local/share/sleighride, else ./sleighride-data.
