@@ -47,8 +47,8 @@ void Report(benchmark::State& state, long allocations, long units, const char* n
     state.counters["allocations"] = static_cast<double>(allocations);
 }
 
-void BM_MenuFrames(benchmark::State& state) {
-    Game game;
+/// One frame per iteration, with the allocations per frame.
+void RunFrames(benchmark::State& state, Game& game) {
     long frames = 0;
     const long before = bench::Allocations();
     for (auto _ : state) {
@@ -57,19 +57,18 @@ void BM_MenuFrames(benchmark::State& state) {
     }
     Report(state, bench::Allocations() - before, frames, "allocs_per_frame");
 }
+
+void BM_MenuFrames(benchmark::State& state) {
+    Game game;
+    RunFrames(state, game);
+}
 BENCHMARK(BM_MenuFrames);
 
 void BM_InGameFrames(benchmark::State& state) {
     Game game;
     PlaytimeController::instance->StartGame();
     game.engine.RunFrames(kSettleFrames, kFrame);
-    long frames = 0;
-    const long before = bench::Allocations();
-    for (auto _ : state) {
-        game.engine.RunFrame(kFrame);
-        ++frames;
-    }
-    Report(state, bench::Allocations() - before, frames, "allocs_per_frame");
+    RunFrames(state, game);
 }
 BENCHMARK(BM_InGameFrames);
 

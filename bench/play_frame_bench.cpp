@@ -13,11 +13,10 @@
 #include <string>
 
 #include "AllocationCounter.h"
+#include "BenchWindow.h"
 #include "app/GameSession.h"
 #include "app/RunDriver.h"
 #include "backends/gl/GlApi.h"
-#include "backends/gl/GlRenderer.h"
-#include "backends/sdl/SdlWindow.h"
 #include "core/GameManager.h"
 #include "herd/PlayerSanta.h"
 #include "platform/content/ContentLibrary.h"
@@ -31,8 +30,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kHerd = 1000;
 constexpr long kFrameLimit = 60L * 60;
 
-std::unique_ptr<SdlWindow> gWindow;
-std::unique_ptr<GlRenderer> gRenderer;
+bench::BenchWindow gWindow;
 
 using Clock = std::chrono::steady_clock;
 double Micros(Clock::time_point from, Clock::time_point to) {
@@ -119,12 +117,12 @@ void BM_PlayFrameWithThousandDeer(benchmark::State& state) {
         extractor.Extract(frame);
         const auto extracted = Clock::now();
         const long extractedAllocations = bench::Allocations();
-        if (gRenderer) gRenderer->Draw(frame, engine.Meshes());
+        if (gWindow.renderer) gWindow.renderer->Draw(frame, engine.Meshes());
         const auto submitted = Clock::now();
         ownAllocations += extractedAllocations - before;
         submitAllocations += bench::Allocations() - extractedAllocations;
         state.SetIterationTime(Micros(start, submitted) * 1e-6);
-        if (gRenderer) glFinish();  // the rasteriser's work stays outside the CPU side
+        if (gWindow.renderer) glFinish();  // the rasteriser's work stays outside the CPU side
         simulation += Micros(start, simulated);
         extraction += Micros(simulated, extracted);
         submission += Micros(extracted, submitted);
@@ -135,8 +133,8 @@ void BM_PlayFrameWithThousandDeer(benchmark::State& state) {
     state.counters["mesh_instances"] = static_cast<double>(frame.meshes.size());
     state.counters["simulation_us"] = simulation / n;
     state.counters["extraction_us"] = extraction / n;
-    state.counters["submission_us"] = gRenderer ? submission / n : 0.0;
-    state.counters["draw_calls"] = gRenderer ? gRenderer->DrawCallsLastFrame() : 0;
+    state.counters["submission_us"] = gWindow.renderer ? submission / n : 0.0;
+    state.counters["draw_calls"] = gWindow.renderer ? gWindow.renderer->DrawCallsLastFrame() : 0;
     state.counters["allocs_per_frame"] = static_cast<double>(ownAllocations) / n;
     // The driver's own allocations count here too (Mesa's shader compiler is C++).
     state.counters["allocs_per_submission"] = static_cast<double>(submitAllocations) / n;
@@ -148,23 +146,13 @@ BENCHMARK(BM_PlayFrameWithThousandDeer)->Iterations(300)->UseManualTime()->Unit(
 
 int main(int argc, char** argv) {
     using namespace sleigh;
-    SdlWindow::CreateResult opened = SdlWindow::Create({"play_frame_bench", 540, 960, false, false, false});
-    if (opened.window) {
-        gWindow = std::move(opened.window);
-        GlRenderer::CreateResult created = GlRenderer::Create(gWindow->Handle());
-        if (created.renderer) {
-            gRenderer = std::move(created.renderer);
-        } else {
-            std::printf("play_frame_bench: no OpenGL 3.3 (%s); submission not measured\n",
-                        created.error.c_str());
-        }
-    } else {
-        std::printf("play_frame_bench: no display (%s); submission not measured\n", opened.error.c_str());
-    }
+    gWindow = bench::BenchWindow::Open("play_frame_bench");
+    if (!gWindow.renderer)
+        std::printf("play_frame_bench: %s; submission not measured\n", gWindow.error.c_str());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    gRenderer.reset();
-    gWindow.reset();
+    gWindow.renderer.reset();  // before the window that holds its context
+    gWindow.window.reset();
     return 0;
 }

@@ -6,17 +6,15 @@
 #include <cstdio>
 #include <memory>
 
+#include "BenchWindow.h"
 #include "backends/gl/GlApi.h"
-#include "backends/gl/GlRenderer.h"
-#include "backends/sdl/SdlWindow.h"
 #include "platform/render/MeshLibrary.h"
 
 using namespace sleigh;
 
 namespace {
 
-std::unique_ptr<SdlWindow> gWindow;
-std::unique_ptr<GlRenderer> gRenderer;
+bench::BenchWindow gWindow;
 
 /// A frame shaped like play: the extractor's output, sorted by mesh id.
 RenderFrame PlayFrame(const MeshLibrary& library, int deerCubes, const char* deerMesh) {
@@ -64,12 +62,12 @@ void RunSubmit(benchmark::State& state, const char* deerMesh) {
     library.Register("triangle", triangle);
     const RenderFrame frame = PlayFrame(library, static_cast<int>(state.range(0)), deerMesh);
     for (auto _ : state) {
-        gRenderer->Draw(frame, library);
+        gWindow.renderer->Draw(frame, library);
         state.PauseTiming();
         glFinish();
         state.ResumeTiming();
     }
-    state.counters["draw_calls"] = gRenderer->DrawCallsLastFrame();
+    state.counters["draw_calls"] = gWindow.renderer->DrawCallsLastFrame();
     state.counters["instances"] = static_cast<double>(frame.meshes.size());
 }
 
@@ -89,22 +87,15 @@ BENCHMARK(BM_SubmitFrameOneTriangleParts)->Arg(5)->Unit(benchmark::kMillisecond)
 }  // namespace
 
 int main(int argc, char** argv) {
-    SdlWindow::CreateResult opened = SdlWindow::Create({"render_bench", 540, 960, false, false, false});
-    if (!opened.window) {
-        std::printf("render_bench skipped: %s\n", opened.error.c_str());
+    gWindow = bench::BenchWindow::Open("render_bench");
+    if (!gWindow.renderer) {
+        std::printf("render_bench skipped: %s\n", gWindow.error.c_str());
         return 0;
     }
-    gWindow = std::move(opened.window);
-    GlRenderer::CreateResult created = GlRenderer::Create(gWindow->Handle());
-    if (!created.renderer) {
-        std::printf("render_bench skipped: %s\n", created.error.c_str());
-        return 0;
-    }
-    gRenderer = std::move(created.renderer);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    gRenderer.reset();
-    gWindow.reset();
+    gWindow.renderer.reset();  // before the window that holds its context
+    gWindow.window.reset();
     return 0;
 }

@@ -62,17 +62,16 @@ void VisitForHit(const SceneObject& object, CanvasOrder canvas, UiScale scale, V
     }
     if (!GroupsLetPointerThrough(object)) return;
     const UiRect* rect = object.GetComponent<UiRect>();
-    CanvasRect shown;
-    if (rect) {
-        const CanvasRect local = rect->Rect();
-        // The canvas root is sized to the screen; its own node scale is not the interface's.
-        if (!own) scale = scale.Then(local, *rect, object.Node().LocalScale());
+    // The canvas root is sized to the screen; its own node scale is not the interface's. An unscaled
+    // node leaves the map as it is, so its rectangle is only worked out when it may be hit.
+    const Vec3 nodeScale = object.Node().LocalScale();
+    if (rect && !own && (nodeScale.x != 1.0f || nodeScale.y != 1.0f)) {
+        scale = scale.Then(rect->Rect(), *rect, nodeScale);
         if (scale.Flat()) return;
-        shown = scale.Apply(local);
     }
     if (canvas.canvas && canvas >= best.order) {
         Behaviour* receiver = ReceiverOn(object);
-        if (receiver && rect && shown.Contains(canvas.canvas->ScreenToCanvas(screen))) {
+        if (receiver && rect && scale.Apply(rect->Rect()).Contains(canvas.canvas->ScreenToCanvas(screen))) {
             best.element = receiver;
             best.order = canvas;
         }
