@@ -72,6 +72,7 @@ void RunDriver::AfterFrame() {
 void RunDriver::OnStateChanged(GameManager::GameState, GameManager::GameState to) {
     Engine& engine = _session.GetEngine();
     using S = GameManager::GameState;
+    if (to == S::INGAME || to == S::VICTORY || to == S::FAILED) _lastProgressFrame = engine.time.frameCount;
     if (to == S::INGAME) {
         // The coins of the page before have landed by the time the next run starts.
         if (!_levels.empty() && _levels.back().coins < 0) _levels.back().coins = CurrentCoins();

@@ -30,6 +30,8 @@ public:
     /// Writes the report when one was asked for; returns the exit code.
     int Finish();
     const std::vector<LevelRecord>& Levels() const { return _levels; }
+    /// The frame in which a level last started or ended (0 before the first).
+    long LastProgressFrame() const { return _lastProgressFrame; }
 
 private:
     /// No input at all (a headless run without the bot).
@@ -62,6 +64,7 @@ private:
     int _ended = 0;
     bool _finished = false;
     double _lastEndTime = 0.0;
+    long _lastProgressFrame = 0;
     /// A gate of the level being played, the level's own or one placed by a boosted take-off.
     struct TrackedGate {
         Ref<MultiplierObject> gate;
