@@ -88,7 +88,7 @@ Quat PositionTracking::FacingBetween(const TrailPoint& ahead, const TrailPoint& 
 }
 
 void PositionTracking::Describe(TypeBuilder& t) {
-    t.Field("count", &PositionTracking::count)
+    t.Field("count", &PositionTracking::count, 0, kMaxCount)
         .Field("positions", &PositionTracking::positions)
         .Field("distance", &PositionTracking::distance);
 }

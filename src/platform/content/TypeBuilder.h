@@ -362,6 +362,26 @@ public:
         return *this;
     }
 
+    /// An int field that sizes memory (a pool, a trail, clones made at load): content outside
+    /// min..max is a content error instead of an allocation without bound.
+    template <class C>
+    TypeBuilder& Field(const char* name, int C::*member, int min, int max) {
+        static_assert(std::is_base_of_v<Behaviour, C>);
+        _info.fields.push_back({name,
+                                [member, min, max](Behaviour& b, const Json& j, LoadContext& ctx) {
+                                    int value = 0;
+                                    Codec<int>::Read(j, value, ctx);
+                                    if (value < min || value > max)
+                                        ctx.Fail(std::to_string(value) + " is outside " +
+                                                 std::to_string(min) + ".." + std::to_string(max));
+                                    static_cast<C&>(b).*member = value;
+                                },
+                                [member](const Behaviour& b, Json& out, SaveContext& ctx) {
+                                    out = Codec<int>::Write(static_cast<const C&>(b).*member, ctx);
+                                }});
+        return *this;
+    }
+
     template <class C, class R, class... A>
     TypeBuilder& Operation(const char* name, R (C::*fn)(A...)) {
         static_assert(std::is_base_of_v<Behaviour, C>);
