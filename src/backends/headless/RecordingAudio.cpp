@@ -19,6 +19,32 @@ void RecordingAudio::SetPitch(VoiceId voice, float pitch) {
     _pitchChanges.push_back({voice, pitch});
 }
 
+void RecordingAudio::Stop(VoiceId voice) {
+    _stops.push_back(voice);
+}
+
+VoiceId RecordingAudio::PlayLoop(const std::string& audioId, float gain) {
+    const VoiceId voice = _nextVoice++;
+    _loops.push_back({voice, audioId, gain});
+    return voice;
+}
+
+void RecordingAudio::SetGain(VoiceId voice, float gain) {
+    _gainChanges.push_back({voice, gain});
+}
+
+void RecordingAudio::SetMasterGain(float gain) {
+    _masterGain = gain;
+}
+
+bool RecordingAudio::IsLooping(const std::string& audioId) const {
+    for (const LoopRecord& loop : _loops) {
+        if (loop.audioId != audioId) continue;
+        if (std::find(_stops.begin(), _stops.end(), loop.voice) == _stops.end()) return true;
+    }
+    return false;
+}
+
 void RecordingAudio::SetListener(Vec3 position, Vec3 forward, Vec3 up) {
     _listener = {position, forward, up};
     ++_listenerUpdates;
@@ -44,6 +70,7 @@ std::vector<RecordingAudio::PlayRecord> RecordingAudio::PlaysOf(const std::strin
 void RecordingAudio::ClearPlays() {
     _plays.clear();
     _pitchChanges.clear();
+    _gainChanges.clear();
     _listenerUpdates = 0;
 }
 

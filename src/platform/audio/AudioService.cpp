@@ -1,16 +1,23 @@
 #include "platform/audio/AudioService.h"
 
+#include <algorithm>
 #include <filesystem>
-#include <map>
 
 #include "platform/audio/AudioLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneNode.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
 
 namespace sleigh {
 
+namespace {
+/// The lowest pitch a voice's length is worked out with (a pitch near 0 would make it endless).
+constexpr double kSlowestPitch = 0.05;
+}  // namespace
+
 void SoundHandle::SetPitch(float pitch) {
-    if (_backend) _backend->SetPitch(_voice, pitch);
+    if (_service) _service->SetPitch(_voice, pitch);
 }
 
 AudioService::AudioService() = default;
@@ -28,36 +35,165 @@ void AudioService::LoadItems(const std::string& contentDir) {
         Log::Error(std::string("audio items not loaded: ") + e.what());
         _library.reset();
     }
-    _loadedIntoBackend = false;
-    if (_backend && _library) {
-        _library->LoadInto(*_backend);
-        _loadedIntoBackend = true;
+    _items.clear();
+    if (_library) {
+        for (const std::string& audioId : _library->Ids()) {
+            const AudioLibrary::Item& item = *_library->Find(audioId);
+            ItemState& state = _items[audioId];
+            state.seconds = item.Seconds();
+            state.voices = std::max(item.voices, 1);
+            state.loop = item.loop;
+            state.sounding.reserve(static_cast<size_t>(state.voices));
+        }
     }
+    _loops.clear();
+    LoadIntoBackend();
 }
 
 void AudioService::SetBackend(AudioBackend* backend) {
     _backend = backend;
-    _loadedIntoBackend = false;
-    if (_backend && _library) {
-        _library->LoadInto(*_backend);
-        _loadedIntoBackend = true;
+    // Voices of another backend are that backend's business.
+    _loops.clear();
+    for (auto& entry : _items) entry.second.sounding.clear();
+    LoadIntoBackend();
+}
+
+void AudioService::LoadIntoBackend() {
+    if (!_backend) return;
+    if (_library) _library->LoadInto(*_backend);
+    _backend->SetMasterGain(_enabled ? 1.0f : 0.0f);
+    StartMusic();
+}
+
+bool AudioService::Has(std::string_view audioId) const {
+    return _items.find(audioId) != _items.end();
+}
+
+AudioService::ItemState* AudioService::Find(std::string_view audioId) {
+    const auto it = _items.find(audioId);
+    return it != _items.end() ? &it->second : nullptr;
+}
+
+bool AudioService::ReportUnknown(std::string_view audioId) {
+    if (_reportedUnknown.find(audioId) == _reportedUnknown.end()) {
+        _reportedUnknown.emplace(audioId);
+        Log::Error("audio item \"" + std::string(audioId) + "\" is not declared in audio/audio.json");
+    }
+    return false;
+}
+
+SoundHandle AudioService::Play(std::string_view audioId, const SceneNode* at) {
+    const auto it = _items.find(audioId);
+    if (it == _items.end()) {
+        ReportUnknown(audioId);
+        return {};
+    }
+    if (!_enabled) return {};
+    ItemState& item = it->second;
+    ++item.started;
+    if (!_backend) return {};
+    MakeRoom(item);
+    const VoiceId voice = _backend->Play(it->first, at != nullptr, at ? at->Position() : Vec3{}, 1.0f);
+    item.sounding.push_back({voice, _now, _now + item.seconds});
+    return SoundHandle(this, voice);
+}
+
+void AudioService::MakeRoom(ItemState& item) {
+    const double now = _now;
+    std::erase_if(item.sounding, [now](const Voice& v) { return v.end <= now; });
+    while (static_cast<int>(item.sounding.size()) >= item.voices) {
+        _backend->Stop(item.sounding.front().voice);
+        item.sounding.erase(item.sounding.begin());
     }
 }
 
-bool AudioService::Has(std::string_view audioId) const { return _library && _library->Has(audioId); }
-
-SoundHandle AudioService::Play(std::string_view audioId, const SceneNode* at) {
-    if (!Has(audioId)) {
-        if (_reportedUnknown.find(audioId) == _reportedUnknown.end()) {
-            _reportedUnknown.emplace(audioId);
-            Log::Error("audio item \"" + std::string(audioId) + "\" is not declared in audio/audio.json");
+void AudioService::SetPitch(VoiceId voice, float pitch) {
+    if (!_backend) return;
+    _backend->SetPitch(voice, pitch);
+    for (auto& entry : _items) {
+        for (Voice& v : entry.second.sounding) {
+            if (v.voice != voice) continue;
+            v.end = v.start + entry.second.seconds / std::max(static_cast<double>(pitch), kSlowestPitch);
+            return;
         }
-        return {};
     }
-    if (!_backend) return {};
-    const std::string id(audioId);
-    const VoiceId voice = _backend->Play(id, at != nullptr, at ? at->Position() : Vec3{}, 1.0f);
-    return SoundHandle(_backend, voice);
+}
+
+void AudioService::PlayMusic(std::string_view audioId) {
+    if (audioId == _music) return;
+    if (!audioId.empty() && !Has(audioId)) {
+        ReportUnknown(audioId);
+        return;
+    }
+    _music = std::string(audioId);
+    StartMusic();
+}
+
+void AudioService::StartMusic() {
+    if (!_enabled || !_backend || _music.empty()) return;
+    const bool running = std::any_of(_loops.begin(), _loops.end(),
+                                     [this](const MusicLoop& loop) { return loop.audioId == _music; });
+    if (running) return;  // it fades back in where it is
+    if (_loops.size() >= kMaxMusicLoops) {
+        const auto quietest =
+            std::min_element(_loops.begin(), _loops.end(),
+                             [](const MusicLoop& a, const MusicLoop& b) { return a.gain < b.gain; });
+        _backend->Stop(quietest->voice);
+        _loops.erase(quietest);
+    }
+    _loops.push_back({_music, _backend->PlayLoop(_music, 0.0f), 0.0f});
+}
+
+void AudioService::StopMusic() {
+    if (_backend)
+        for (const MusicLoop& loop : _loops) _backend->Stop(loop.voice);
+    _loops.clear();
+}
+
+void AudioService::FadeMusic(float seconds) {
+    if (!_backend || seconds <= 0.0f) return;
+    const float step = kMusicGain * seconds / kMusicFadeSeconds;
+    for (MusicLoop& loop : _loops) {
+        const float target = loop.audioId == _music ? kMusicGain : 0.0f;
+        const float gain =
+            loop.gain < target ? std::min(loop.gain + step, target) : std::max(loop.gain - step, target);
+        if (gain == loop.gain) continue;
+        loop.gain = gain;
+        _backend->SetGain(loop.voice, gain);
+    }
+}
+
+void AudioService::SetEnabled(bool enabled) {
+    if (enabled == _enabled) return;
+    _enabled = enabled;
+    if (!_enabled) {
+        StopMusic();
+        for (auto& entry : _items) entry.second.sounding.clear();
+    }
+    if (_backend) _backend->SetMasterGain(_enabled ? 1.0f : 0.0f);
+    StartMusic();
+}
+
+std::map<std::string, int> AudioService::StartedCounts() const {
+    std::map<std::string, int> counts;
+    for (const auto& [audioId, item] : _items)
+        if (item.started > 0) counts.emplace(audioId, item.started);
+    return counts;
+}
+
+int AudioService::StartedCount(std::string_view audioId) const {
+    const auto it = _items.find(audioId);
+    return it != _items.end() ? it->second.started : 0;
+}
+
+void AudioService::EndFrame(double realSeconds) {
+    const double elapsed = realSeconds - _now;
+    _now = realSeconds;
+    FadeMusic(static_cast<float>(std::max(elapsed, 0.0)));
+    if (const Camera* camera = Camera::Main()) {
+        const SceneNode& node = camera->Node();
+        SetListener(node.Position(), node.Forward(), node.Up());
+    }
 }
 
 void AudioService::SetListener(Vec3 position, Vec3 forward, Vec3 up) {

@@ -68,7 +68,7 @@ TEST_F(OpenAlAudioTest, BadInputIsIgnoredOrClampedWithoutAnOpenAlError) {
 TEST_F(OpenAlAudioTest, FullPoolStealsTheOldestVoices) {
     constexpr int kExtra = 8;
     std::vector<VoiceId> voices;
-    for (int i = 0; i < OpenAlAudio::kSourceCount + kExtra; ++i) {
+    for (int i = 0; i < OpenAlAudio::kEffectSourceCount + kExtra; ++i) {
         voices.push_back(_audio->Play("Tone", false, Vec3::Zero(), 1.0f));
     }
     EXPECT_EQ(std::set<VoiceId>(voices.begin(), voices.end()).size(), voices.size());
