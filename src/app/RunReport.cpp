@@ -21,6 +21,7 @@ std::string WriteRunReport(const std::vector<LevelRecord>& levels, unsigned long
         l["bonusGatesPassed"] = r.bonusGatesPassed;
         l["landings"] = {{"BAD", r.landingsBad}, {"SMOOTH", r.landingsSmooth}, {"NICE", r.landingsNice}};
         l["coins"] = r.coins;
+        l["sounds"] = r.sounds;
         // Fixed decimals keep the text identical between runs of the same seed.
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.3f", r.seconds);
