@@ -37,6 +37,20 @@ TEST(RecordingAudioTest, RecordsLoadsPlaysPitchesAndListener) {
     EXPECT_EQ(audio.Listener().position, Vec3(0.0f, 5.0f, -10.0f));
     EXPECT_EQ(audio.ListenerUpdates(), 1);
 
+    const VoiceId loop = audio.PlayLoop("Music", 0.25f);
+    audio.SetGain(loop, 0.5f);
+    audio.SetMasterGain(0.0f);
+    ASSERT_EQ(audio.Loops().size(), 1u);
+    EXPECT_FLOAT_EQ(audio.Loops()[0].gain, 0.25f);
+    EXPECT_EQ(audio.Plays().size(), 3u) << "loops are kept apart from the sounds played once";
+    EXPECT_TRUE(audio.IsLooping("Music"));
+    audio.Stop(loop);
+    EXPECT_FALSE(audio.IsLooping("Music"));
+    EXPECT_EQ(audio.Stops(), std::vector<VoiceId>{loop});
+    ASSERT_EQ(audio.GainChanges().size(), 1u);
+    EXPECT_FLOAT_EQ(audio.GainChanges()[0].gain, 0.5f);
+    EXPECT_FLOAT_EQ(audio.MasterGain(), 0.0f);
+
     audio.ClearPlays();
     EXPECT_TRUE(audio.Plays().empty());
     EXPECT_TRUE(audio.PitchChanges().empty());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -84,6 +85,26 @@ TEST_F(OpenAlAudioTest, FullPoolStealsTheOldestVoices) {
     EXPECT_EQ(_audio->LastError(), "");
 }
 
+TEST_F(OpenAlAudioTest, LoopsKeepTheirOwnSourcesAndStoppedVoicesAreLetGo) {
+    const VoiceId loop = _audio->PlayLoop("Tone", 0.3f);
+    for (int i = 0; i < OpenAlAudio::kEffectSourceCount + 5; ++i)
+        _audio->Play("Tone", false, Vec3::Zero(), 1.0f);
+    EXPECT_TRUE(_audio->IsPlaying(loop)) << "a burst of sounds never takes the music's source";
+    EXPECT_FLOAT_EQ(_audio->Gain(loop), 0.3f);
+    _audio->SetGain(loop, 2.0f);
+    EXPECT_FLOAT_EQ(_audio->Gain(loop), 1.0f);
+
+    _audio->Stop(loop);
+    EXPECT_FALSE(_audio->IsPlaying(loop));
+    _audio->SetGain(loop, 1.0f);  // a stopped voice is out of reach
+    EXPECT_FLOAT_EQ(_audio->Gain(loop), 0.0f);
+    const VoiceId next = _audio->PlayLoop("Tone", 1.0f);
+    EXPECT_TRUE(_audio->IsPlaying(next)) << "the stopped loop's source is taken first";
+    _audio->SetMasterGain(0.5f);
+    EXPECT_EQ(_audio->PlayLoop("Missing", 1.0f), OpenAlAudio::kNoVoice);
+    EXPECT_EQ(_audio->LastError(), "");
+}
+
 TEST_F(OpenAlAudioTest, LoadingAnIdAgainReplacesItsSound) {
     const VoiceId old = _audio->Play("Tone", false, Vec3::Zero(), 1.0f);
     _audio->Load("Tone", LongTone());
@@ -153,6 +174,24 @@ TEST_F(OpenAlLoopbackTest, PlacedSoundsAreHeardOnTheSideTheyAreOn) {
         _audio->Load("Tone", _tone);  // stops this case's voice before the next
     }
     EXPECT_EQ(_audio->LastError(), "");
+}
+
+TEST_F(OpenAlLoopbackTest, AStoppedVoiceFadesOutInsteadOfBeingCut) {
+    const VoiceId voice = _audio->Play("Tone", false, Vec3::Zero(), 1.0f);
+    _audio->RenderStereo(_mix.data(), 1000);
+    _audio->Stop(voice);
+    _audio->RenderStereo(_mix.data(), kFrames);
+    auto peak = [this](int first, int last) {
+        int p = 0;
+        for (int i = first; i < last; ++i) p = std::max(p, std::abs(static_cast<int>(_mix[2 * i])));
+        return p;
+    };
+    const int before = peak(0, 100);
+    EXPECT_GT(before, 2000) << "still sounding just after the stop";
+    EXPECT_LT(peak(kFrames / 2, kFrames), before / 10) << "and silent once the fade is over";
+    // No step down: from one cycle (44 samples) to the next the level falls by a small part only.
+    for (int i = 0; i + 88 < 1500; i += 44)
+        EXPECT_GT(peak(i + 44, i + 88), peak(i, i + 44) * 0.8 - 200) << "sample " << i;
 }
 
 TEST_F(OpenAlLoopbackTest, FlatSoundsAreCentredAndPitchScalesTheFrequency) {
