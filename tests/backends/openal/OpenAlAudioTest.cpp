@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <string>
+
+#include <unistd.h>
 
 #include "backends/openal/OpenAlAudio.h"
 
@@ -111,6 +115,30 @@ TEST_F(OpenAlAudioTest, LoadingAnIdAgainReplacesItsSound) {
     EXPECT_FALSE(_audio->IsPlaying(old));
     EXPECT_TRUE(_audio->IsPlaying(_audio->Play("Tone", false, Vec3::Zero(), 1.0f)));
     EXPECT_EQ(_audio->LastError(), "");
+}
+
+TEST(OpenAlOpenTest, WithoutADeviceNeitherOpenAlNorAlsaWritesToStandardError) {
+    // OpenAL Soft reads its settings once per process, when it is first called (ctest runs each test in
+    // a process of its own).
+    setenv("ALSOFT_DRIVERS", "alsa", 1);
+    unsetenv("ALSOFT_LOGLEVEL");
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    std::FILE* captured = std::tmpfile();
+    ASSERT_NE(captured, nullptr);
+    dup2(fileno(captured), STDERR_FILENO);
+    std::string error;
+    const std::unique_ptr<OpenAlAudio> audio = OpenAlAudio::Open(&error);
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::string text(4096, '\0');
+    std::rewind(captured);
+    text.resize(std::fread(text.data(), 1, text.size(), captured));
+    std::fclose(captured);
+    if (audio) GTEST_SKIP() << "a sound device is there: " << audio->DeviceName();
+    EXPECT_EQ(text, "") << "the game says it in one line of its own";
+    EXPECT_NE(error.find("no audio device"), std::string::npos) << error;
 }
 
 /// Loopback: render what the listener hears and measure it.
