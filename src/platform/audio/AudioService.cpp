@@ -94,7 +94,7 @@ SoundHandle AudioService::Play(std::string_view audioId, const SceneNode* at) {
     if (!_backend) return {};
     MakeRoom(item);
     const VoiceId voice = _backend->Play(it->first, at != nullptr, at ? at->Position() : Vec3{}, 1.0f);
-    item.sounding.push_back({voice, _now, _now + item.seconds});
+    if (voice != 0) item.sounding.push_back({voice, _now, _now + item.seconds});
     return SoundHandle(this, voice);
 }
 

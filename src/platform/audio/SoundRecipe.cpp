@@ -23,8 +23,8 @@ constexpr std::array<std::string_view, 18> kLayerFields = {
 /// Fields a layer of notes takes from its notes instead.
 constexpr std::array<std::string_view, 3> kSetByNotes = {"startHz", "endHz", "duration"};
 
-/// Semitones above C of the letters C D E F G A B.
-constexpr std::array<int, 7> kLetterSemitones = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+/// Semitones above C of the letters A to G.
+constexpr std::array<int, 7> kLetterSemitones = {9, 11, 0, 2, 4, 5, 7};
 
 /// Hz of a note name such as "A4", "C#5" or "Bb2"; 0 when the text is not one.
 float NoteHz(std::string_view name) {
