@@ -9,9 +9,10 @@ void RecordingAudio::Load(const std::string& audioId, const SoundBuffer& buffer)
     _loads.push_back({audioId, buffer.sampleRate, buffer.samples.size()});
 }
 
-VoiceId RecordingAudio::Play(const std::string& audioId, bool positional, Vec3 position, float pitch) {
+VoiceId RecordingAudio::Play(const std::string& audioId, bool positional, Vec3 position, float pitch,
+                             float gain) {
     const VoiceId voice = _nextVoice++;
-    _plays.push_back({voice, audioId, positional, position, pitch, IsLoaded(audioId)});
+    _plays.push_back({voice, audioId, positional, position, pitch, gain, IsLoaded(audioId)});
     return voice;
 }
 

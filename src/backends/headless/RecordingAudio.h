@@ -20,6 +20,7 @@ public:
         bool positional = false;
         Vec3 position;
         float pitch = 1.0f;
+        float gain = 1.0f;
         /// whether the id had been loaded before it was played
         bool loaded = false;
     };
@@ -44,7 +45,8 @@ public:
 
     void Load(const std::string& audioId, const SoundBuffer& buffer) override;
     /// Returns voices 1, 2, 3... in order of play, also for ids that were never loaded.
-    VoiceId Play(const std::string& audioId, bool positional, Vec3 position, float pitch) override;
+    VoiceId Play(const std::string& audioId, bool positional, Vec3 position, float pitch,
+                 float gain) override;
     void SetPitch(VoiceId voice, float pitch) override;
     void Stop(VoiceId voice) override;
     /// Returns a voice from the same count as Play.

@@ -176,7 +176,8 @@ void OpenAlAudio::Load(const std::string& audioId, const SoundBuffer& buffer) {
     _buffers.emplace(audioId, handle);
 }
 
-VoiceId OpenAlAudio::Play(const std::string& audioId, bool positional, Vec3 position, float pitch) {
+VoiceId OpenAlAudio::Play(const std::string& audioId, bool positional, Vec3 position, float pitch,
+                          float gain) {
     const auto found = _buffers.find(audioId);
     if (found == _buffers.end()) return kNoVoice;
     const int index = ChooseSource(0, kEffectSourceCount);
@@ -187,7 +188,7 @@ VoiceId OpenAlAudio::Play(const std::string& audioId, bool positional, Vec3 posi
     const Vec3 at = placed ? ToAl(position) : Vec3::Zero();
     alSourcei(source, AL_SOURCE_RELATIVE, placed ? AL_FALSE : AL_TRUE);
     alSource3f(source, AL_POSITION, at.x, at.y, at.z);
-    return Start(index, found->second, false, 1.0f);
+    return Start(index, found->second, false, gain);
 }
 
 VoiceId OpenAlAudio::PlayLoop(const std::string& audioId, float gain) {

@@ -54,7 +54,8 @@ public:
     void Load(const std::string& audioId, const SoundBuffer& buffer) override;
     /// Plays on a finished source (the longest finished), or else stops the oldest voice to make room.
     /// Returns kNoVoice for an id that was never loaded.
-    VoiceId Play(const std::string& audioId, bool positional, Vec3 position, float pitch) override;
+    VoiceId Play(const std::string& audioId, bool positional, Vec3 position, float pitch,
+                 float gain) override;
     /// Changes the pitch of a voice still on its source; a voice whose source was reused is ignored.
     void SetPitch(VoiceId voice, float pitch) override;
     /// Fades the voice out over one mixing update (a cut clicks) and lets it end silently; its source is

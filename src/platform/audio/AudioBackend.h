@@ -22,8 +22,9 @@ public:
     virtual ~AudioBackend() = default;
     /// Registers a sound under an audio id before it is played; called once per id at start.
     virtual void Load(const std::string& audioId, const SoundBuffer& buffer) = 0;
-    /// Starts the sound. `positional` false plays it flat (not placed in the world).
-    virtual VoiceId Play(const std::string& audioId, bool positional, Vec3 position, float pitch) = 0;
+    /// Starts the sound at `gain` (0..1). `positional` false plays it flat (not placed in the world).
+    virtual VoiceId Play(const std::string& audioId, bool positional, Vec3 position, float pitch,
+                         float gain) = 0;
     virtual void SetPitch(VoiceId voice, float pitch) = 0;
     /// Stops a voice at once; a voice that has ended, or was never started, is ignored.
     virtual void Stop(VoiceId voice) = 0;

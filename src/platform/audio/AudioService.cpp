@@ -1,6 +1,7 @@
 #include "platform/audio/AudioService.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "platform/audio/AudioLibrary.h"
@@ -14,6 +15,18 @@ namespace sleigh {
 namespace {
 /// The lowest pitch a voice's length is worked out with (a pitch near 0 would make it endless).
 constexpr double kSlowestPitch = 0.05;
+
+/// For each block of AudioService::kBlockSeconds, the loudest sample from there to the end, 0..1.
+std::vector<float> TailPeaks(const SoundBuffer& buffer) {
+    const auto block = static_cast<size_t>(std::max(1.0, AudioService::kBlockSeconds * buffer.sampleRate));
+    std::vector<float> peaks((buffer.samples.size() + block - 1) / block, 0.0f);
+    float loudest = 0.0f;
+    for (size_t i = buffer.samples.size(); i-- > 0;) {
+        loudest = std::max(loudest, std::abs(static_cast<float>(buffer.samples[i])) / 32767.0f);
+        peaks[i / block] = loudest;
+    }
+    return peaks;
+}
 }  // namespace
 
 void SoundHandle::SetPitch(float pitch) {
@@ -43,10 +56,12 @@ void AudioService::LoadItems(const std::string& contentDir) {
             state.seconds = item.Seconds();
             state.voices = std::max(item.voices, 1);
             state.loop = item.loop;
+            state.tailPeaks = TailPeaks(item.buffer);
             state.sounding.reserve(static_cast<size_t>(state.voices));
         }
     }
     _loops.clear();
+    _fading.reserve(32);
     LoadIntoBackend();
 }
 
@@ -54,6 +69,7 @@ void AudioService::SetBackend(AudioBackend* backend) {
     _backend = backend;
     // Voices of another backend are that backend's business.
     _loops.clear();
+    _fading.clear();
     for (auto& entry : _items) entry.second.sounding.clear();
     LoadIntoBackend();
 }
@@ -93,8 +109,10 @@ SoundHandle AudioService::Play(std::string_view audioId, const SceneNode* at) {
     ++item.started;
     if (!_backend) return {};
     MakeRoom(item);
-    const VoiceId voice = _backend->Play(it->first, at != nullptr, at ? at->Position() : Vec3{}, 1.0f);
-    if (voice != 0) item.sounding.push_back({voice, _now, _now + item.seconds});
+    const float gain = GainWithinBudget(item);
+    const Vec3 position = at ? at->Position() : Vec3{};
+    const VoiceId voice = _backend->Play(it->first, at != nullptr, position, 1.0f, gain);
+    if (voice != 0) item.sounding.push_back({voice, _now, _now + item.seconds, 1.0, gain});
     return SoundHandle(this, voice);
 }
 
@@ -102,9 +120,32 @@ void AudioService::MakeRoom(ItemState& item) {
     const double now = _now;
     std::erase_if(item.sounding, [now](const Voice& v) { return v.end <= now; });
     while (static_cast<int>(item.sounding.size()) >= item.voices) {
-        _backend->Stop(item.sounding.front().voice);
+        const Voice& oldest = item.sounding.front();
+        _fading.push_back({StillToCome(item, oldest), now + kStopFadeSeconds});
+        _backend->Stop(oldest.voice);
         item.sounding.erase(item.sounding.begin());
     }
+}
+
+float AudioService::StillToCome(const ItemState& item, const Voice& voice) const {
+    const double played = std::max(_now - voice.start, 0.0) * voice.pitch;
+    const auto block = static_cast<size_t>(played / kBlockSeconds);
+    return block < item.tailPeaks.size() ? item.tailPeaks[block] * voice.gain : 0.0f;
+}
+
+float AudioService::GainWithinBudget(const ItemState& item) {
+    const double now = _now;
+    std::erase_if(_fading, [now](const Fading& f) { return f.until <= now; });
+    float heard = 0.0f;
+    for (const Fading& fading : _fading) heard += fading.level;
+    for (const auto& entry : _items)
+        for (const Voice& voice : entry.second.sounding) heard += StillToCome(entry.second, voice);
+    // Music rises to its full gain while sounds play, and two loops cross-fade to no more than one.
+    float music = 0.0f;
+    for (const MusicLoop& loop : _loops) music = std::max(music, loop.peak);
+    heard += kMusicGain * music;
+    if (item.Peak() <= 0.0f) return 1.0f;
+    return std::clamp((kPeakBudget - heard) / item.Peak(), 0.0f, 1.0f);
 }
 
 void AudioService::SetPitch(VoiceId voice, float pitch) {
@@ -113,7 +154,8 @@ void AudioService::SetPitch(VoiceId voice, float pitch) {
     for (auto& entry : _items) {
         for (Voice& v : entry.second.sounding) {
             if (v.voice != voice) continue;
-            v.end = v.start + entry.second.seconds / std::max(static_cast<double>(pitch), kSlowestPitch);
+            v.pitch = std::max(static_cast<double>(pitch), kSlowestPitch);
+            v.end = v.start + entry.second.seconds / v.pitch;
             return;
         }
     }
@@ -141,7 +183,8 @@ void AudioService::StartMusic() {
         _backend->Stop(quietest->voice);
         _loops.erase(quietest);
     }
-    _loops.push_back({_music, _backend->PlayLoop(_music, 0.0f), 0.0f});
+    const ItemState* item = Find(_music);
+    _loops.push_back({_music, _backend->PlayLoop(_music, 0.0f), 0.0f, item ? item->Peak() : 0.0f});
 }
 
 void AudioService::StopMusic() {
@@ -169,6 +212,7 @@ void AudioService::SetEnabled(bool enabled) {
     if (!_enabled) {
         StopMusic();
         for (auto& entry : _items) entry.second.sounding.clear();
+        _fading.clear();
     }
     if (_backend) _backend->SetMasterGain(_enabled ? 1.0f : 0.0f);
     StartMusic();

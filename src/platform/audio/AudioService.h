@@ -33,8 +33,10 @@ private:
 /// Without a backend nothing is heard, but plays are still counted.
 ///
 /// Mix rules kept here, whatever the backend: an item sounds at most `voices` times at once (its recipe's
-/// value), a further play stops its oldest voice; music fades from one loop to the next, and a loop faded
-/// out keeps running silently, so coming back to it never restarts it.
+/// value), a further play stops its oldest voice; everything heard at once, each voice counted at the
+/// loudest it has still to play, stays within kPeakBudget: a new voice that would go beyond it starts
+/// quieter, so a burst never clips; music fades from one loop to the next, and a loop faded out keeps
+/// running silently, so coming back to it never restarts it.
 class AudioService {
 public:
     /// seconds a music loop takes to fade in or out
@@ -43,6 +45,13 @@ public:
     static constexpr float kMusicGain = 0.45f;
     /// loops kept running at once (the current one and the one fading out)
     static constexpr size_t kMaxMusicLoops = 2;
+    /// The most the voices heard at once may add up to, in units of one sound's full scale. OpenAL Soft
+    /// plays a flat sound at 0.6 of its level on each of the two channels, so the mix stays under -1.6 dBFS.
+    static constexpr float kPeakBudget = 1.4f;
+    /// seconds of the blocks in which a sound's loudness is followed
+    static constexpr double kBlockSeconds = 0.01;
+    /// seconds a stopped voice goes on sounding while it fades
+    static constexpr double kStopFadeSeconds = 0.05;
 
     AudioService();
     ~AudioService();
@@ -84,18 +93,29 @@ private:
         VoiceId voice = 0;
         double start = 0.0;
         double end = 0.0;
+        double pitch = 1.0;
+        float gain = 1.0f;
     };
     struct ItemState {
         double seconds = 0.0;  ///< length at pitch 1
         int voices = 1;        ///< most heard at once
         bool loop = false;
         int started = 0;
+        /// the loudest sample from each block of kBlockSeconds to the end, 0..1 of full scale
+        std::vector<float> tailPeaks;
         std::vector<Voice> sounding;  ///< oldest first, at most `voices`
+        float Peak() const { return tailPeaks.empty() ? 0.0f : tailPeaks.front(); }
     };
     struct MusicLoop {
         std::string audioId;
         VoiceId voice = 0;
         float gain = 0.0f;
+        float peak = 0.0f;  ///< its loudest sample, 0..1 of full scale
+    };
+    /// A stopped voice while it fades.
+    struct Fading {
+        float level = 0.0f;
+        double until = 0.0;
     };
 
     void LoadIntoBackend();
@@ -103,6 +123,10 @@ private:
     bool ReportUnknown(std::string_view audioId);
     /// Drops ended voices; when the item is still at its limit, stops the oldest.
     void MakeRoom(ItemState& item);
+    /// The loudest the voice has still to play, its gain included.
+    float StillToCome(const ItemState& item, const Voice& voice) const;
+    /// The gain a new play of `item` may have within the peak budget, 0..1.
+    float GainWithinBudget(const ItemState& item);
     void StartMusic();
     void StopMusic();
     void FadeMusic(float seconds);
@@ -115,6 +139,7 @@ private:
     double _now = 0.0;
     std::string _music;
     std::vector<MusicLoop> _loops;
+    std::vector<Fading> _fading;
 };
 
 }  // namespace sleigh

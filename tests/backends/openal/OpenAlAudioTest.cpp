@@ -40,8 +40,8 @@ protected:
 
 TEST_F(OpenAlAudioTest, PlaysFlatAndPlacedSoundsAndSetsPitch) {
     _audio->SetListener(Vec3(0.0f, 2.0f, -5.0f), Vec3::Forward(), Vec3::Up());
-    const VoiceId flat = _audio->Play("Tone", false, Vec3::Zero(), 1.0f);
-    const VoiceId placed = _audio->Play("Tone", true, Vec3(3.0f, 0.0f, 4.0f), 1.2f);
+    const VoiceId flat = _audio->Play("Tone", false, Vec3::Zero(), 1.0f, 1.0f);
+    const VoiceId placed = _audio->Play("Tone", true, Vec3(3.0f, 0.0f, 4.0f), 1.2f, 0.5f);
 
     ASSERT_NE(flat, OpenAlAudio::kNoVoice);
     ASSERT_NE(placed, OpenAlAudio::kNoVoice);
@@ -49,17 +49,18 @@ TEST_F(OpenAlAudioTest, PlaysFlatAndPlacedSoundsAndSetsPitch) {
     EXPECT_TRUE(_audio->IsPlaying(flat));
     EXPECT_TRUE(_audio->IsPlaying(placed));
     EXPECT_FLOAT_EQ(_audio->Pitch(placed), 1.2f);
+    EXPECT_FLOAT_EQ(_audio->Gain(placed), 0.5f);
     _audio->SetPitch(flat, 1.5f);
     EXPECT_FLOAT_EQ(_audio->Pitch(flat), 1.5f);
     EXPECT_EQ(_audio->LastError(), "");
 }
 
 TEST_F(OpenAlAudioTest, BadInputIsIgnoredOrClampedWithoutAnOpenAlError) {
-    EXPECT_EQ(_audio->Play("Missing", false, Vec3::Zero(), 1.0f), OpenAlAudio::kNoVoice);
+    EXPECT_EQ(_audio->Play("Missing", false, Vec3::Zero(), 1.0f, 1.0f), OpenAlAudio::kNoVoice);
     _audio->Load("Empty", SoundBuffer{});
-    EXPECT_EQ(_audio->Play("Empty", false, Vec3::Zero(), 1.0f), OpenAlAudio::kNoVoice);
+    EXPECT_EQ(_audio->Play("Empty", false, Vec3::Zero(), 1.0f, 1.0f), OpenAlAudio::kNoVoice);
 
-    const VoiceId voice = _audio->Play("Tone", true, Vec3(NAN, 0.0f, 0.0f), NAN);
+    const VoiceId voice = _audio->Play("Tone", true, Vec3(NAN, 0.0f, 0.0f), NAN, 1.0f);
     EXPECT_FLOAT_EQ(_audio->Pitch(voice), 1.0f);
     _audio->SetPitch(voice, 100.0f);
     EXPECT_FLOAT_EQ(_audio->Pitch(voice), OpenAlAudio::kMaxPitch);
@@ -74,7 +75,7 @@ TEST_F(OpenAlAudioTest, FullPoolStealsTheOldestVoices) {
     constexpr int kExtra = 8;
     std::vector<VoiceId> voices;
     for (int i = 0; i < OpenAlAudio::kEffectSourceCount + kExtra; ++i) {
-        voices.push_back(_audio->Play("Tone", false, Vec3::Zero(), 1.0f));
+        voices.push_back(_audio->Play("Tone", false, Vec3::Zero(), 1.0f, 1.0f));
     }
     EXPECT_EQ(std::set<VoiceId>(voices.begin(), voices.end()).size(), voices.size());
     for (int i = 0; i < static_cast<int>(voices.size()); ++i) {
@@ -92,7 +93,7 @@ TEST_F(OpenAlAudioTest, FullPoolStealsTheOldestVoices) {
 TEST_F(OpenAlAudioTest, LoopsKeepTheirOwnSourcesAndStoppedVoicesAreLetGo) {
     const VoiceId loop = _audio->PlayLoop("Tone", 0.3f);
     for (int i = 0; i < OpenAlAudio::kEffectSourceCount + 5; ++i)
-        _audio->Play("Tone", false, Vec3::Zero(), 1.0f);
+        _audio->Play("Tone", false, Vec3::Zero(), 1.0f, 1.0f);
     EXPECT_TRUE(_audio->IsPlaying(loop)) << "a burst of sounds never takes the music's source";
     EXPECT_FLOAT_EQ(_audio->Gain(loop), 0.3f);
     _audio->SetGain(loop, 2.0f);
@@ -110,10 +111,10 @@ TEST_F(OpenAlAudioTest, LoopsKeepTheirOwnSourcesAndStoppedVoicesAreLetGo) {
 }
 
 TEST_F(OpenAlAudioTest, LoadingAnIdAgainReplacesItsSound) {
-    const VoiceId old = _audio->Play("Tone", false, Vec3::Zero(), 1.0f);
+    const VoiceId old = _audio->Play("Tone", false, Vec3::Zero(), 1.0f, 1.0f);
     _audio->Load("Tone", LongTone());
     EXPECT_FALSE(_audio->IsPlaying(old));
-    EXPECT_TRUE(_audio->IsPlaying(_audio->Play("Tone", false, Vec3::Zero(), 1.0f)));
+    EXPECT_TRUE(_audio->IsPlaying(_audio->Play("Tone", false, Vec3::Zero(), 1.0f, 1.0f)));
     EXPECT_EQ(_audio->LastError(), "");
 }
 
@@ -192,7 +193,7 @@ TEST_F(OpenAlLoopbackTest, PlacedSoundsAreHeardOnTheSideTheyAreOn) {
                          Case{-Vec3::Forward(), Vec3(6.0f, 0.0f, 0.0f), false},
                          Case{Vec3::Right(), Vec3(0.0f, 0.0f, -6.0f), true}}) {
         _audio->SetListener(Vec3::Zero(), c.listenerForward, Vec3::Up());
-        _audio->Play("Tone", true, c.source, 1.0f);
+        _audio->Play("Tone", true, c.source, 1.0f, 1.0f);
         double left = 0.0;
         double right = 0.0;
         RenderChannels(left, right);
@@ -205,7 +206,7 @@ TEST_F(OpenAlLoopbackTest, PlacedSoundsAreHeardOnTheSideTheyAreOn) {
 }
 
 TEST_F(OpenAlLoopbackTest, AStoppedVoiceFadesOutInsteadOfBeingCut) {
-    const VoiceId voice = _audio->Play("Tone", false, Vec3::Zero(), 1.0f);
+    const VoiceId voice = _audio->Play("Tone", false, Vec3::Zero(), 1.0f, 1.0f);
     _audio->RenderStereo(_mix.data(), 1000);
     _audio->Stop(voice);
     _audio->RenderStereo(_mix.data(), kFrames);
@@ -223,7 +224,7 @@ TEST_F(OpenAlLoopbackTest, AStoppedVoiceFadesOutInsteadOfBeingCut) {
 }
 
 TEST_F(OpenAlLoopbackTest, FlatSoundsAreCentredAndPitchScalesTheFrequency) {
-    const VoiceId voice = _audio->Play("Tone", false, Vec3(50.0f, 0.0f, 0.0f), 2.0f);
+    const VoiceId voice = _audio->Play("Tone", false, Vec3(50.0f, 0.0f, 0.0f), 2.0f, 1.0f);
     double left = 0.0;
     double right = 0.0;
     RenderChannels(left, right);

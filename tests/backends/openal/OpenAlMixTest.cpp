@@ -81,9 +81,14 @@ TEST_F(OpenAlMixTest, BurstsOfCoinsAndDeerStayBelowFullScaleAndAboveTheMusic) {
         if (frame == kGrowingGate + 60) PlayAt("Bad", 1.0f);
         if (frame == kVictory) PlayAt("Win", 1.0f);
         if (frame == kVictory + 20) PlayAt("Click", 1.0f);
-        // One coin every 50 ms, three frames apart at 60 frames a second.
+        // One coin every 50 ms, three frames apart at 60 frames a second, while the page is left: a click,
+        // the menu's music, a new herd's two deer and a last landing of the ball come in the middle.
         if (frame >= kCoinsFrom && (frame - kCoinsFrom) % 3 == 0 && coin < 20)
             PlayAt("Coin", 1.0f + 0.05f * static_cast<float>(coin++));
+        if (frame == kCoinsFrom + 25) PlayAt("Click", 1.0f);
+        if (frame == kCoinsFrom + 26) _service.PlayMusic("MusicMenu");
+        if (frame == kCoinsFrom + 27) PlayAt("Land", 1.0f);
+        if (frame == kCoinsFrom + 28 || frame == kCoinsFrom + 29) PlayAt("Deer", 1.0f);
     });
     const double musicAlone = Rms(1.2, 1.9);
     const double coins = Rms(coinsStart, coinsStart + 1.0);
@@ -96,8 +101,23 @@ TEST_F(OpenAlMixTest, BurstsOfCoinsAndDeerStayBelowFullScaleAndAboveTheMusic) {
     EXPECT_GT(Decibels(coins), Decibels(musicAlone) + 10.0) << "the coins stand out over the music";
     EXPECT_GT(Decibels(deer), Decibels(musicAlone) + 10.0) << "the deer stand out over the music";
     EXPECT_EQ(_service.StartedCount("Coin"), 20);
-    EXPECT_EQ(_service.StartedCount("Deer"), 20);
+    EXPECT_EQ(_service.StartedCount("Deer"), 22);
     EXPECT_EQ(_audio->LastError(), "");
+}
+
+TEST_F(OpenAlMixTest, AHitchThatStartsManySoundsInOneFrameStillStaysBelowFullScale) {
+    constexpr int kHitch = 90;
+    Run(2.5, [&](int frame) {
+        if (frame == 0) _service.PlayMusic("MusicPlay");
+        if (frame != kHitch) return;
+        for (const char* audioId : {"Land", "Win", "Click", "Deer", "Deer", "Gate"}) PlayAt(audioId, 1.0f);
+        for (int coin = 0; coin < 4; ++coin) PlayAt("Coin", 1.0f + 0.05f * static_cast<float>(coin));
+    });
+    const double hitch = static_cast<double>(kHitch) / kFps;
+    std::printf("peak %.1f dBFS, after the hitch %.1f dB (RMS)\n", Decibels(Peak()),
+                Decibels(Rms(hitch, hitch + 0.3)));
+    EXPECT_LE(Decibels(Peak()), -1.0);
+    EXPECT_GT(Decibels(Rms(hitch, hitch + 0.3)), -22.0) << "the sounds are turned down, not lost";
 }
 
 }  // namespace

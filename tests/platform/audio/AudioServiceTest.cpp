@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "backends/headless/RecordingAudio.h"
+#include "platform/audio/AudioLibrary.h"
 #include "platform/audio/AudioService.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -58,6 +59,29 @@ TEST_F(AudioServiceTest, APlayBeyondTheVoicesOfASoundStopsItsOldestStillSounding
     EXPECT_EQ(audio.StartedCount("Coin"), 7);
     EXPECT_EQ(audio.StartedCount("Deer"), 7);
     EXPECT_EQ(audio.StartedCounts(), (std::map<std::string, int>{{"Coin", 7}, {"Deer", 7}}));
+}
+
+TEST_F(AudioServiceTest, AVoiceThatWouldGoBeyondThePeakBudgetStartsQuieter) {
+    const AudioLibrary library = AudioLibrary::LoadFile(AudioLibrary::DefaultPath());
+    auto peak = [&](const char* audioId) {
+        int loudest = 0;
+        for (const int16_t s : library.Buffer(audioId).samples) loudest = std::max(loudest, std::abs(int{s}));
+        return static_cast<float>(loudest) / 32767.0f;
+    };
+    const float land = peak("Land");
+    const float bad = peak("Bad");
+    ASSERT_LE(land + bad, AudioService::kPeakBudget);
+    audio.Play("Land");
+    audio.Play("Bad");
+    audio.Play("Win");
+    ASSERT_EQ(backend.Plays().size(), 3u);
+    EXPECT_FLOAT_EQ(backend.Plays()[0].gain, 1.0f);
+    EXPECT_FLOAT_EQ(backend.Plays()[1].gain, 1.0f);
+    EXPECT_NEAR(backend.Plays()[2].gain, (AudioService::kPeakBudget - land - bad) / peak("Win"), 1e-3f);
+
+    At(2.0);  // all three have ended
+    audio.Play("Win");
+    EXPECT_FLOAT_EQ(backend.Plays().back().gain, 1.0f);
 }
 
 TEST_F(AudioServiceTest, AnUnknownIdPlaysNothingAndIsLoggedOnce) {
