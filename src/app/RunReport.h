@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct LevelRecord {
     int coins = 0;         ///< coin balance once the level's page was left and its reward coins had landed
     double seconds = 0.0;  ///< game seconds from the start of the run to its end
     long frames = 0;
+    uint64_t poseHash = 0;  ///< PoseHash() of the ball and the herd as the level ended
 };
 
 /// The JSON report of a run: one entry per level that ended, in order. Deterministic text for a seed.
