@@ -48,6 +48,22 @@ private:
     int _drawCalls = 0;
 };
 
+/// Another input (the bot's) given the window's size, as the window's own input gives it, so the game lays
+/// out and the bot aims for the window it is drawn in.
+class InWindow : public InputSource {
+public:
+    InWindow(InputSource& inner, const SdlInput& window) : _inner(inner), _window(window) {}
+    void Poll(long frame, InputSnapshot& out) override {
+        _inner.Poll(frame, out);
+        out.screenWidth = _window.PixelWidth();
+        out.screenHeight = _window.PixelHeight();
+    }
+
+private:
+    InputSource& _inner;
+    const SdlInput& _window;
+};
+
 /// The window as the options ask: a replay opens at the size its recording was played at, so the picture
 /// matches the layout the recorded input was given.
 SdlWindowOptions WindowOptions(const GameSession& session) {
@@ -79,7 +95,8 @@ int RunWindowed(GameSession& session) {
     TimedBackend& backend = play.Renderer();
     RealClock clock;
     RunDriver driver(session, &play.Input());
-    RunTape tape(session, driver.Input(), clock);
+    InWindow input(driver.Input(), play.Input());
+    RunTape tape(session, input, clock);
     play.Window().SetShownCallback([&tape](bool shown) { tape.WindowShown(shown); });
     engine.SetInputSource(&tape);
     StatsLine stats;

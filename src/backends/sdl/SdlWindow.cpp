@@ -110,6 +110,13 @@ SdlWindow::CreateResult SdlWindow::Create(const SdlWindowOptions& options) {
     const Uint32 subsystems = kSubsystems | (controllers ? SDL_INIT_GAMECONTROLLER : 0u);
     int width = options.width, height = options.height;
     if (options.fitToDisplay) FitToDisplay(width, height);
+    // Opened at the display's size: without a window manager to honour the full-screen request the window
+    // would keep its own size while SDL reports the display's.
+    SDL_DisplayMode desktop;
+    if (options.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        width = desktop.w;
+        height = desktop.h;
+    }
     RequestCoreContext();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
