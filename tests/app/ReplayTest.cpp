@@ -7,7 +7,9 @@
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/InputRecording.h"
+#include "app/RunDriver.h"
 #include "app/RunTape.h"
+#include "platform/core/Clock.h"
 
 namespace sleigh {
 namespace {
@@ -122,6 +124,44 @@ TEST_F(ReplayTest, AReplayThatGoesOutOfStepStopsAtTheFirstPoseCheckThatDiffers) 
     EXPECT_NE(printed.find("the replay went out of step with its recording at frame "), std::string::npos)
         << printed;
     EXPECT_FALSE(std::filesystem::exists(Path("report.json")));
+}
+
+/// Plays 150 frames through a tape, the window going away after frame 60 and coming back after frame 90;
+/// returns the time scale the game ran each frame at.
+std::vector<float> TimeScalesAroundAHiddenWindow(const CommandLine& options) {
+    std::string error;
+    auto session = GameSession::Create(options, error);
+    EXPECT_TRUE(session) << error;
+    if (!session) return {};
+    Engine& engine = session->GetEngine();
+    ManualClock clock;
+    RunDriver driver(*session, nullptr);
+    RunTape tape(*session, driver.Input(), clock);
+    engine.SetInputSource(&tape);
+    session->Start();
+    std::vector<float> scales;
+    while (engine.time.frameCount < 150 && !tape.Ended()) {
+        if (engine.time.frameCount == 60) tape.WindowShown(false);  // a replay ignores the real window
+        if (engine.time.frameCount == 90) tape.WindowShown(true);
+        engine.RunFrame(tape);
+        driver.AfterFrame();
+        EXPECT_TRUE(tape.AfterFrame());
+        scales.push_back(engine.time.timeScale);
+    }
+    engine.SetInputSource(nullptr);
+    EXPECT_EQ(tape.Finish(driver), 0);
+    return scales;
+}
+
+TEST_F(ReplayTest, TheWindowGoingAwayIsRecordedAndReplayedAtItsFrame) {
+    CommandLine recorded = CommandLine::HeadlessAutoplay(1, 1, Path("data"));
+    recorded.record = Path("run.json");
+    const std::vector<float> live = TimeScalesAroundAHiddenWindow(recorded);
+    ASSERT_EQ(live.size(), 150u);
+    EXPECT_EQ(live[59], 1.0f);
+    EXPECT_EQ(live[60], 0.0f);  // frame 61: the game is paused while the window is away
+    EXPECT_EQ(live[90], 1.0f);
+    EXPECT_EQ(TimeScalesAroundAHiddenWindow(Replay(Path("run.json"), "")), live);
 }
 
 }  // namespace
