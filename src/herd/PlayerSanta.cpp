@@ -89,8 +89,10 @@ void PlayerSanta::CreateNew() {
     ++multiplierQuantity;
     deersCounter->tween->Play();
     ShowQuantity();
-    SceneObject& clone =
-        Engine::Current().Content().Instantiate(deer, mainTransform->Position(), Quat::Identity());
+    // The deer live in the head's own scene, so they go with it when its level is unloaded.
+    Engine& engine = Engine::Current();
+    Scene& scene = Owner().GetScene() ? *Owner().GetScene() : engine.ActiveScene();
+    SceneObject& clone = engine.Content().Instantiate(deer, mainTransform->Position(), Quat::Identity(), scene);
     instantiatedList.push_back(Ref<SceneNode>(clone.Node()));
 }
 

@@ -160,7 +160,9 @@ void PlayerInputController::CalculateBallPosition() {
     const Vec3 p = Node().Position() + v * t + (Physics::Gravity() * (0.5f * t)) * t;
     Engine& engine = Engine::Current();
     const Quat rotation = TemplateRotation(multiplierTemplate);
-    SceneObject& gate = engine.Content().Instantiate(multiplierTemplate, p, rotation);
+    // The gate belongs to the ball's level and goes with it.
+    Scene& scene = Owner().GetScene() ? *Owner().GetScene() : engine.ActiveScene();
+    SceneObject& gate = engine.Content().Instantiate(multiplierTemplate, p, rotation, scene);
     Ref<MultiplierObject> multiplier = gate.GetComponent<MultiplierObject>();
     multiplier->setup = true;
     multiplier->ForcePositive(2 * perfectSlides);
