@@ -19,6 +19,12 @@ std::unique_ptr<GameSession> GameSession::Create(const CommandLine& options, std
         error = "content folder " + config.contentDir.string() + " not found (use --content DIR)";
         return nullptr;
     }
+    // Found out now, not when a long run ends and its recording cannot be written.
+    const auto recordFolder = std::filesystem::absolute(options.record, ec).parent_path();
+    if (!options.record.empty() && !std::filesystem::is_directory(recordFolder, ec)) {
+        error = "--record: folder " + recordFolder.string() + " not found";
+        return nullptr;
+    }
     std::unique_ptr<GameSession> session(new GameSession(options));
     if (!options.replay.empty() && !(session->LoadReplay(error) && session->PrepareReplayDataDir(error)))
         return nullptr;

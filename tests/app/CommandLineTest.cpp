@@ -98,5 +98,13 @@ TEST(GameSessionTest, AMissingContentFolderIsAnError) {
     EXPECT_NE(error.find("content folder /nonexistent/content not found"), std::string::npos);
 }
 
+TEST(GameSessionTest, ARecordingIntoAMissingFolderIsRefusedBeforeTheRun) {
+    CommandLine cl;
+    cl.record = "/no/such/folder/run.json";
+    std::string error;
+    EXPECT_EQ(GameSession::Create(cl, error), nullptr);
+    EXPECT_NE(error.find("--record: folder /no/such/folder not found"), std::string::npos) << error;
+}
+
 }  // namespace
 }  // namespace sleigh
