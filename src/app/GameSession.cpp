@@ -73,7 +73,8 @@ bool GameSession::LoadReplay(std::string& error) {
 bool GameSession::PrepareReplayDataDir(std::string& error) {
     std::error_code ec;
     if (!_options.dataDir.empty()) {
-        if (std::filesystem::exists(_options.dataDir, ec) && !std::filesystem::is_empty(_options.dataDir, ec)) {
+        if (std::filesystem::exists(_options.dataDir, ec) &&
+            !std::filesystem::is_empty(_options.dataDir, ec)) {
             error = "--replay plays from the recorded progress and needs an empty data folder; " +
                     _options.dataDir + " is not empty";
             return false;
@@ -94,7 +95,8 @@ bool GameSession::CheckReplayContent(std::string& error) const {
     const std::string here = ContentIdentity(_engine->Config().contentDir);
     if (here == _replay->content) return true;
     error = "recording " + _options.replay + " was made on other content (" + _replay->content + "; " +
-            _engine->Config().contentDir.string() + " is " + here + "): give the content it was made on with --content";
+            _engine->Config().contentDir.string() + " is " + here +
+            "): give the content it was made on with --content";
     return false;
 }
 

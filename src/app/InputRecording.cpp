@@ -1,5 +1,7 @@
 #include "app/InputRecording.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
-#include <unistd.h>
 
 #include "app/Fnv1a.h"
 
@@ -29,7 +30,9 @@ struct Malformed {
     std::string what;
 };
 
-[[noreturn]] void Fail(std::string what) { throw Malformed{std::move(what)}; }
+[[noreturn]] void Fail(std::string what) {
+    throw Malformed{std::move(what)};
+}
 
 // --- reading fields ----------------------------------------------------------------------------
 
@@ -104,7 +107,8 @@ std::string FrameName(const char* track, long frame) {
 template <class T, class Read>
 std::vector<InputRecording::Stamped<T>> ReadTrack(const Json& root, const char* name, long frameCount,
                                                   bool fromFirstFrame, Read read) {
-    const Json& list = Array(Field(root, name), 0, static_cast<size_t>(frameCount), std::string("\"") + name + "\"");
+    const Json& list =
+        Array(Field(root, name), 0, static_cast<size_t>(frameCount), std::string("\"") + name + "\"");
     if (fromFirstFrame && list.empty()) Fail(std::string("\"") + name + "\" is empty");
     std::vector<InputRecording::Stamped<T>> track;
     track.reserve(list.size());
@@ -112,8 +116,10 @@ std::vector<InputRecording::Stamped<T>> ReadTrack(const Json& root, const char* 
         const std::string where = std::string(name) + " entry " + std::to_string(track.size() + 1);
         if (!entry.is_array() || entry.empty()) Fail(where + " is not a list starting with its frame");
         const long frame = static_cast<long>(Integer(entry[0], 1, frameCount, where + ": frame"));
-        if (!track.empty() && frame <= track.back().frame) Fail(where + ": frame " + std::to_string(frame) + " does not follow the one before");
-        if (fromFirstFrame && track.empty() && frame != 1) Fail(std::string("\"") + name + "\" does not start at frame 1");
+        if (!track.empty() && frame <= track.back().frame)
+            Fail(where + ": frame " + std::to_string(frame) + " does not follow the one before");
+        if (fromFirstFrame && track.empty() && frame != 1)
+            Fail(std::string("\"") + name + "\" does not start at frame 1");
         track.push_back({frame, read(entry, FrameName(name, frame))});
     }
     return track;
@@ -133,9 +139,10 @@ enum Flag : int {
 };
 
 int FlagsOf(const InputSnapshot& s) {
-    return (s.pointerDown ? kPointerDown : 0) | (s.pointerUp ? kPointerUp : 0) | (s.pointerHeld ? kPointerHeld : 0) |
-           (s.anyKeyDown ? kAnyKeyDown : 0) | (s.anyKeyHeld ? kAnyKeyHeld : 0) |
-           (s.mouseLeftHeld ? kMouseLeftHeld : 0) | (s.isMobile ? kMobile : 0);
+    return (s.pointerDown ? kPointerDown : 0) | (s.pointerUp ? kPointerUp : 0) |
+           (s.pointerHeld ? kPointerHeld : 0) | (s.anyKeyDown ? kAnyKeyDown : 0) |
+           (s.anyKeyHeld ? kAnyKeyHeld : 0) | (s.mouseLeftHeld ? kMouseLeftHeld : 0) |
+           (s.isMobile ? kMobile : 0);
 }
 
 Json SnapshotEntry(long frame, const InputSnapshot& s) {
@@ -144,8 +151,8 @@ Json SnapshotEntry(long frame, const InputSnapshot& s) {
         const Touch& t = s.touches[static_cast<size_t>(i)];
         touches.push_back({t.fingerId, static_cast<int>(t.phase), t.position.x, t.position.y});
     }
-    return Json{frame, FlagsOf(s), s.mousePosition.x, s.mousePosition.y, s.verticalAxis, s.screenWidth,
-                s.screenHeight, std::move(touches)};
+    return Json{frame,          FlagsOf(s),    s.mousePosition.x, s.mousePosition.y,
+                s.verticalAxis, s.screenWidth, s.screenHeight,    std::move(touches)};
 }
 
 constexpr float kLargestCoordinate = 1e9f;  ///< screen pixels
@@ -175,11 +182,14 @@ InputSnapshot ReadSnapshot(const Json& entry, const std::string& what) {
     s.mousePosition.x = Float(entry[2], -kLargestCoordinate, kLargestCoordinate, what + ": mouse x");
     s.mousePosition.y = Float(entry[3], -kLargestCoordinate, kLargestCoordinate, what + ": mouse y");
     s.verticalAxis = Float(entry[4], -1.0f, 1.0f, what + ": vertical axis");
-    s.screenWidth = static_cast<int>(Integer(entry[5], 1, InputRecording::kMaxScreenSide, what + ": screen width"));
-    s.screenHeight = static_cast<int>(Integer(entry[6], 1, InputRecording::kMaxScreenSide, what + ": screen height"));
+    s.screenWidth =
+        static_cast<int>(Integer(entry[5], 1, InputRecording::kMaxScreenSide, what + ": screen width"));
+    s.screenHeight =
+        static_cast<int>(Integer(entry[6], 1, InputRecording::kMaxScreenSide, what + ": screen height"));
     const Json& touches = Array(entry[7], 0, InputSnapshot::kMaxTouches, what + ": touches");
     for (const Json& touch : touches) {
-        s.touches[static_cast<size_t>(s.touchCount)] = ReadTouch(touch, what + ": touch " + std::to_string(s.touchCount + 1));
+        s.touches[static_cast<size_t>(s.touchCount)] =
+            ReadTouch(touch, what + ": touch " + std::to_string(s.touchCount + 1));
         ++s.touchCount;
     }
     return s;
@@ -210,7 +220,9 @@ Json Body(const InputRecording& r) {
     return body;
 }
 
-uint64_t ChecksumOf(const Json& body) { return Fnv1a().Add(body.dump()).Value(); }
+uint64_t ChecksumOf(const Json& body) {
+    return Fnv1a().Add(body.dump()).Value();
+}
 
 /// Parses with the nesting bounded, so no input can make the parser or the tree's teardown run deep.
 Json ParseBounded(std::string_view text) {
@@ -247,30 +259,35 @@ void ReadHeader(const Json& root, InputRecording& r) {
     const Json& levels = Field(root, "levels");
     if (!levels.is_null()) r.levels = static_cast<int>(Integer(levels, 1, INT32_MAX, "\"levels\""));
     const Json& prefs = Field(root, "preferences");
-    if (!prefs.is_object() || prefs.size() > kMaxPreferences) Fail("\"preferences\" is not an object of integers");
+    if (!prefs.is_object() || prefs.size() > kMaxPreferences)
+        Fail("\"preferences\" is not an object of integers");
     for (const auto& item : prefs.items()) {
-        if (item.key().empty() || item.key().size() > kMaxTextField) Fail("a preference key is empty or too long");
+        if (item.key().empty() || item.key().size() > kMaxTextField)
+            Fail("a preference key is empty or too long");
         r.preferences[item.key()] = static_cast<int>(
             Integer(item.value(), INT32_MIN, INT32_MAX, "preference \"" + item.key() + "\""));
     }
-    r.frameCount = static_cast<long>(Integer(Field(root, "frameCount"), 1, InputRecording::kMaxFrames, "\"frameCount\""));
+    r.frameCount = static_cast<long>(
+        Integer(Field(root, "frameCount"), 1, InputRecording::kMaxFrames, "\"frameCount\""));
 }
 
 void ReadTracks(const Json& root, InputRecording& r) {
     const long n = r.frameCount;
-    r.frameSeconds = ReadTrack<double>(root, "frameSeconds", n, true, [](const Json& e, const std::string& what) {
-        Array(e, 2, 2, what);
-        return Number(e[1], 0.0, InputRecording::kMaxFrameSeconds, what + ": seconds");
-    });
+    r.frameSeconds =
+        ReadTrack<double>(root, "frameSeconds", n, true, [](const Json& e, const std::string& what) {
+            Array(e, 2, 2, what);
+            return Number(e[1], 0.0, InputRecording::kMaxFrameSeconds, what + ": seconds");
+        });
     r.input = ReadTrack<InputSnapshot>(root, "input", n, true, ReadSnapshot);
     r.shown = ReadTrack<bool>(root, "shown", n, false, [](const Json& e, const std::string& what) {
         Array(e, 2, 2, what);
         return Boolean(e[1], what);
     });
-    r.poseChecks = ReadTrack<uint64_t>(root, "poseChecks", n, false, [](const Json& e, const std::string& what) {
-        Array(e, 2, 2, what);
-        return Hex64(e[1], what + ": hash");
-    });
+    r.poseChecks =
+        ReadTrack<uint64_t>(root, "poseChecks", n, false, [](const Json& e, const std::string& what) {
+            Array(e, 2, 2, what);
+            return Hex64(e[1], what + ": hash");
+        });
 }
 
 void CheckSum(Json root) {
@@ -413,6 +430,8 @@ std::string ContentIdentity(const std::filesystem::path& contentDir) {
     return Fnv1a::Text(hash.Value());
 }
 
-std::string_view GameVersion() { return SLEIGH_VERSION; }
+std::string_view GameVersion() {
+    return SLEIGH_VERSION;
+}
 
 }  // namespace sleigh

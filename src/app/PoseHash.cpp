@@ -20,11 +20,13 @@ void AddPose(Fnv1a& hash, const SceneNode& node) {
 
 uint64_t PoseHash() {
     Fnv1a hash;
-    const Player* player = PlayerController::instance ? PlayerController::instance->currentPlayer.Get() : nullptr;
+    const Player* player =
+        PlayerController::instance ? PlayerController::instance->currentPlayer.Get() : nullptr;
     hash.Add(uint64_t(player ? 1 : 0));
     if (player) AddPose(hash, player->Node());
     // A plain look-up: hashing must not change which herd the game's own accessor settles on.
-    const PlayerSanta* santa = Engine::HasCurrent() ? Engine::Current().FindFirstActive<PlayerSanta>() : nullptr;
+    const PlayerSanta* santa =
+        Engine::HasCurrent() ? Engine::Current().FindFirstActive<PlayerSanta>() : nullptr;
     hash.Add(uint64_t(santa ? santa->instantiatedList.size() : 0));
     if (!santa) return hash.Value();
     for (const Ref<SceneNode>& member : santa->instantiatedList) {

@@ -34,10 +34,12 @@ double RunTape::NextFrameSeconds() {
         if (_recordingOn) RecordFrame(seconds);
         return seconds;
     }
-    // The window's changes came between two frames in the recorded run, so they come before this one's clocks.
+    // The window's changes came between two frames in the recorded run, so they come before this one's
+    // clocks.
     ReplayWindowChanges();
     const auto& track = _replay->frameSeconds;
-    while (_nextSeconds < track.size() && track[_nextSeconds].frame <= _frame) _seconds = track[_nextSeconds++].value;
+    while (_nextSeconds < track.size() && track[_nextSeconds].frame <= _frame)
+        _seconds = track[_nextSeconds++].value;
     return _seconds;
 }
 
@@ -56,7 +58,8 @@ void RunTape::ReplayWindowChanges() {
 void RunTape::Poll(long frame, InputSnapshot& out) {
     if (_replay) {
         const auto& track = _replay->input;
-        while (_nextInput < track.size() && track[_nextInput].frame <= _frame) out = track[_nextInput++].value;
+        while (_nextInput < track.size() && track[_nextInput].frame <= _frame)
+            out = track[_nextInput++].value;
         return;
     }
     _liveInput.Poll(frame, out);

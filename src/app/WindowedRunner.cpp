@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "app/GameSession.h"
-#include "app/RunDriver.h"
 #include "app/PlayBackends.h"
+#include "app/RunDriver.h"
 #include "app/RunTape.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"

@@ -1,9 +1,9 @@
-#include "app/InputRecording.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "app/InputRecording.h"
 
 namespace sleigh {
 namespace {
@@ -141,7 +141,9 @@ TEST(InputRecordingTest, ABrokenRecordingIsOneLineNamingWhatIsWrong) {
         {With([](InputRecording& r) { r.input.erase(r.input.begin()); }),
          "\"input\" does not start at frame 1"},
         {With([](InputRecording& r) { r.frameSeconds.clear(); }), "\"frameSeconds\" is empty"},
-        {With([](InputRecording& r) { r.poseChecks.push_back({100, 1}); }),
+        {With([](InputRecording& r) {
+             r.poseChecks.push_back({100, 1});
+         }),
          "poseChecks entry 3: frame 100 does not follow"},
         {With([](InputRecording& r) {
              r.input[1].value.touchCount = InputSnapshot::kMaxTouches;

@@ -1,10 +1,9 @@
 #ifdef SLEIGH_HAS_WINDOW
-#include "app/PlayBackends.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "app/PlayBackends.h"
 #include "platform/audio/AudioService.h"
 #include "platform/core/Engine.h"
 #include "platform/haptics/HapticsService.h"

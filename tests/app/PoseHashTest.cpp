@@ -1,11 +1,10 @@
-#include "app/PoseHash.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
 
 #include "app/GameSession.h"
+#include "app/PoseHash.h"
 #include "app/RunDriver.h"
 #include "app/RunTape.h"
 #include "platform/core/Clock.h"

@@ -18,8 +18,9 @@ namespace {
 class ReplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _dir = std::filesystem::temp_directory_path() /
-               ("replay-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        _dir =
+            std::filesystem::temp_directory_path() /
+            ("replay-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(_dir);
         std::filesystem::create_directories(_dir);
     }
@@ -73,7 +74,8 @@ TEST_F(ReplayTest, ALevelPlayedByTheBotReplaysIntoTheSameReportFromTheRecordedPr
     EXPECT_EQ(recording->preferences.at("Level"), 1);
     EXPECT_GT(recording->poseChecks.size(), 10u);
     // The recorded run's saved progress is untouched by the replay.
-    EXPECT_NE(Read(Path("data/prefs.json")).find("\"Level\": 2"), std::string::npos) << Read(Path("data/prefs.json"));
+    EXPECT_NE(Read(Path("data/prefs.json")).find("\"Level\": 2"), std::string::npos)
+        << Read(Path("data/prefs.json"));
 }
 
 TEST_F(ReplayTest, ARecordingMadeOnOtherContentOrByAnotherVersionIsRefused) {
