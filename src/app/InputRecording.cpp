@@ -224,10 +224,17 @@ uint64_t ChecksumOf(const Json& body) {
     return Fnv1a().Add(body.dump()).Value();
 }
 
-/// Parses with the nesting bounded, so no input can make the parser or the tree's teardown run deep.
+/// Parses with the nesting and the number of values bounded, so no input can make the parser or the
+/// tree's teardown run deep, or the tree take far more memory than the text.
 Json ParseBounded(std::string_view text) {
-    const Json::parser_callback_t bound = [](int depth, Json::parse_event_t, Json&) {
+    size_t values = 0;
+    const Json::parser_callback_t bound = [&values](int depth, Json::parse_event_t event, Json&) {
         if (depth > InputRecording::kMaxDepth) Fail("it is nested deeper than a recording is");
+        const bool opensValue = event == Json::parse_event_t::value ||
+                                event == Json::parse_event_t::array_start ||
+                                event == Json::parse_event_t::object_start;
+        if (opensValue && ++values > InputRecording::kMaxValues)
+            Fail("it holds more values than a recording may");
         return true;
     };
     try {
@@ -314,6 +321,18 @@ std::string Layout(const Json& body, uint64_t checksum) {
     return text + "  \"checksum\": \"" + Fnv1a::Text(checksum) + "\"\n}\n";
 }
 
+/// The JSON values ParseBounded counts in the recording's text.
+size_t ValueCount(const InputRecording& r) {
+    constexpr size_t kHeader = 16;     // the object, its fields and the four lists
+    constexpr size_t kPairEntry = 3;   // [frame, value]
+    constexpr size_t kInputEntry = 9;  // [frame, 6 fields, [touches]]
+    constexpr size_t kTouch = 5;       // [finger, phase, x, y]
+    size_t count = kHeader + r.preferences.size() +
+                   kPairEntry * (r.frameSeconds.size() + r.shown.size() + r.poseChecks.size());
+    for (const auto& s : r.input) count += kInputEntry + kTouch * static_cast<size_t>(s.value.touchCount);
+    return count;
+}
+
 }  // namespace
 
 std::string InputRecording::ToText() const {
@@ -363,9 +382,9 @@ std::optional<InputRecording> InputRecording::Load(const std::filesystem::path& 
 }
 
 bool InputRecording::Save(const std::filesystem::path& file, std::string& error) const {
-    const std::string text = ToText();
-    if (text.size() > kMaxFileBytes) {
-        error = "the recording is too long to write (" + std::to_string(text.size()) + " bytes)";
+    const std::string text = ValueCount(*this) > kMaxValues ? std::string() : ToText();
+    if (text.empty() || text.size() > kMaxFileBytes) {
+        error = "the recording is too long to be read back, so it was not written to " + file.string();
         return false;
     }
     const auto temp = std::filesystem::path(file.string() + ".tmp" + std::to_string(::getpid()));

@@ -18,7 +18,7 @@ namespace sleigh {
 /// Frames are counted from 1. Each track lists a value from the frame it is stamped with until the next
 /// entry, so a run that holds the touch for a second is one entry, not sixty.
 ///
-/// The file is one JSON object (at most kMaxFileBytes, nested at most kMaxDepth deep):
+/// The file is one JSON object (at most kMaxFileBytes and kMaxValues, nested at most kMaxDepth deep):
 ///   "format": "sleighride input recording", "version": 1, "game": "0.1", "content": 16 hex digits,
 ///   "seed": S, "testMode": bool, "levels": N or null, "preferences": {"key": int, ...},
 ///   "frameCount": N,
@@ -33,7 +33,10 @@ namespace sleigh {
 /// strictly and stay within frameCount.
 struct InputRecording {
     static constexpr int kFormatVersion = 1;
-    static constexpr size_t kMaxFileBytes = 64u << 20;
+    static constexpr size_t kMaxFileBytes = 32u << 20;
+    /// JSON values (numbers, strings, lists...): some hours of play in a window, where every frame's
+    /// length is its own.
+    static constexpr size_t kMaxValues = 4'000'000;
     static constexpr int kMaxDepth = 5;
     static constexpr long kMaxFrames = 60L * 60 * 60 * 24;  ///< a day at 60 frames a second
     static constexpr int kMaxScreenSide = 16384;            ///< pixels

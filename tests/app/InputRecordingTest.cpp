@@ -87,6 +87,15 @@ TEST(InputRecordingTest, SaveAndLoadGoThroughAFile) {
     std::filesystem::remove(file);
     EXPECT_FALSE(InputRecording::Load(file, error));
     EXPECT_NE(error.find("recording " + file.string() + " cannot be read"), std::string::npos) << error;
+
+    // A recording longer than a reader accepts is not written at all.
+    InputRecording endless = Sample();
+    endless.frameCount = InputRecording::kMaxFrames;
+    for (long frame = 8; endless.frameSeconds.size() <= InputRecording::kMaxValues / 3; ++frame)
+        endless.frameSeconds.push_back({frame, frame % 2 ? 0.01 : 0.02});
+    EXPECT_FALSE(endless.Save(file, error));
+    EXPECT_NE(error.find("too long to be read back"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 /// Replaces the first `from` in the text with `to`.
@@ -94,6 +103,13 @@ std::string Edit(std::string text, const std::string& from, const std::string& t
     const size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
     if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string Repeat(const std::string& piece, size_t times) {
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (size_t i = 0; i < times; ++i) text += piece;
     return text;
 }
 
@@ -151,6 +167,8 @@ TEST(InputRecordingTest, ABrokenRecordingIsOneLineNamingWhatIsWrong) {
          }),
          ""},
         {std::string(InputRecording::kMaxFileBytes + 1, ' '), "larger than a recording may be"},
+        {"{\"x\": [" + Repeat("0,", InputRecording::kMaxValues) + "0]}",
+         "holds more values than a recording may"},
     };
     for (const Case& c : cases) {
         std::string error;
