@@ -34,7 +34,7 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
 using Apply = bool (*)(CommandLine& cl, const std::string& value, std::string& error);
 
 /// One option: how it is written, its argument (null for a switch), its line of help, and what it sets.
-struct OptionSpec {
+struct Option {
     const char* name;
     const char* argument;
     const char* help;
@@ -48,7 +48,7 @@ bool Fail(std::string& error, std::string message) {
     return false;
 }
 
-const OptionSpec kOptions[] = {
+const Option kOptions[] = {
     {"--headless", nullptr, "no window, no audio or haptic device",
      [](CommandLine& cl, const std::string&, std::string&) { return cl.headless = true; }},
     {"--frames", "N", "headless: exit after N frames of 1/60 s",
@@ -132,20 +132,19 @@ const OptionSpec kOptions[] = {
      [](CommandLine& cl, const std::string&, std::string&) { return cl.help = true; }},
 };
 
-const OptionSpec* FindOption(const std::string& name) {
+const Option* FindOption(const std::string& name) {
     const std::string wanted = name == "-h" ? "--help" : name;
-    for (const OptionSpec& option : kOptions)
+    for (const Option& option : kOptions)
         if (wanted == option.name) return &option;
     return nullptr;
 }
 
-bool Given(const std::vector<const OptionSpec*>& given, std::string_view name) {
-    return std::any_of(given.begin(), given.end(), [&](const OptionSpec* o) { return name == o->name; });
+bool Given(const std::vector<const Option*>& given, std::string_view name) {
+    return std::any_of(given.begin(), given.end(), [&](const Option* o) { return name == o->name; });
 }
 
 /// Options that are each fine but do not go together.
-bool CheckCombinations(const CommandLine& cl, const std::vector<const OptionSpec*>& given,
-                       std::string& error) {
+bool CheckCombinations(const CommandLine& cl, const std::vector<const Option*>& given, std::string& error) {
     if (Given(given, "--at") && cl.screenshot.empty()) return Fail(error, "--at needs --screenshot");
     if (cl.headless) {
         for (const char* windowOnly : {"--screenshot", "--window", "--fullscreen"})
@@ -154,7 +153,7 @@ bool CheckCombinations(const CommandLine& cl, const std::vector<const OptionSpec
     }
     if (cl.replay.empty()) return true;
     if (!cl.record.empty()) return Fail(error, "--replay and --record do not go together");
-    for (const OptionSpec* option : given)
+    for (const Option* option : given)
         if (option->fixedByRecording)
             return Fail(error,
                         std::string(option->name) + " comes from the recording; drop it with --replay");
@@ -166,7 +165,7 @@ bool CheckCombinations(const CommandLine& cl, const std::vector<const OptionSpec
 std::string CommandLine::Usage() {
     constexpr size_t kHelpColumn = 27;
     std::string text = "usage: sleighride [options]\n  (no option)              play in a window\n";
-    for (const OptionSpec& option : kOptions) {
+    for (const Option& option : kOptions) {
         std::string line = std::string("  ") + option.name;
         if (option.argument) line += std::string(" ") + option.argument;
         line.resize(std::max(kHelpColumn, line.size() + 1), ' ');
@@ -177,9 +176,9 @@ std::string CommandLine::Usage() {
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
     CommandLine cl;
-    std::vector<const OptionSpec*> given;
+    std::vector<const Option*> given;
     for (size_t i = 0; i < args.size(); ++i) {
-        const OptionSpec* option = FindOption(args[i]);
+        const Option* option = FindOption(args[i]);
         if (!option) {
             error = "unknown option \"" + args[i] + "\" (see --help)";
             return std::nullopt;
