@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/GameSession.h"
+#include "app/PoseHash.h"
 #include "core/LevelManager.h"
 #include "core/SceneController.h"
 #include "course/MultiplierObject.h"
@@ -100,6 +101,7 @@ void RunDriver::OnStateChanged(GameManager::GameState, GameManager::GameState to
         _current.herd = CurrentHerd();
         _current.seconds = engine.time.time - _levelStartTime;
         _current.frames = engine.time.frameCount - _levelStartFrame;
+        _current.poseHash = PoseHash();
         _current.coins = -1;  // filled when the page is left
         _levels.push_back(_current);
         _soundsOpen = true;

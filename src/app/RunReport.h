@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ struct LevelRecord {
     std::map<std::string, int> sounds;  ///< sounds started from the start of the run until then, by id
     double seconds = 0.0;  ///< game seconds from the start of the run to its end
     long frames = 0;
+    uint64_t poseHash = 0;  ///< PoseHash() of the ball and the herd as the level ended
 };
 
 /// The JSON report of a run: one entry per level that ended, in order. Deterministic text for a seed.
