@@ -53,7 +53,9 @@ void RunDriver::AfterFrame() {
     if (_inLevel) {
         CountGates();
         CountLanding();
+        _formation.Frame(PlayerSanta::Instance().Get());
     }
+    SettleCoins();
     const auto& options = _session.Options();
     if (options.frames && engine.time.frameCount >= *options.frames) _finished = true;
     if (options.levels && _ended >= *options.levels && !_inLevel) {
@@ -73,9 +75,8 @@ void RunDriver::OnStateChanged(GameManager::GameState, GameManager::GameState to
     Engine& engine = _session.GetEngine();
     using S = GameManager::GameState;
     if (to == S::INGAME) {
-        // The coins of the page before have landed by the time the next run starts.
-        if (!_levels.empty() && _levels.back().coins < 0) _levels.back().coins = CurrentCoins();
         _current = LevelRecord{};
+        _current.leftoverDeer = _formation.StartLevel(engine, PlayerSanta::Instance().Get());
         _current.level = LevelManager::Instance().Level();
         _current.scene =
             SceneController::instance ? SceneController::instance->GetSceneIndexFromLevel(_current.level) : 0;
@@ -93,7 +94,8 @@ void RunDriver::OnStateChanged(GameManager::GameState, GameManager::GameState to
         _current.herd = CurrentHerd();
         _current.seconds = engine.time.time - _levelStartTime;
         _current.frames = engine.time.frameCount - _levelStartFrame;
-        _current.coins = -1;  // filled when the page is left
+        _current.coins = -1;  // filled once the page is left and its coins have landed
+        _current.formation = _formation.Figures();
         _levels.push_back(_current);
         _inLevel = false;
         ++_ended;
@@ -160,6 +162,15 @@ void RunDriver::CountLanding() {
 int RunDriver::CurrentHerd() const {
     const PlayerSanta* santa = PlayerSanta::Instance().Get();
     return santa ? santa->multiplierQuantity : 0;
+}
+
+void RunDriver::SettleCoins() {
+    if (_levels.empty() || _levels.back().coins >= 0) return;
+    using S = GameManager::GameState;
+    if (_state == S::VICTORY || _state == S::FAILED) return;  // its page may still award coins
+    const CoinFeedback* coins = CoinFeedback::Instance().Get();
+    if (coins && coins->BusyCount() > 0) return;
+    _levels.back().coins = CurrentCoins();
 }
 
 int RunDriver::CurrentCoins() const {

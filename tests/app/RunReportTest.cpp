@@ -28,7 +28,9 @@ TEST(RunReportTest, EachLevelListsItsFiguresInAFixedOrder) {
                     .landingsNice = 5,
                     .coins = 40,
                     .seconds = 38.26666,
-                    .frames = 2296};
+                    .frames = 2296,
+                    .formation = {.frames = 2200, .complete = 2198, .maxSleighLag = 6.54321f, .deerInView = 0.91},
+                    .leftoverDeer = 0};
     LevelRecord lost = won;
     lost.result = "failed";
     const std::string text = WriteRunReport({won, lost}, 7);
@@ -40,13 +42,19 @@ TEST(RunReportTest, EachLevelListsItsFiguresInAFixedOrder) {
     const auto& level = report["levels"][0];
     EXPECT_EQ(Keys(level),
               (std::vector<std::string>{"level", "scene", "result", "herd", "gatesPassed", "boostedTakeOffs",
-                                        "bonusGatesPassed", "landings", "coins", "seconds", "frames"}));
+                                        "bonusGatesPassed", "landings", "coins", "seconds", "frames", "formation",
+                                        "leftoverDeer"}));
     EXPECT_EQ(level["boostedTakeOffs"], 2);
     EXPECT_EQ(level["bonusGatesPassed"], 1);
     EXPECT_EQ(Keys(level["landings"]), (std::vector<std::string>{"BAD", "SMOOTH", "NICE"}));
     EXPECT_EQ(level["landings"]["NICE"], 5);
     // Seconds are written with three decimals, so the text of a seed never differs between runs.
     EXPECT_NE(text.find("\"seconds\": 38.267,"), std::string::npos) << text;
+    EXPECT_EQ(Keys(level["formation"]),
+              (std::vector<std::string>{"frames", "complete", "maxSleighLag", "deerInView"}));
+    EXPECT_EQ(level["formation"]["complete"], 2198);
+    EXPECT_NE(text.find("\"maxSleighLag\": 6.543,"), std::string::npos) << text;
+    EXPECT_EQ(level["leftoverDeer"], 0);
     EXPECT_EQ(report["levels"][1]["result"], "failed");
 }
 
