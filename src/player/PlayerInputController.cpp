@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "core/PlaytimeController.h"
 #include "course/MultiplierObject.h"
 #include "feedback/InGameText.h"
 #include "feedback/VibrationManager.h"
@@ -65,6 +66,10 @@ void PlayerInputController::FirstFrame() {
     Freeze();
     InGameScreen::instance->onShow.Register(this, &PlayerInputController::Release, "ReleaseBall");
     MenuScreen::instance->onShow.Register(this, &PlayerInputController::Freeze, "FreezeBall");
+    // A run started before this ball existed (a tap in the frame the menu appeared, before its level had
+    // loaded) showed the in-game screen without it: the ball is released at once.
+    const PlaytimeController* flow = PlaytimeController::instance.Get();
+    if (flow && dynamic_cast<const InGameScreen*>(flow->currentScreen.Get())) Release();
 }
 
 void PlayerInputController::Freeze() { rbd->SetKinematic(true); }
@@ -94,6 +99,7 @@ void PlayerInputController::EveryFrame() {
         }
         Fly();
         endedCollider = true;
+        _spawnFlight = !_touchedGround;
     }
     airTime = isFlying ? airTime + dt : 0.0f;
 }
@@ -133,7 +139,10 @@ void PlayerInputController::CollisionBegan(const Collision& collision) {
     const int previous = collCount;
     collCount = previous + 1;
     colliderTimer = kTouching;
-    if (previous == 0 && isFlying && airTime > kLandingAirTime) Land(collision.Contact(0).normal);
+    _touchedGround = true;
+    // The ball is made above the start and counts as flying from its first frame: its first contact ends
+    // that flight however short it was (a run may start a few frames after the menu), ungraded.
+    if (previous == 0 && isFlying && (airTime > kLandingAirTime || _spawnFlight)) Land(collision.Contact(0).normal);
 }
 
 void PlayerInputController::CollisionEnded(const Collision&) {
@@ -169,7 +178,8 @@ void PlayerInputController::CalculateBallPosition() {
 }
 
 void PlayerInputController::Land(Vec3 normal) {
-    if (airTime >= kGradedAirTime) GradeLanding(normal);
+    if (airTime >= kGradedAirTime && !_spawnFlight) GradeLanding(normal);
+    _spawnFlight = false;
     VibrationManager::Instance().SmallVibration();
     isFlying = false;
     dustParticle->Play();
