@@ -19,22 +19,10 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleEffect.h"
-#include "platform/tween/TweenPlayer.h"
-#include "platform/ui/TextLabel.h"
 #include "ui/InGameScreen.h"
 #include "ui/MenuScreen.h"
 
 namespace sleigh {
-namespace {
-
-/// Each grade pops anew: the tween restarts from its start even when the last pop has finished.
-void PopGrade(TweenPlayer& tween) {
-    tween.PlayAt(0.0f);
-    tween.Play();
-}
-
-}  // namespace
-
 namespace {
 constexpr float kTouching = 9999.0f;
 constexpr float kTakeOffDelay = 0.3f;
@@ -193,16 +181,12 @@ void PlayerInputController::GradeLanding(Vec3 normal) {
         rbd->SetVelocity(Vec3::Zero());
         perfectSlides = 0;
         VibrationManager::Instance().MediumVibration();
-        InGameText& text = InGameText::Instance().Unwrap();
-        text.niceText->SetText("BAD");
-        PopGrade(*text.tween);
+        InGameText::Instance().Unwrap().Pop("BAD");
         perfectTrail->Stop();
         return;
     }
     perfectSlides = perfectSlides + 1;
-    InGameText& text = InGameText::Instance().Unwrap();
-    text.niceText->SetText(perfectSlides >= 2 ? "NICE x" + std::to_string(perfectSlides) : "SMOOTH");
-    PopGrade(*text.tween);
+    InGameText::Instance().Unwrap().Pop(perfectSlides >= 2 ? "NICE x" + std::to_string(perfectSlides) : "SMOOTH");
 }
 
 void PlayerInputController::Hit() {
