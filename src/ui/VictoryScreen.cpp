@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 
+#include "feedback/CoinFeedback.h"
 #include "feedback/CoinManager.h"
 
 namespace sleigh {
@@ -20,7 +21,8 @@ void VictoryScreen::Show() {
 }
 
 void VictoryScreen::EarnCoinsFromVictory(int value) {
-    const Vec3 start = coinWidget->Node().LocalPosition();
+    // The coins leave from the page's own counter, wherever the flying coins' layer lies.
+    const Vec3 start = CoinFeedback::Instance().Unwrap().FlightPositionOf(coinWidget->Node());
     CoinManager::Instance().EarnCoinFromPosition(value, start, false);
 }
 
