@@ -11,6 +11,7 @@
 #include "feedback/CoinManager.h"
 #include "feedback/InGameText.h"
 #include "herd/PlayerSanta.h"
+#include "platform/audio/AudioService.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/TweenPlayer.h"
@@ -56,6 +57,10 @@ void RunDriver::AfterFrame() {
         _formation.Frame(PlayerSanta::Instance().Get());
     }
     SettleCoins();
+    if (_soundsOpen && _state == GameManager::GameState::MENU) {
+        const CoinFeedback* coins = CoinFeedback::Instance().Get();
+        if (!coins || coins->BusyCount() == 0) CloseSounds();
+    }
     const auto& options = _session.Options();
     if (options.frames && engine.time.frameCount >= *options.frames) _finished = true;
     if (options.levels && _ended >= *options.levels && !_inLevel) {
@@ -75,6 +80,8 @@ void RunDriver::OnStateChanged(GameManager::GameState, GameManager::GameState to
     Engine& engine = _session.GetEngine();
     using S = GameManager::GameState;
     if (to == S::INGAME) {
+        CloseSounds();
+        _soundsAtStart = engine.Audio().StartedCounts();
         _current = LevelRecord{};
         _current.leftoverDeer = _formation.StartLevel(engine, PlayerSanta::Instance().Get());
         _current.level = LevelManager::Instance().Level();
@@ -97,6 +104,7 @@ void RunDriver::OnStateChanged(GameManager::GameState, GameManager::GameState to
         _current.coins = -1;  // filled once the page is left and its coins have landed
         _current.formation = _formation.Figures();
         _levels.push_back(_current);
+        _soundsOpen = true;
         _inLevel = false;
         ++_ended;
         _lastEndTime = engine.time.time;
@@ -177,9 +185,21 @@ int RunDriver::CurrentCoins() const {
     return CoinManager::Instance().coinCurrency.Value();
 }
 
+void RunDriver::CloseSounds() {
+    if (!_soundsOpen || _levels.empty()) return;
+    _soundsOpen = false;
+    std::map<std::string, int>& sounds = _levels.back().sounds;
+    for (const auto& [audioId, count] : _session.GetEngine().Audio().StartedCounts()) {
+        const auto before = _soundsAtStart.find(audioId);
+        const int started = count - (before != _soundsAtStart.end() ? before->second : 0);
+        if (started > 0) sounds[audioId] = started;
+    }
+}
+
 int RunDriver::Finish() {
     for (LevelRecord& r : _levels)
         if (r.coins < 0) r.coins = CurrentCoins();
+    CloseSounds();
     const auto& options = _session.Options();
     if (options.report.empty()) return 0;
     const std::string text = WriteRunReport(_levels, options.seed);

@@ -40,6 +40,7 @@ std::string WriteRunReport(const std::vector<LevelRecord>& levels, unsigned long
         l["bonusGatesPassed"] = r.bonusGatesPassed;
         l["landings"] = {{"BAD", r.landingsBad}, {"SMOOTH", r.landingsSmooth}, {"NICE", r.landingsNice}};
         l["coins"] = r.coins;
+        l["sounds"] = r.sounds;
         l["seconds"] = Fixed3(r.seconds);
         l["frames"] = r.frames;
         WriteHerdFigures(r, l);

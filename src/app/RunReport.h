@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct LevelRecord {
     int landingsSmooth = 0;
     int landingsNice = 0;
     int coins = 0;         ///< coin balance once the level's page was left and its reward coins had landed
+    std::map<std::string, int> sounds;  ///< sounds started from the start of the run until then, by id
     double seconds = 0.0;  ///< game seconds from the start of the run to its end
     long frames = 0;
     FormationFigures formation;

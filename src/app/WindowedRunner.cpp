@@ -82,7 +82,7 @@ int RunWindowed(GameSession& session) {
     if (audio) {
         engine.Audio().SetBackend(audio.get());
     } else {
-        Log::Warning("no audio device (" + audioError + "); playing silent");
+        Log::Warning("no sound device (" + audioError + "); playing without sound");
     }
     window.SetShownCallback([&engine](bool shown) { engine.Social().NotifyGameShown(shown); });
 

@@ -4,6 +4,7 @@
 #include <climits>
 #include <string>
 
+#include "feedback/SoundManager.h"
 #include "feedback/VibrationManager.h"
 #include "herd/DeersCounter.h"
 #include "herd/PositionTracking.h"
@@ -94,6 +95,7 @@ void PlayerSanta::CreateNew() {
     Scene& scene = Owner().GetScene() ? *Owner().GetScene() : engine.ActiveScene();
     SceneObject& clone = engine.Content().Instantiate(deer, mainTransform->Position(), Quat::Identity(), scene);
     instantiatedList.push_back(Ref<SceneNode>(clone.Node()));
+    SoundManager::Instance().PlayAudioWithPitch("Deer");  // a gate's deer are heard climbing, one by one
 }
 
 void PlayerSanta::RemoveLast() {

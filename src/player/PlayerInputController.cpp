@@ -8,6 +8,7 @@
 #include "core/PlaytimeController.h"
 #include "course/MultiplierObject.h"
 #include "feedback/InGameText.h"
+#include "feedback/SoundManager.h"
 #include "feedback/VibrationManager.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeBuilder.h"
@@ -37,6 +38,19 @@ constexpr float kSteepClimb = -10.0f;
 constexpr float kIncrmStep = 0.005f;
 constexpr float kIncrmMax = 0.06f;
 constexpr float kIncrmFallback = 0.01f;
+/// Pitch of the take-off sound of a boosted take-off.
+constexpr float kBoostedJumpPitch = 1.25f;
+/// Semitones the landing sound climbs per good landing of a run, and the most it climbs.
+constexpr float kLandingStepSemitones = 2.0f;
+constexpr float kLandingMaxSemitones = 12.0f;
+
+/// Pitch of the landing sound for a run of `run` good landings: 1 for the first ("SMOOTH"), one step higher
+/// for each "NICE" after it.
+float LandingPitch(int run) {
+    const float semitones =
+        std::min(kLandingStepSemitones * static_cast<float>(run - 1), kLandingMaxSemitones);
+    return std::exp2(std::max(semitones, 0.0f) / 12.0f);
+}
 
 /// The rotation a template is authored with (a live object's local rotation, or the file's Euler angles).
 Quat TemplateRotation(const ObjectTemplate& tmpl) {
@@ -143,7 +157,11 @@ void PlayerInputController::Fly() {
     dustParticle->Stop();
     isFlying = true;
     const Vec3 v = rbd->Velocity();
-    if (v.y > perfectFlyVelocity && perfectSlides >= 1) {
+    const bool boosted = v.y > perfectFlyVelocity && perfectSlides >= 1;
+    // The first take-off comes while the ball is still held on the menu: that one is not heard.
+    if (!rbd->IsKinematic())
+        SoundManager::Instance().PlayAudioAtPitch("Jump", boosted ? kBoostedJumpPitch : 1.0f);
+    if (boosted) {
         rbd->SetVelocity(v * (incrmSpeed * static_cast<float>(perfectSlides) + 1.0f));
         CalculateBallPosition();
         perfectExplosion->Play();
@@ -166,7 +184,11 @@ void PlayerInputController::CalculateBallPosition() {
 }
 
 void PlayerInputController::Land(Vec3 normal) {
-    if (airTime >= kGradedAirTime && !_spawnFlight) GradeLanding(normal);
+    if (airTime >= kGradedAirTime && !_spawnFlight) {
+        GradeLanding(normal);
+    } else {
+        SoundManager::Instance().PlayAudio("Land");
+    }
     _spawnFlight = false;
     VibrationManager::Instance().SmallVibration();
     isFlying = false;
@@ -181,11 +203,13 @@ void PlayerInputController::GradeLanding(Vec3 normal) {
         rbd->SetVelocity(Vec3::Zero());
         perfectSlides = 0;
         VibrationManager::Instance().MediumVibration();
+        SoundManager::Instance().PlayAudio("Bad");
         InGameText::Instance().Unwrap().Pop("BAD");
         perfectTrail->Stop();
         return;
     }
     perfectSlides = perfectSlides + 1;
+    SoundManager::Instance().PlayAudioAtPitch("Land", LandingPitch(perfectSlides));
     InGameText::Instance().Unwrap().Pop(perfectSlides >= 2 ? "NICE x" + std::to_string(perfectSlides) : "SMOOTH");
 }
 

@@ -27,6 +27,7 @@ TEST(RunReportTest, EachLevelListsItsFiguresInAFixedOrder) {
                     .landingsSmooth = 2,
                     .landingsNice = 5,
                     .coins = 40,
+                    .sounds = {{"Gate", 3}, {"Coin", 20}},
                     .seconds = 38.26666,
                     .frames = 2296,
                     .formation = {.frames = 2200, .complete = 2198, .maxSleighLag = 6.54321f, .deerInView = 0.91},
@@ -40,14 +41,14 @@ TEST(RunReportTest, EachLevelListsItsFiguresInAFixedOrder) {
     EXPECT_EQ(report["won"], 1);
     EXPECT_EQ(report["played"], 2);
     const auto& level = report["levels"][0];
-    EXPECT_EQ(Keys(level),
-              (std::vector<std::string>{"level", "scene", "result", "herd", "gatesPassed", "boostedTakeOffs",
-                                        "bonusGatesPassed", "landings", "coins", "seconds", "frames", "formation",
-                                        "leftoverDeer"}));
+    EXPECT_EQ(Keys(level), (std::vector<std::string>{"level", "scene", "result", "herd", "gatesPassed",
+                                                     "boostedTakeOffs", "bonusGatesPassed", "landings", "coins",
+                                                     "sounds", "seconds", "frames", "formation", "leftoverDeer"}));
     EXPECT_EQ(level["boostedTakeOffs"], 2);
     EXPECT_EQ(level["bonusGatesPassed"], 1);
     EXPECT_EQ(Keys(level["landings"]), (std::vector<std::string>{"BAD", "SMOOTH", "NICE"}));
     EXPECT_EQ(level["landings"]["NICE"], 5);
+    EXPECT_EQ(level["sounds"], nlohmann::ordered_json::parse(R"({"Coin": 20, "Gate": 3})"));
     // Seconds are written with three decimals, so the text of a seed never differs between runs.
     EXPECT_NE(text.find("\"seconds\": 38.267,"), std::string::npos) << text;
     EXPECT_EQ(Keys(level["formation"]),
