@@ -16,10 +16,10 @@ class UiWindow;
 /// so none outlasts its level.
 class InGameText : public SceneSingleton<InGameText> {
 public:
-    Ref<TweenPlayer> tween;     ///< the label's pop animation
-    Ref<TextLabel> niceText;    ///< the grade text
-    float showSeconds = 0.6f;   ///< real seconds a grade is shown at full strength
-    float fadeSeconds = 0.4f;   ///< real seconds it then takes to fade out
+    Ref<TweenPlayer> tween;    ///< the label's pop animation
+    Ref<TextLabel> niceText;   ///< the grade text
+    float showSeconds = 0.6f;  ///< real seconds a grade is shown at full strength
+    float fadeSeconds = 0.4f;  ///< real seconds it then takes to fade out
 
     /// Clears the label on every screen switch from now on.
     void FirstFrame() override;

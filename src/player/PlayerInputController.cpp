@@ -144,7 +144,8 @@ void PlayerInputController::CollisionBegan(const Collision& collision) {
     _touchedGround = true;
     // The ball is made above the start and counts as flying from its first frame: its first contact ends
     // that flight however short it was (a run may start a few frames after the menu), ungraded.
-    if (previous == 0 && isFlying && (airTime > kLandingAirTime || _spawnFlight)) Land(collision.Contact(0).normal);
+    if (previous == 0 && isFlying && (airTime > kLandingAirTime || _spawnFlight))
+        Land(collision.Contact(0).normal);
 }
 
 void PlayerInputController::CollisionEnded(const Collision&) {
@@ -210,7 +211,8 @@ void PlayerInputController::GradeLanding(Vec3 normal) {
     }
     perfectSlides = perfectSlides + 1;
     SoundManager::Instance().PlayAudioAtPitch("Land", LandingPitch(perfectSlides));
-    InGameText::Instance().Unwrap().Pop(perfectSlides >= 2 ? "NICE x" + std::to_string(perfectSlides) : "SMOOTH");
+    const std::string grade = perfectSlides >= 2 ? "NICE x" + std::to_string(perfectSlides) : "SMOOTH";
+    InGameText::Instance().Unwrap().Pop(grade);
 }
 
 void PlayerInputController::Hit() {

@@ -1,7 +1,6 @@
 // The game as the player meets it while the bot plays three levels: the whole herd formed and on screen,
 // the ball in sight past the herd, nothing of a level left in the next, and the coins stored as reported.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>

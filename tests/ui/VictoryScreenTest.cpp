@@ -23,8 +23,8 @@ TEST(VictoryScreenTest, TheClaimButtonCreditsWhatItSaysWithCoinsLeavingThePagesC
     game.TapAt(FlowHarness::ScreenOf({0.0f, 0.0f}));
     PlaytimeController::instance->Victory();
     game.Frames(30);
-    const std::string claim = game.engine.FindObject("Main/Canvas/Victory/ClaimButton/Label")
-                                  ->GetComponent<TextLabel>()->text;
+    const std::string claim =
+        game.engine.FindObject("Main/Canvas/Victory/ClaimButton/Label")->GetComponent<TextLabel>()->text;
     ASSERT_EQ(claim.rfind("CLAIM ", 0), 0u) << claim;
     const int amount = std::stoi(claim.substr(6));
     const int before = CoinManager::Instance().Balance();

@@ -262,8 +262,8 @@ void GlRenderer::AppendOutlinedText(std::string_view text, Vec3 anchor, Vec3 per
     const Rgba ink{kOutlineInk.r, kOutlineInk.g, kOutlineInk.b, color.a};
     AppendText(text, anchor + (perPixelX - perPixelY) * kShadowOffset, perPixelX, perPixelY, align, ink);
     constexpr float kDiagonal = 0.7071068f;
-    constexpr float kAround[8][2] = {{1, 0},          {kDiagonal, kDiagonal}, {0, 1},  {-kDiagonal, kDiagonal},
-                                     {-1, 0},         {-kDiagonal, -kDiagonal}, {0, -1}, {kDiagonal, -kDiagonal}};
+    constexpr float kAround[8][2] = {{1, 0},  {kDiagonal, kDiagonal},   {0, 1},  {-kDiagonal, kDiagonal},
+                                     {-1, 0}, {-kDiagonal, -kDiagonal}, {0, -1}, {kDiagonal, -kDiagonal}};
     for (const auto& d : kAround)
         AppendText(text, anchor + (perPixelX * d[0] + perPixelY * d[1]) * kOutlineWidth, perPixelX, perPixelY,
                    align, ink);
