@@ -55,7 +55,9 @@ void RunDriver::AfterFrame() {
     if (_inLevel) {
         CountGates();
         CountLanding();
+        _formation.Frame(PlayerSanta::Instance().Get());
     }
+    SettleCoins();
     if (_soundsOpen && _state == GameManager::GameState::MENU) {
         const CoinFeedback* coins = CoinFeedback::Instance().Get();
         if (!coins || coins->BusyCount() == 0) CloseSounds();
@@ -79,11 +81,10 @@ void RunDriver::OnStateChanged(GameManager::GameState, GameManager::GameState to
     Engine& engine = _session.GetEngine();
     using S = GameManager::GameState;
     if (to == S::INGAME) {
-        // The coins of the page before have landed by the time the next run starts.
-        if (!_levels.empty() && _levels.back().coins < 0) _levels.back().coins = CurrentCoins();
         CloseSounds();
         _soundsAtStart = engine.Audio().StartedCounts();
         _current = LevelRecord{};
+        _current.leftoverDeer = _formation.StartLevel(engine, PlayerSanta::Instance().Get());
         _current.level = LevelManager::Instance().Level();
         _current.scene =
             SceneController::instance ? SceneController::instance->GetSceneIndexFromLevel(_current.level) : 0;
@@ -102,7 +103,8 @@ void RunDriver::OnStateChanged(GameManager::GameState, GameManager::GameState to
         _current.seconds = engine.time.time - _levelStartTime;
         _current.frames = engine.time.frameCount - _levelStartFrame;
         _current.poseHash = PoseHash();
-        _current.coins = -1;  // filled when the page is left
+        _current.coins = -1;  // filled once the page is left and its coins have landed
+        _current.formation = _formation.Figures();
         _levels.push_back(_current);
         _soundsOpen = true;
         _inLevel = false;
@@ -170,6 +172,15 @@ void RunDriver::CountLanding() {
 int RunDriver::CurrentHerd() const {
     const PlayerSanta* santa = PlayerSanta::Instance().Get();
     return santa ? santa->multiplierQuantity : 0;
+}
+
+void RunDriver::SettleCoins() {
+    if (_levels.empty() || _levels.back().coins >= 0) return;
+    using S = GameManager::GameState;
+    if (_state == S::VICTORY || _state == S::FAILED) return;  // its page may still award coins
+    const CoinFeedback* coins = CoinFeedback::Instance().Get();
+    if (coins && coins->BusyCount() > 0) return;
+    _levels.back().coins = CurrentCoins();
 }
 
 int RunDriver::CurrentCoins() const {

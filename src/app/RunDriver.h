@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/AutoplayBot.h"
+#include "app/FormationWatch.h"
 #include "app/RunReport.h"
 #include "core/GameManager.h"
 #include "platform/core/Ref.h"
@@ -47,6 +48,8 @@ private:
     void CountLanding();
     int CurrentHerd() const;
     int CurrentCoins() const;
+    /// The last ended level's coins, once its page has been left and every coin of it has landed.
+    void SettleCoins();
     /// The sounds started since the run of the last level began go into its record.
     void CloseSounds();
 
@@ -78,6 +81,7 @@ private:
     bool _wasFlying = false;
     float _lastTweenTime = 0.0f;
     bool _lastTweenPlaying = false;
+    FormationWatch _formation;
 };
 
 }  // namespace sleigh

@@ -6,6 +6,14 @@
 
 namespace sleigh {
 
+/// The herd as the player saw it through one level, from its in-game frames with at least one deer.
+struct FormationFigures {
+    long frames = 0;            ///< in-game frames with at least one deer
+    long complete = 0;          ///< of them, frames whose formation pass placed the whole herd
+    float maxSleighLag = 0.0f;  ///< largest distance from the sleigh to its laid-out place, world units
+    double deerInView = 0.0;    ///< mean share of the deer inside the main camera's view, 0..1
+};
+
 /// What happened in one level of a run.
 struct LevelRecord {
     int level = 0;             ///< the stored level number when the run started (counted from 0)
@@ -22,6 +30,8 @@ struct LevelRecord {
     std::map<std::string, int> sounds;  ///< sounds started from the start of the run until then, by id
     double seconds = 0.0;  ///< game seconds from the start of the run to its end
     long frames = 0;
+    FormationFigures formation;
+    int leftoverDeer = 0;  ///< deer objects alive at the level's start beyond its herd
     uint64_t poseHash = 0;  ///< PoseHash() of the ball and the herd as the level ended
 };
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "core/PlaytimeController.h"
 #include "course/MultiplierObject.h"
 #include "feedback/InGameText.h"
 #include "feedback/SoundManager.h"
@@ -19,22 +20,10 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleEffect.h"
-#include "platform/tween/TweenPlayer.h"
-#include "platform/ui/TextLabel.h"
 #include "ui/InGameScreen.h"
 #include "ui/MenuScreen.h"
 
 namespace sleigh {
-namespace {
-
-/// Each grade pops anew: the tween restarts from its start even when the last pop has finished.
-void PopGrade(TweenPlayer& tween) {
-    tween.PlayAt(0.0f);
-    tween.Play();
-}
-
-}  // namespace
-
 namespace {
 constexpr float kTouching = 9999.0f;
 constexpr float kTakeOffDelay = 0.3f;
@@ -79,6 +68,10 @@ void PlayerInputController::FirstFrame() {
     Freeze();
     InGameScreen::instance->onShow.Register(this, &PlayerInputController::Release, "ReleaseBall");
     MenuScreen::instance->onShow.Register(this, &PlayerInputController::Freeze, "FreezeBall");
+    // A run started before this ball existed (a tap in the frame the menu appeared, before its level had
+    // loaded) showed the in-game screen without it: the ball is released at once.
+    const PlaytimeController* flow = PlaytimeController::instance.Get();
+    if (flow && dynamic_cast<const InGameScreen*>(flow->currentScreen.Get())) Release();
 }
 
 void PlayerInputController::Freeze() { rbd->SetKinematic(true); }
@@ -108,6 +101,7 @@ void PlayerInputController::EveryFrame() {
         }
         Fly();
         endedCollider = true;
+        _spawnFlight = !_touchedGround;
     }
     airTime = isFlying ? airTime + dt : 0.0f;
 }
@@ -147,7 +141,11 @@ void PlayerInputController::CollisionBegan(const Collision& collision) {
     const int previous = collCount;
     collCount = previous + 1;
     colliderTimer = kTouching;
-    if (previous == 0 && isFlying && airTime > kLandingAirTime) Land(collision.Contact(0).normal);
+    _touchedGround = true;
+    // The ball is made above the start and counts as flying from its first frame: its first contact ends
+    // that flight however short it was (a run may start a few frames after the menu), ungraded.
+    if (previous == 0 && isFlying && (airTime > kLandingAirTime || _spawnFlight))
+        Land(collision.Contact(0).normal);
 }
 
 void PlayerInputController::CollisionEnded(const Collision&) {
@@ -187,11 +185,12 @@ void PlayerInputController::CalculateBallPosition() {
 }
 
 void PlayerInputController::Land(Vec3 normal) {
-    if (airTime >= kGradedAirTime) {
+    if (airTime >= kGradedAirTime && !_spawnFlight) {
         GradeLanding(normal);
     } else {
         SoundManager::Instance().PlayAudio("Land");
     }
+    _spawnFlight = false;
     VibrationManager::Instance().SmallVibration();
     isFlying = false;
     dustParticle->Play();
@@ -206,17 +205,14 @@ void PlayerInputController::GradeLanding(Vec3 normal) {
         perfectSlides = 0;
         VibrationManager::Instance().MediumVibration();
         SoundManager::Instance().PlayAudio("Bad");
-        InGameText& text = InGameText::Instance().Unwrap();
-        text.niceText->SetText("BAD");
-        PopGrade(*text.tween);
+        InGameText::Instance().Unwrap().Pop("BAD");
         perfectTrail->Stop();
         return;
     }
     perfectSlides = perfectSlides + 1;
     SoundManager::Instance().PlayAudioAtPitch("Land", LandingPitch(perfectSlides));
-    InGameText& text = InGameText::Instance().Unwrap();
-    text.niceText->SetText(perfectSlides >= 2 ? "NICE x" + std::to_string(perfectSlides) : "SMOOTH");
-    PopGrade(*text.tween);
+    const std::string grade = perfectSlides >= 2 ? "NICE x" + std::to_string(perfectSlides) : "SMOOTH";
+    InGameText::Instance().Unwrap().Pop(grade);
 }
 
 void PlayerInputController::Hit() {

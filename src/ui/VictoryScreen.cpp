@@ -1,6 +1,7 @@
 #include "ui/VictoryScreen.h"
 
 #include "core/PlaytimeController.h"
+#include "feedback/CoinFeedback.h"
 #include "feedback/CoinManager.h"
 #include "feedback/SoundManager.h"
 #include "platform/content/TypeBuilder.h"
@@ -23,7 +24,8 @@ void VictoryScreen::Show() {
 }
 
 void VictoryScreen::EarnCoinsFromVictory(int value) {
-    const Vec3 start = coinWidget->Node().LocalPosition();
+    // The coins leave from the page's own counter, wherever the flying coins' layer lies.
+    const Vec3 start = CoinFeedback::Instance().Unwrap().FlightPositionOf(coinWidget->Node());
     CoinManager::Instance().EarnCoinFromPosition(value, start, false);
 }
 

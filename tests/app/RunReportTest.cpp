@@ -30,6 +30,8 @@ TEST(RunReportTest, EachLevelListsItsFiguresInAFixedOrder) {
                     .sounds = {{"Gate", 3}, {"Coin", 20}},
                     .seconds = 38.26666,
                     .frames = 2296,
+                    .formation = {.frames = 2200, .complete = 2198, .maxSleighLag = 6.54321f, .deerInView = 0.91},
+                    .leftoverDeer = 0,
                     .poseHash = 0x0123456789abcdefull};
     LevelRecord lost = won;
     lost.result = "failed";
@@ -42,7 +44,8 @@ TEST(RunReportTest, EachLevelListsItsFiguresInAFixedOrder) {
     const auto& level = report["levels"][0];
     EXPECT_EQ(Keys(level), (std::vector<std::string>{"level", "scene", "result", "herd", "gatesPassed",
                                                      "boostedTakeOffs", "bonusGatesPassed", "landings",
-                                                     "coins", "sounds", "seconds", "frames", "poseHash"}));
+                                                     "coins", "sounds", "seconds", "frames", "formation",
+                                                     "leftoverDeer", "poseHash"}));
     EXPECT_EQ(level["boostedTakeOffs"], 2);
     EXPECT_EQ(level["bonusGatesPassed"], 1);
     EXPECT_EQ(Keys(level["landings"]), (std::vector<std::string>{"BAD", "SMOOTH", "NICE"}));
@@ -50,6 +53,11 @@ TEST(RunReportTest, EachLevelListsItsFiguresInAFixedOrder) {
     EXPECT_EQ(level["sounds"], nlohmann::ordered_json::parse(R"({"Coin": 20, "Gate": 3})"));
     // Seconds are written with three decimals, so the text of a seed never differs between runs.
     EXPECT_NE(text.find("\"seconds\": 38.267,"), std::string::npos) << text;
+    EXPECT_EQ(Keys(level["formation"]),
+              (std::vector<std::string>{"frames", "complete", "maxSleighLag", "deerInView"}));
+    EXPECT_EQ(level["formation"]["complete"], 2198);
+    EXPECT_NE(text.find("\"maxSleighLag\": 6.543,"), std::string::npos) << text;
+    EXPECT_EQ(level["leftoverDeer"], 0);
     EXPECT_EQ(report["levels"][1]["result"], "failed");
     EXPECT_EQ(level["poseHash"], "0123456789abcdef");  // all 16 digits, leading zeros kept
 }

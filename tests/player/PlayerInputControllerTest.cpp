@@ -6,6 +6,9 @@
 
 #include "TestSupport.h"
 #include "backends/headless/RecordingAudio.h"
+#include "core/FlowHarness.h"
+#include "core/GameManager.h"
+#include "core/PlaytimeController.h"
 #include "backends/headless/RecordingHaptics.h"
 #include "backends/headless/ScriptedInput.h"
 #include "core/GameTypes.h"
@@ -23,6 +26,8 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/TweenPlayer.h"
 #include "platform/ui/TextLabel.h"
+#include "player/Player.h"
+#include "player/PlayerController.h"
 #include "player/PlayerInputController.h"
 #include "ui/InGameScreen.h"
 #include "ui/MenuScreen.h"
@@ -105,8 +110,10 @@ protected:
         ctrl->multiplierTemplate.live = Ref<SceneObject>(gateTemplate);
     }
 
-    /// Airborne for `seconds` with no contact, the ball upright.
+    /// Airborne for `seconds` with no contact, the ball upright, after a take-off from the ground.
     void Airborne(float seconds) {
+        if (ctrl->collCount == 0) ctrl->CollisionBegan(ContactWithNormal(Vec3::Up()));
+        while (ctrl->collCount > 0) ctrl->CollisionEnded(Collision{});
         ctrl->isFlying = true;
         ctrl->endedCollider = true;
         ctrl->collCount = 0;
@@ -228,6 +235,24 @@ TEST_F(PlayerInputControllerTest, AirTimeDecidesBetweenNoLandingPlainLandingAndG
         EXPECT_EQ(haptics.Count(HapticKind::LightImpact), c.lands ? 1 : 0);
         EXPECT_EQ(ctrl->perfectSlides, c.graded ? 2 : 1);
         EXPECT_EQ(niceText->Text(), c.graded ? "NICE x2" : "");
+    }
+}
+
+TEST_F(PlayerInputControllerTest, TheFirstContactEndsTheFlightTheBallWasMadeInWithoutAGrade) {
+    // Made above the start, the ball counts as flying from its first frame, however long the menu lasts.
+    for (const float airTime : {0.1f, 2.0f}) {
+        SCOPED_TRACE(airTime);
+        MakeBall();
+        engine.RunFrame(kFrame);
+        ASSERT_TRUE(ctrl->isFlying);
+        ctrl->airTime = airTime;
+        niceText->SetText("");
+        ctrl->CollisionBegan(ContactWithNormal(Vec3::Up()));
+        EXPECT_FALSE(ctrl->isFlying) << "a plain touch-down";
+        EXPECT_FALSE(ctrl->endedCollider) << "so the next loss of contact is a take-off";
+        EXPECT_TRUE(dust->IsPlaying());
+        EXPECT_EQ(niceText->Text(), "");
+        EXPECT_EQ(ctrl->perfectSlides, 0);
     }
 }
 
@@ -420,6 +445,35 @@ TEST_F(PlayerInputControllerTest, NoForwardSpeedKeepsTheBallUnpitched) {
     body->SetVelocity({0.0f, 12.0f, 0.1f});
     ctrl->PhysicsStep();
     ExpectNear(ball->Node().Forward(), Vec3::Forward());
+}
+
+// The real game: a run started at any moment after the menu appears, even before the level's ball exists,
+// gets a ball that falls onto the start, rolls off and keeps going.
+TEST(PlayerInputControllerRunStart, TheBallAlwaysLeavesTheStartWhateverTheMomentOfTheTap) {
+    for (const int afterMenu : {0, 1, 5, 30}) {
+        SCOPED_TRACE("tap " + std::to_string(afterMenu) + " frames after the menu shows");
+        testing::FlowHarness game(false);
+        game.engine.LoadScene(0, LoadMode::Single);
+        const long menuFrame = game.NextFrame();  // the main scene appears and shows its menu
+        game.input.MouseAt(menuFrame + afterMenu, testing::FlowHarness::ScreenOf({0.0f, 0.0f}));
+        game.input.Hold(menuFrame + afterMenu, 1);
+        game.Frames(1);
+        ASSERT_EQ(MenuScreen::instance->levelLabel->Text(), "LEVEL 1") << "the menu was shown";
+        game.Frames(afterMenu + 1);
+        ASSERT_EQ(GameManager::Instance().currentGameState, GameManager::GameState::INGAME);
+        const Player& player = *PlayerController::instance->currentPlayer;
+        const auto& ball = *player.GetComponent<PlayerInputController>();
+        const float startZ = player.Node().Position().z;
+        bool touchedDown = false;
+        for (int i = 0; i < 180; ++i) {
+            game.Frames(1);
+            touchedDown = touchedDown || !ball.isFlying;
+        }
+        EXPECT_FALSE(player.GetComponent<Rigidbody>()->IsKinematic()) << "the run released the ball";
+        EXPECT_TRUE(touchedDown) << "the drop onto the start ends the flight it was made in";
+        EXPECT_GT(player.Node().Position().z - startZ, 40.0f) << "three seconds later it is well on its way";
+        EXPECT_EQ(game.Calls("analytics.jsonl", "progression").size(), 1u);
+    }
 }
 
 }  // namespace
