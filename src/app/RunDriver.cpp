@@ -24,10 +24,16 @@
 namespace sleigh {
 namespace {
 
+constexpr const char* kCoinSound = "Coin";
 constexpr double kLastPageSeconds = 6.0;  ///< game seconds the last level's page may take before the run ends
 
 uint64_t Key(ObjectIdentity id) {
     return (uint64_t(id.index) << 32) | id.generation;
+}
+
+int CountOf(const std::map<std::string, int>& counts, const std::string& audioId) {
+    const auto found = counts.find(audioId);
+    return found != counts.end() ? found->second : 0;
 }
 
 }  // namespace
@@ -181,6 +187,7 @@ void RunDriver::SettleCoins() {
     const CoinFeedback* coins = CoinFeedback::Instance().Get();
     if (coins && coins->BusyCount() > 0) return;
     _levels.back().coins = CurrentCoins();
+    CloseCoinSounds();
 }
 
 int RunDriver::CurrentCoins() const {
@@ -190,18 +197,33 @@ int RunDriver::CurrentCoins() const {
 void RunDriver::CloseSounds() {
     if (!_soundsOpen || _levels.empty()) return;
     _soundsOpen = false;
+    // A level's reward coins may still be landing when the next level starts: their sound stays
+    // with the level they were won in until the last one lands.
+    const bool coinsFlying = _levels.back().coins < 0;
     std::map<std::string, int>& sounds = _levels.back().sounds;
     for (const auto& [audioId, count] : _session.GetEngine().Audio().StartedCounts()) {
-        const auto before = _soundsAtStart.find(audioId);
-        const int started = count - (before != _soundsAtStart.end() ? before->second : 0);
+        if (coinsFlying && audioId == kCoinSound) continue;
+        const int started = count - CountOf(_soundsAtStart, audioId);
         if (started > 0) sounds[audioId] = started;
     }
+    _coinSoundsOpen = coinsFlying;
+    if (coinsFlying) _coinSoundsAtStart = CountOf(_soundsAtStart, kCoinSound);
+}
+
+void RunDriver::CloseCoinSounds() {
+    if (!_coinSoundsOpen || _levels.empty()) return;
+    _coinSoundsOpen = false;
+    const int now = CountOf(_session.GetEngine().Audio().StartedCounts(), kCoinSound);
+    const int started = now - _coinSoundsAtStart;
+    if (started > 0) _levels.back().sounds[kCoinSound] = started;
+    _soundsAtStart[kCoinSound] = now;  // the level in play counts its own coins from here
 }
 
 int RunDriver::Finish() {
     for (LevelRecord& r : _levels)
         if (r.coins < 0) r.coins = CurrentCoins();
     CloseSounds();
+    CloseCoinSounds();
     const auto& options = _session.Options();
     if (options.report.empty()) return 0;
     const std::string text = WriteRunReport(_levels, options.seed);

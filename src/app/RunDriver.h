@@ -52,6 +52,7 @@ private:
     void SettleCoins();
     /// The sounds started since the run of the last level began go into its record.
     void CloseSounds();
+    void CloseCoinSounds();
 
     GameSession& _session;
     std::unique_ptr<AutoplayBot> _bot;
@@ -69,6 +70,8 @@ private:
     double _lastEndTime = 0.0;
     std::map<std::string, int> _soundsAtStart;  ///< the audio front's counts when the run began
     bool _soundsOpen = false;                   ///< the last record still gathers its page's sounds
+    bool _coinSoundsOpen = false;  ///< the last record still gathers the sounds of its landing coins
+    int _coinSoundsAtStart = 0;    ///< the coin sounds started before that record's level began
     /// A gate of the level being played, the level's own or one placed by a boosted take-off.
     struct TrackedGate {
         Ref<MultiplierObject> gate;

@@ -132,5 +132,25 @@ TEST(AutoplayTest, AWonLevelIsHeardFromTheFirstJumpToTheLastCoin) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(AutoplayTest, TheCoinsOfAWonLevelAreHeardWithItEvenWhenTheNextLevelHasStarted) {
+    // The bot starts the next level while the reward coins are still landing.
+    const auto dir = (std::filesystem::temp_directory_path() / "autoplay-coin-sounds").string();
+    RecordingAudio audio;
+    const auto levels = PlayHeadless(2, 1, dir, &audio);
+    ASSERT_EQ(levels.size(), 2u);
+    int heardCoins = 0;
+    for (const auto& play : audio.Plays()) heardCoins += play.audioId == "Coin" ? 1 : 0;
+    int reportedCoins = 0;
+    for (const LevelRecord& level : levels) {
+        ASSERT_EQ(level.result, "victory");
+        const auto coin = level.sounds.find("Coin");
+        ASSERT_NE(coin, level.sounds.end());
+        EXPECT_GE(coin->second, 10) << "level " << level.level << " keeps the sounds of its own reward";
+        reportedCoins += coin->second;
+    }
+    EXPECT_EQ(reportedCoins, heardCoins);
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace sleigh
