@@ -4,6 +4,7 @@
 
 #include "app/GameSession.h"
 #include "app/RunDriver.h"
+#include "app/RunTape.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 
@@ -13,6 +14,18 @@ namespace {
 /// Without a frame or level budget a headless run plays ten minutes of game time.
 constexpr long kDefaultFrames = 60L * 60 * 10;
 
+/// Says why a run ended before its level budget was played out.
+void ReportShortBudget(const CommandLine& options, int played, bool stuck) {
+    if (!options.levels || played >= *options.levels) return;
+    const std::string count = std::to_string(played) + " of " + std::to_string(*options.levels) + " levels";
+    if (stuck) {
+        Log::Error("stopped after " + count + ": no level started or ended in " +
+                   std::to_string(kStuckRunFrames) + " frames");
+    } else if (options.frames) {
+        Log::Warning("--frames " + std::to_string(*options.frames) + " ran out after " + count);
+    }
+}
+
 }  // namespace
 
 int RunHeadless(GameSession& session) {
@@ -20,32 +33,29 @@ int RunHeadless(GameSession& session) {
     const CommandLine& options = session.Options();
     ManualClock clock(1.0 / 60.0);
     RunDriver driver(session, nullptr);
-    engine.SetInputSource(&driver.Input());
+    RunTape tape(session, driver.Input(), clock);
+    engine.SetInputSource(&tape);
     session.Start();
     const long frameBudget = options.frames ? *options.frames : (options.levels ? -1 : kDefaultFrames);
     bool stuck = false;
     while (!driver.Finished()) {
-        if (frameBudget >= 0 && engine.time.frameCount >= frameBudget) break;
-        if (options.levels && engine.time.frameCount - driver.LastProgressFrame() > kStuckRunFrames) {
-            stuck = true;
-            break;
-        }
-        engine.RunFrame(clock);
-        driver.AfterFrame();
-    }
-    const int played = static_cast<int>(driver.Levels().size());
-    const bool budgetPlayed = !options.levels || played >= *options.levels;
-    if (!budgetPlayed) {
-        const std::string count =
-            std::to_string(played) + " of " + std::to_string(*options.levels) + " levels";
-        if (stuck) {
-            Log::Error("stopped after " + count + ": no level started or ended in " +
-                       std::to_string(kStuckRunFrames) + " frames");
+        // A replay runs as long as its recording, whatever budget the recorded run had.
+        if (tape.Replaying()) {
+            if (tape.Ended()) break;
         } else {
-            Log::Warning("--frames " + std::to_string(*options.frames) + " ran out after " + count);
+            if (frameBudget >= 0 && engine.time.frameCount >= frameBudget) break;
+            if (options.levels && engine.time.frameCount - driver.LastProgressFrame() > kStuckRunFrames) {
+                stuck = true;
+                break;
+            }
         }
+        engine.RunFrame(tape);
+        driver.AfterFrame();
+        if (!tape.AfterFrame()) break;
     }
-    const int code = driver.Finish();
+    engine.SetInputSource(nullptr);
+    if (!tape.Replaying()) ReportShortBudget(options, static_cast<int>(driver.Levels().size()), stuck);
+    const int code = tape.Finish(driver);
     return stuck ? 1 : code;
 }
 

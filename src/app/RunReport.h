@@ -1,8 +1,18 @@
 #pragma once
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace sleigh {
+
+/// The herd as the player saw it through one level, from its in-game frames with at least one deer.
+struct FormationFigures {
+    long frames = 0;            ///< in-game frames with at least one deer
+    long complete = 0;          ///< of them, frames whose formation pass placed the whole herd
+    float maxSleighLag = 0.0f;  ///< largest distance from the sleigh to its laid-out place, world units
+    double deerInView = 0.0;    ///< mean share of the deer inside the main camera's view, 0..1
+};
 
 /// What happened in one level of a run.
 struct LevelRecord {
@@ -17,8 +27,12 @@ struct LevelRecord {
     int landingsSmooth = 0;
     int landingsNice = 0;
     int coins = 0;         ///< coin balance once the level's page was left and its reward coins had landed
+    std::map<std::string, int> sounds;  ///< sounds started from the start of the run until then, by id
     double seconds = 0.0;  ///< game seconds from the start of the run to its end
     long frames = 0;
+    FormationFigures formation;
+    int leftoverDeer = 0;   ///< deer objects alive at the level's start beyond its herd
+    uint64_t poseHash = 0;  ///< PoseHash() of the ball and the herd as the level ended
 };
 
 /// The JSON report of a run: one entry per level that ended, in order. Deterministic text for a seed.

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
+#include <regex>
 
 #include "app/GameSession.h"
 #include "platform/core/Log.h"
@@ -16,55 +18,66 @@
 namespace sleigh {
 namespace {
 
+/// One way to break a file: replace a piece of its text, or set a field of the first component of a type
+/// (wherever the content has it) to a JSON value.
 struct BadContentCase {
     const char* name;
     const char* file;  ///< under content/
-    const char* find;  ///< the first occurrence is replaced
-    const char* replace;
-    const char* expected;  ///< part of the error
+    const char* find;  ///< text to replace (its first occurrence), or a component type
+    const char* value;  ///< the replacement text, or the field's new JSON value
+    const char* field;  ///< the field to set; null for a text edit
+    /// The error, as a regular expression: the file, the object path and the field come first.
+    const char* expected;
 };
 
 const BadContentCase kCases[] = {
-    {"NumberBeyondADouble", "scenes/level2.json", "\"position\": [", "\"position\": [1e999, ",
-     "scenes/level2.json: unreadable JSON: [json.exception.out_of_range.406] number overflow parsing "
-     "'1e999'"},
-    {"TrailOfTwoBillionPoints", "templates/player.json", "\"count\": 20", "\"count\": 2000000000",
-     "template templates/player.json: Player: PositionTracking.count: 2000000000 is outside 0..10000"},
-    {"CoinPoolOfTwoBillion", "templates/ui/coins.json", "\"quantity\": 20", "\"quantity\": 2000000000",
-     "templates/ui/coins.json: Coins/CoinFeedback: CoinFeedback.quantity: 2000000000 is outside 0..1000"},
-    {"FinishStepsBeyondTheBound", "templates/finish_line.json", "\"count\": 10", "\"count\": 100000",
-     "template templates/finish_line.json: FinishArea: FinishLine.count: 100000 is outside 0..100"},
-    {"SegmentsBeyondTheBound", "scenes/level3.json", "\"quantity\": 8", "\"quantity\": 5000",
-     "scenes/level3.json: Level3/Course: CreateEnvironment.quantity: 5000 is outside 0..1000"},
-    {"IntegerBeyond64Bits", "scenes/level1.json", "\"quantity\": 5", "\"quantity\": 18446744073709551615",
-     "scenes/level1.json: Level1/Course: CreateEnvironment.quantity: integer 18446744073709551615 does not "
-     "fit 32 bits"},
+    {"NumberBeyondADouble", "templates/gate.json", "\"center\": [", "\"center\": [1e999, ", nullptr,
+     "templates/gate.json: unreadable JSON: .*number overflow parsing '1e999'"},
     {"TemplatePlacesItself", "templates/gate.json", "\"children\": [",
-     "\"children\": [{\"template\": \"templates/gate.json\"}, ",
+     "\"children\": [{\"template\": \"templates/gate.json\"}, ", nullptr,
      "template templates/gate.json: Gate: template templates/gate.json: the template places itself "
-     "(templates/gate.json -> templates/gate.json)"},
-    {"MeshNameNotAText", "templates/deer.json", "\"mesh\": \"cube\"", "\"mesh\": 5",
-     "PlayerSanta.deer: templates/deer.json: Deer/Body: MeshRenderer.mesh: expected a text, found 5"},
-    {"CallComponentNotAText", "templates/ui/hud.json", "\"call\": \"ToggleSettings\"",
-     "\"call\": \"ToggleSettings\", \"component\": [\"Button\"]",
-     "Button.onClick[0]: \"component\" must be a type name, found [\"Button\"]"},
-    {"LiveReferenceSlotNotANumber", "templates/player.json", "\"positionTracking\": \"Player\"",
-     "\"positionTracking\": {\"$live\": true}",
-     "templates/player.json: Player: PlayerSanta.positionTracking: \"$live\" of a live reference must be a "
-     "whole number, found true"},
-    {"CurveModeOutOfRange", "scenes/level1.json", "\"mode\": \"CatmullRom\"", "\"mode\": 7",
-     "scenes/level1.json: Level1/Course/Templates/Segment1: SplinePath.mode: 7 is not a value of this "
-     "enumeration"},
-    {"UnknownComponent", "scenes/main.json", "\"type\": \"GAInit\"", "\"type\": \"GAInitt\"",
-     "scenes/main.json: Main: unknown component \"GAInitt\""},
-    {"MissingScene", "build.json", "\"scenes/level3.json\"", "\"scenes/level4.json\"",
-     "scenes/level4.json: cannot be read"},
-    {"DeepListInAField", "scenes/level2.json", "\"position\": [",
-     "\"position\": [[[[[[[[[[[[[[[[[[[[[[[[[[0]]]]]]]]]]]]]]]]]]]]]]]]], ",
-     "scenes/level2.json: Level2/Course/Templates/Segment1: SplinePath.points[0].position: expected 3 "
-     "numbers, "
-     "found [[[[...]]], 0.0, 0.0, 0.0]"},
+     "\\(templates/gate.json -> templates/gate.json\\)"},
+    {"DeepListInAField", "templates/gate.json", "\"center\": [",
+     "\"center\": [[[[[[[[[[[[[[[[[[[0]]]]]]]]]]]]]]]]]], ", nullptr,
+     R"(templates/gate.json: Gate: BoxCollider\.center: expected 3 numbers, found \[\[\[\[\.\.\.\]\]\], 0, 3, 0\]$)"},
+    {"MissingScene", "build.json", "\"scenes/level3.json\"", "\"scenes/level4.json\"", nullptr,
+     "^scenes/level4.json: cannot be read"},
+    {"UnknownComponent", "scenes/main.json", "\"type\": \"GAInit\"", "\"type\": \"GAInitt\"", nullptr,
+     "^scenes/main.json: Main: unknown component \"GAInitt\"$"},
+    {"TrailOfTwoBillionPoints", "templates/player.json", "PositionTracking", "2000000000", "count",
+     "templates/player.json: Player: PositionTracking.count: 2000000000 is outside 0..10000$"},
+    {"CoinPoolOfTwoBillion", "templates/ui/coins.json", "CoinFeedback", "2000000000", "quantity",
+     "templates/ui/coins.json: [^:]+: CoinFeedback.quantity: 2000000000 is outside 0..1000$"},
+    {"FinishStepsBeyondTheBound", "templates/finish_line.json", "FinishLine", "100000", "count",
+     "templates/finish_line.json: [^:]+: FinishLine.count: 100000 is outside 0..100$"},
+    {"SegmentsBeyondTheBound", "scenes/level3.json", "CreateEnvironment", "5000", "quantity",
+     "^scenes/level3.json: [^:]+: CreateEnvironment.quantity: 5000 is outside 0..1000$"},
+    {"IntegerBeyond64Bits", "scenes/level1.json", "CreateEnvironment", "18446744073709551615", "quantity",
+     "^scenes/level1.json: [^:]+: CreateEnvironment.quantity: integer 18446744073709551615 does not fit 32 "
+     "bits$"},
+    {"CurveModeOutOfRange", "scenes/level2.json", "SplinePath", "7", "mode",
+     "^scenes/level2.json: [^:]+: SplinePath.mode: 7 is not a value of this enumeration$"},
+    {"MeshNameNotAText", "templates/deer.json", "MeshRenderer", "5", "mesh",
+     "PlayerSanta.deer: templates/deer.json: [^:]+: MeshRenderer.mesh: expected a text, found 5$"},
+    {"CallComponentNotAText", "templates/ui/hud.json", "Button",
+     "[{\"target\": \"$self\", \"call\": \"Play\", \"component\": [1]}]", "onClick",
+     "templates/ui/hud.json: [^:]+: Button.onClick\\[0\\]: \"component\" must be a type name, found "
+     "\\[1\\]$"},
+    {"LiveReferenceSlotNotANumber", "templates/player.json", "PlayerSanta", "{\"$live\": true}",
+     "positionTracking",
+     "templates/player.json: Player: PlayerSanta.positionTracking: \"\\$live\" of a live reference must be a "
+     "whole "
+     "number, found true$"},
 };
+
+/// The first component {"type": type} in a depth-first walk of the file.
+nlohmann::json* FirstComponent(nlohmann::json& j, const std::string& type) {
+    if (j.is_object() && j.value("type", "") == type) return &j;
+    if (!j.is_object() && !j.is_array()) return nullptr;
+    for (auto& item : j)
+        if (nlohmann::json* found = FirstComponent(item, type)) return found;
+    return nullptr;
+}
 
 class BadContentTest : public ::testing::TestWithParam<BadContentCase> {
 protected:
@@ -81,9 +94,17 @@ protected:
             std::ifstream in(file, std::ios::binary);
             text.assign(std::istreambuf_iterator<char>(in), {});
         }
-        const size_t at = text.find(c.find);
-        ASSERT_NE(at, std::string::npos) << c.find << " is not in " << c.file;
-        text.replace(at, std::string(c.find).size(), c.replace);
+        if (c.field) {
+            nlohmann::json json = nlohmann::json::parse(text);
+            nlohmann::json* component = FirstComponent(json, c.find);
+            ASSERT_TRUE(component) << "no " << c.find << " in " << c.file;
+            (*component)[c.field] = nlohmann::json::parse(c.value);
+            text = json.dump(2);
+        } else {
+            const size_t at = text.find(c.find);
+            ASSERT_NE(at, std::string::npos) << c.find << " is not in " << c.file;
+            text.replace(at, std::string(c.find).size(), c.value);
+        }
         std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
@@ -98,7 +119,7 @@ TEST_P(BadContentTest, TheGameRefusesToStartWithAClearError) {
     LogCapture log;
     const auto session = GameSession::Create(options, error);
     EXPECT_FALSE(session);
-    EXPECT_NE(error.find(GetParam().expected), std::string::npos) << error;
+    EXPECT_TRUE(std::regex_search(error, std::regex(GetParam().expected))) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
 }
 

@@ -23,6 +23,7 @@ struct SaveProgress {
     std::atomic<int> committed{0};    ///< the last value whose save returned
     std::atomic<int> saving{0};       ///< 1 while a save is under way
     std::atomic<int> lastWriteOk{1};  ///< the save path reported success
+    std::atomic<int> started{0};      ///< the child has loaded and begun saving
 };
 
 /// The child: the game's save path, one coin more per save, as fast as it goes, until it is killed.
@@ -31,6 +32,7 @@ struct SaveProgress {
     Preferences prefs(file);
     int coins = prefs.GetInt("COINS", 0);
     progress.committed = coins;
+    progress.started = 1;
     for (;;) {
         ++coins;
         progress.saving = 1;
@@ -63,15 +65,19 @@ TEST(PreferencesKillTest, SavesKilledAtAnyInstantNeverCorruptOrLoseProgress) {
     ASSERT_NE(shared, MAP_FAILED);
     auto* progress = new (shared) SaveProgress;
     std::mt19937 random(14);
-    std::uniform_int_distribution<int> delayMicros(300, 4000);
+    std::uniform_int_distribution<int> delayMicros(0, 3000);
 
     int corrupt = 0, lost = 0, insideASave = 0, failedWrites = 0;
     int highest = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         progress->saving = 0;
+        progress->started = 0;
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) SaveUntilKilled(file, *progress);
+        // The kill falls at a random instant of the saving, not of the start-up.
+        for (int wait = 0; wait < 2000 && !progress->started; ++wait)
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         insideASave += progress->saving.load();
         ::kill(child, SIGKILL);
