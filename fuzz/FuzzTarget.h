@@ -36,5 +36,7 @@ std::string FuzzCommandLine(std::string_view input);
 std::string FuzzGateLabel(std::string_view input);
 /// The sound recipes, audio/audio.json.
 std::string FuzzSoundRecipes(std::string_view input);
+/// A recording of a run's input, as --replay reads it.
+std::string FuzzReplay(std::string_view input);
 
 }  // namespace sleigh

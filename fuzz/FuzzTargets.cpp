@@ -12,6 +12,7 @@ const std::vector<FuzzTarget>& FuzzTargets() {
         {"command_line", &FuzzCommandLine},
         {"gate_label", &FuzzGateLabel},
         {"sound_recipes", &FuzzSoundRecipes},
+        {"replay", &FuzzReplay},
     };
     return targets;
 }
