@@ -157,8 +157,10 @@ void ReadFloats(const Json& j, float* out, int minCount, int maxCount, LoadConte
                  JsonText::Quote(j));
     }
     for (int i = 0; i < n; ++i) {
-        if (!j[static_cast<size_t>(i)].is_number()) ctx.Fail("expected numbers, found " + JsonText::Quote(j));
-        out[i] = j[static_cast<size_t>(i)].get<float>();
+        const Json& number = j[static_cast<size_t>(i)];
+        if (!number.is_number()) ctx.Fail("expected numbers, found " + JsonText::Quote(j));
+        if (!ReadFiniteFloat(number, out[i]))
+            ctx.Fail("number " + JsonText::Quote(number) + " is beyond the range of a float");
     }
 }
 

@@ -71,6 +71,14 @@ bool FitsInteger(const Json& j) {
     }
 }
 
+/// A number of content as a float; false when it lies beyond the range of a float.
+inline bool ReadFiniteFloat(const Json& j, float& out) {
+    const double value = j.get<double>();
+    if (!(std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
+    out = static_cast<float>(value);
+    return true;
+}
+
 template <>
 struct Codec<bool> {
     static void Read(const Json& j, bool& out, LoadContext& ctx) {
@@ -94,8 +102,8 @@ template <>
 struct Codec<float> {
     static void Read(const Json& j, float& out, LoadContext& ctx) {
         if (!j.is_number()) ctx.Fail("expected a number, found " + JsonText::Quote(j));
-        out = j.get<float>();
-        if (!std::isfinite(out)) ctx.Fail("number " + JsonText::Quote(j) + " is beyond the range of a float");
+        if (!ReadFiniteFloat(j, out))
+            ctx.Fail("number " + JsonText::Quote(j) + " is beyond the range of a float");
     }
     static Json Write(const float& v, SaveContext&) { return v; }
 };
@@ -323,9 +331,13 @@ struct ArgCodec {
                 return static_cast<T>(j.get<Number>());
             } else if constexpr (std::is_floating_point_v<T>) {
                 if (!j.is_number()) throw std::invalid_argument("not a number");
-                const T value = j.get<T>();
-                if (!std::isfinite(value)) throw std::invalid_argument("out of range");
-                return value;
+                if constexpr (std::is_same_v<T, float>) {
+                    float value = 0.0f;
+                    if (!ReadFiniteFloat(j, value)) throw std::invalid_argument("out of range");
+                    return value;
+                } else {
+                    return j.get<T>();
+                }
             } else if constexpr (std::is_same_v<T, std::string>) {
                 if (!j.is_string()) throw std::invalid_argument("not a text");
                 return j.get<std::string>();

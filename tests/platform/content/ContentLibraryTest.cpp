@@ -159,6 +159,8 @@ TEST_F(ContentTest, BadContentNamesFileObjectAndField) {
          "scenes/bad.json: A: Widget.count: integer 18446744073709551615 does not fit 32 bits"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Widget", "speed": 1e300}]}]})",
          "scenes/bad.json: A: Widget.speed: number 1e+300 is beyond the range of a float"},
+        {R"({"objects": [{"name": "A", "position": [0, -1e300, 0]}]})",
+         "scenes/bad.json: A: position: number -1e+300 is beyond the range of a float"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Widget", "partner": {"$live": "x"}}]}]})",
          "scenes/bad.json: A: Widget.partner: \"$live\" of a live reference must be a whole number, found "
          "\"x\""},
