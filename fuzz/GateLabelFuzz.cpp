@@ -3,6 +3,7 @@
 #include "core/GameTypes.h"
 #include "course/MultiplierObject.h"
 #include "fuzz/FirstLoggedError.h"
+#include "fuzz/FuzzContentFolder.h"
 #include "fuzz/FuzzTarget.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeRegistry.h"
@@ -28,10 +29,12 @@ std::string FuzzGateLabel(std::string_view input) {
         {"objects", {gate, {{"template", "templates/player.json"}, {"position", {0, 0, -2}}}}}};
     const std::string text = scene.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 
-    Engine engine;
+    EngineConfig config;
+    config.contentDir = FuzzContentFolder();
+    config.dataDir = FuzzContentFolder() / "data";
+    Engine engine(config);
     RegisterGameTypes(engine.Registry());
     std::string error;
-    const FirstLoggedError logged(error);
     try {
         auto roots = engine.Content().BuildFromText(text, "fuzz/gate.json");
         Scene& level = engine.CreateScene("Level");
@@ -41,7 +44,10 @@ std::string FuzzGateLabel(std::string_view input) {
         MultiplierObject* multiplier = gateObject.GetComponent<MultiplierObject>();
         Collider* ball = player.GetComponent<Collider>();
         if (!multiplier || !ball) FuzzFault("the gate or the ball is missing from the templates");
-        engine.Guard(*multiplier, "TriggerEntered", [&] { multiplier->TriggerEntered(*ball); });
+        {
+            const FirstLoggedError logged(error);  // what the pass itself reports
+            engine.Guard(*multiplier, "TriggerEntered", [&] { multiplier->TriggerEntered(*ball); });
+        }
         engine.RunFrames(kFramesAfterPass);
     } catch (const ContentError& e) {
         error = e.what();
