@@ -31,7 +31,7 @@ struct LevelRecord {
     double seconds = 0.0;  ///< game seconds from the start of the run to its end
     long frames = 0;
     FormationFigures formation;
-    int leftoverDeer = 0;   ///< deer objects alive at the level's start beyond its herd
+    int leftoverDeer = 0;  ///< deer objects alive at the level's start beyond its herd
     uint64_t poseHash = 0;  ///< PoseHash() of the ball and the herd as the level ended
 };
 

@@ -21,9 +21,7 @@ void InGameText::Destroyed() {
         flow->onScreenLoaded.Unregister(this, &InGameText::OnScreen);
 }
 
-void InGameText::OnScreen(UiWindow*) {
-    Clear();
-}
+void InGameText::OnScreen(UiWindow*) { Clear(); }
 
 void InGameText::Pop(const std::string& grade) {
     niceText->SetText(grade);

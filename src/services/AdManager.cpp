@@ -22,9 +22,7 @@ bool AdManager::HasRewardedVideo() const {
     return CanEverHaveRewardedVideo() && loadingRewardedVideo <= 0.0f;
 }
 
-bool AdManager::CanEverHaveRewardedVideo() const {
-    return Engine::Current().TestMode();
-}
+bool AdManager::CanEverHaveRewardedVideo() const { return Engine::Current().TestMode(); }
 
 void AdManager::ShowRewardedVideo(const void* key, std::function<void()> reward, const char* label) {
     if (!BeginRewardedVideo()) return;

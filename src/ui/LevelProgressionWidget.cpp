@@ -30,8 +30,6 @@ void LevelProgressionWidget::EveryFrame() {
     fill->anchorMax = {_progress, 1.0f};
 }
 
-void LevelProgressionWidget::Describe(TypeBuilder& t) {
-    t.Field("fill", &LevelProgressionWidget::fill);
-}
+void LevelProgressionWidget::Describe(TypeBuilder& t) { t.Field("fill", &LevelProgressionWidget::fill); }
 
 }  // namespace sleigh

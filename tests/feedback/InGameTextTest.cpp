@@ -1,9 +1,10 @@
+#include "feedback/InGameText.h"
+
 #include <gtest/gtest.h>
 
 #include "core/FlowHarness.h"
 #include "core/GameManager.h"
 #include "core/PlaytimeController.h"
-#include "feedback/InGameText.h"
 #include "platform/core/Engine.h"
 #include "platform/tween/TweenPlayer.h"
 #include "platform/ui/TextLabel.h"

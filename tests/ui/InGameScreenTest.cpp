@@ -1,9 +1,10 @@
+#include "ui/InGameScreen.h"
+
 #include <gtest/gtest.h>
 
 #include "core/FlowHarness.h"
 #include "core/PlaytimeController.h"
 #include "platform/ui/TextLabel.h"
-#include "ui/InGameScreen.h"
 #include "ui/VictoryScreen.h"
 
 namespace sleigh {

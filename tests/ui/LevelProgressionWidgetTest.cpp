@@ -1,3 +1,5 @@
+#include "ui/LevelProgressionWidget.h"
+
 #include <gtest/gtest.h>
 
 #include "core/FlowHarness.h"
@@ -6,7 +8,6 @@
 #include "player/FinishTrigger.h"
 #include "player/Player.h"
 #include "player/PlayerController.h"
-#include "ui/LevelProgressionWidget.h"
 
 namespace sleigh {
 namespace {

@@ -20,8 +20,7 @@ EngineConfig Mode(bool testMode) {
 TEST(RewardVideoButtonTest, InTestModeTheIconsFollowTheVideoAvailabilityInTheSameFrame) {
     Engine engine(Mode(true));
     RegisterGameTypes(engine.Registry());
-    engine.Content().Instantiate(engine.Content().Template("templates/ui/hud.json"), Vec3{},
-                                 Quat::Identity());
+    engine.Content().Instantiate(engine.Content().Template("templates/ui/hud.json"), Vec3{}, Quat::Identity());
     SceneObject& watch = *engine.FindObject("Hud/RewardVideoButton/WatchAdIcon");
     SceneObject& loading = *engine.FindObject("Hud/RewardVideoButton/LoadingAdIcon");
     AdManager& ads = AdManager::Instance().Unwrap();
@@ -37,8 +36,7 @@ TEST(RewardVideoButtonTest, InTestModeTheIconsFollowTheVideoAvailabilityInTheSam
 TEST(RewardVideoButtonTest, WhereNoVideoCanEverComeTheButtonIsNotShown) {
     Engine engine(Mode(false));
     RegisterGameTypes(engine.Registry());
-    engine.Content().Instantiate(engine.Content().Template("templates/ui/hud.json"), Vec3{},
-                                 Quat::Identity());
+    engine.Content().Instantiate(engine.Content().Template("templates/ui/hud.json"), Vec3{}, Quat::Identity());
     engine.RunFrames(240, kFrame);
     EXPECT_FALSE(engine.FindObject("Hud/RewardVideoButton")->ActiveSelf()) << "no spinner waiting for ever";
 }

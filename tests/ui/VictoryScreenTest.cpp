@@ -1,3 +1,5 @@
+#include "ui/VictoryScreen.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include "feedback/CoinManager.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiRect.h"
-#include "ui/VictoryScreen.h"
 
 namespace sleigh {
 namespace {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +6,8 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+
+#include <unistd.h>
 
 #include "backends/openal/OpenAlAudio.h"
 
