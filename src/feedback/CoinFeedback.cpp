@@ -65,7 +65,9 @@ void CoinFeedback::EarnCoinFromPosition(int count, Vec3 position, bool isWorldPo
     GetCoinFromPosition(count, position);
 }
 
-void CoinFeedback::GetCoinFromPosition(int count, Vec3 position) {
+void CoinFeedback::GetCoinFromPosition(int count, Vec3 position) { StartBurst(count, position); }
+
+RealTimeSequence CoinFeedback::StartBurst(int count, Vec3 position) {
     const int n = std::clamp(count, 0, PoolSize());
     for (int i = 0; i < n; ++i) {
         SceneNode* idle = FirstIdleEntry();
@@ -73,6 +75,7 @@ void CoinFeedback::GetCoinFromPosition(int count, Vec3 position) {
         StartFeedback(Ref<SceneNode>(idle), position, UiLocalPosition(*finalLocation),
                       totalTime + kStaggerSeconds * static_cast<float>(i));
     }
+    co_return;
 }
 
 Vec3 CoinFeedback::ConvertWorldPositionToUIPosition(Vec3 worldPosition) const {

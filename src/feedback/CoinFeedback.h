@@ -37,7 +37,8 @@ public:
     void FirstFrame() override;
     /// Starts up to `quantity` coins from `position` (canvas-local, or a world point when asked).
     void EarnCoinFromPosition(int quantity, Vec3 position, bool isWorldPosition);
-    /// Starts a burst from a canvas-local point; returns once every coin of it has started.
+    /// Starts a burst from a canvas-local point; returns once every coin of it has started. An error in
+    /// the burst (a missing target) is logged and ends it; it does not reach the caller.
     void GetCoinFromPosition(int quantity, Vec3 position);
     /// The canvas point (from the canvas centre, z = 0) of a world position seen by the main camera.
     Vec3 ConvertWorldPositionToUIPosition(Vec3 worldPosition) const;
@@ -55,6 +56,8 @@ public:
     static void Describe(TypeBuilder& t);
 
 private:
+    /// The burst: a sequence that runs in full within the call, so that its errors stay in it.
+    RealTimeSequence StartBurst(int quantity, Vec3 position);
     /// One coin flight; the image returns to the pool when it arrives.
     RealTimeSequence StartFeedback(Ref<SceneNode> entryTransform, Vec3 position, Vec3 finalPosition,
                                    float flightTime);
