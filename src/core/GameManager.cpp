@@ -28,7 +28,8 @@ void GameManager::Victory() {
     PlaytimeController* controller = _playtimeController.Get();
     if (!controller) return;
     controller->Victory();
-    MarkPlayerVictorious();
+    // The controller refuses the win of a lost level; the player then keeps its state.
+    if (Instance().currentGameState == GameState::VICTORY) MarkPlayerVictorious();
 }
 
 void GameManager::MarkPlayerVictorious() {

@@ -21,7 +21,7 @@ public:
     void Created() override;
     /// The controller's Fail, when there is a controller.
     void Fail();
-    /// The controller's Victory, then the current player's state VICTORY.
+    /// The controller's Victory, then, when the level is won, the current player's state VICTORY.
     void Victory();
 
     bool HasPlaytimeController() const { return _playtimeController.Alive(); }
