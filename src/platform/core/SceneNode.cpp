@@ -64,13 +64,16 @@ uint64_t SceneNode::Refresh() const {
     if (chain == _worldStamp) return chain;
     const Mat4 local = Mat4::TRS(_localPosition, _localRotation, _localScale);
     if (p) {
-        _worldMatrix = p->_worldMatrix.TimesAffine(local);
-        _worldRotation = (p->_worldRotation * _localRotation).Normalized();
-        _worldScale = ScaleAlong(_worldMatrix, _worldRotation);
+        Mat4::MultiplyAffine(p->_worldMatrix, local, _worldMatrix);
+        // Worked out when first asked for: drawing needs only the matrix.
+        _worldRotationKnown = false;
+        _worldScaleKnown = false;
     } else {
         _worldMatrix = local;
         _worldRotation = _localRotation;
         _worldScale = _localScale;
+        _worldRotationKnown = true;
+        _worldScaleKnown = true;
     }
     _worldStamp = chain;
     return chain;
@@ -91,18 +94,31 @@ void SceneNode::SetLocalScale(Vec3 scale) {
     MarkChanged();
 }
 
+// A root's world pose is its local one: read it without building its matrix.
 Vec3 SceneNode::Position() const {
+    if (!Parent()) return _localPosition;
     Refresh();
     return _worldMatrix.Translation();
 }
 
 Quat SceneNode::Rotation() const {
+    if (!Parent()) return _localRotation;
     Refresh();
+    if (!_worldRotationKnown) {
+        const SceneNode* p = Parent();
+        _worldRotation = p ? (p->Rotation() * _localRotation).Normalized() : _localRotation;
+        _worldRotationKnown = true;
+    }
     return _worldRotation;
 }
 
 Vec3 SceneNode::LossyScale() const {
-    Refresh();
+    if (!Parent()) return _localScale;
+    const Quat rotation = Rotation();
+    if (!_worldScaleKnown) {
+        _worldScale = ScaleAlong(_worldMatrix, rotation);
+        _worldScaleKnown = true;
+    }
     return _worldScale;
 }
 
@@ -179,7 +195,7 @@ Vec3 SceneNode::InverseTransformPoint(Vec3 world) const {
     Mat4 inverse;
     if (_worldMatrix.InverseAffine(inverse)) return inverse.TransformPoint(world);
     // Scaled to nothing along an axis: that axis maps back to 0.
-    return DivideSafe(_worldRotation.Inverse() * (world - _worldMatrix.Translation()), _worldScale);
+    return DivideSafe(Rotation().Inverse() * (world - _worldMatrix.Translation()), LossyScale());
 }
 
 }  // namespace sleigh

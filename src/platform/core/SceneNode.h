@@ -81,6 +81,9 @@ private:
     mutable Mat4 _worldMatrix{};
     mutable Quat _worldRotation{};
     mutable Vec3 _worldScale{1.0f, 1.0f, 1.0f};
+    // Under a parent, the world rotation and scale are worked out when first asked for.
+    mutable bool _worldRotationKnown = true;
+    mutable bool _worldScaleKnown = true;
 };
 
 }  // namespace sleigh

@@ -14,15 +14,16 @@ struct Mat4 {
     float m[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
 
     static Mat4 Identity() { return {}; }
+    /// Translation, rotation (a unit quaternion) and scale, applied scale first.
     static Mat4 TRS(Vec3 t, Quat r, Vec3 s) {
+        const float xx = r.x * r.x, yy = r.y * r.y, zz = r.z * r.z;
+        const float xy = r.x * r.y, xz = r.x * r.z, yz = r.y * r.z;
+        const float wx = r.w * r.x, wy = r.w * r.y, wz = r.w * r.z;
         Mat4 out;
-        const Vec3 cx = r * Vec3{s.x, 0, 0};
-        const Vec3 cy = r * Vec3{0, s.y, 0};
-        const Vec3 cz = r * Vec3{0, 0, s.z};
-        out.m[0][0] = cx.x; out.m[0][1] = cx.y; out.m[0][2] = cx.z; out.m[0][3] = 0;
-        out.m[1][0] = cy.x; out.m[1][1] = cy.y; out.m[1][2] = cy.z; out.m[1][3] = 0;
-        out.m[2][0] = cz.x; out.m[2][1] = cz.y; out.m[2][2] = cz.z; out.m[2][3] = 0;
-        out.m[3][0] = t.x;  out.m[3][1] = t.y;  out.m[3][2] = t.z;  out.m[3][3] = 1;
+        out.m[0][0] = (1 - 2 * (yy + zz)) * s.x; out.m[0][1] = 2 * (xy + wz) * s.x; out.m[0][2] = 2 * (xz - wy) * s.x;
+        out.m[1][0] = 2 * (xy - wz) * s.y; out.m[1][1] = (1 - 2 * (xx + zz)) * s.y; out.m[1][2] = 2 * (yz + wx) * s.y;
+        out.m[2][0] = 2 * (xz + wy) * s.z; out.m[2][1] = 2 * (yz - wx) * s.z; out.m[2][2] = (1 - 2 * (xx + yy)) * s.z;
+        out.m[3][0] = t.x;  out.m[3][1] = t.y;  out.m[3][2] = t.z;
         return out;
     }
     Mat4 operator*(const Mat4& o) const {
@@ -45,11 +46,22 @@ struct Mat4 {
     /// The product with `o` where both are affine (last row 0 0 0 1): a 3x4 product.
     Mat4 TimesAffine(const Mat4& o) const {
         Mat4 r;
-        for (int c = 0; c < 4; ++c)
-            for (int row = 0; row < 3; ++row)
-                r.m[c][row] = m[0][row] * o.m[c][0] + m[1][row] * o.m[c][1] + m[2][row] * o.m[c][2] +
-                              (c == 3 ? m[3][row] : 0.0f);
+        MultiplyAffine(*this, o, r);
         return r;
+    }
+    /// out = a x b for affine a and b; `out` must be neither of them.
+    static void MultiplyAffine(const Mat4& a, const Mat4& b, Mat4& out) {
+        for (int c = 0; c < 4; ++c) {
+            const float x = b.m[c][0], y = b.m[c][1], z = b.m[c][2];
+            out.m[c][0] = a.m[0][0] * x + a.m[1][0] * y + a.m[2][0] * z;
+            out.m[c][1] = a.m[0][1] * x + a.m[1][1] * y + a.m[2][1] * z;
+            out.m[c][2] = a.m[0][2] * x + a.m[1][2] * y + a.m[2][2] * z;
+            out.m[c][3] = 0.0f;
+        }
+        out.m[3][0] += a.m[3][0];
+        out.m[3][1] += a.m[3][1];
+        out.m[3][2] += a.m[3][2];
+        out.m[3][3] = 1.0f;
     }
     /// The inverse of an affine matrix; false (and `out` untouched) when its 3x3 part is singular, as
     /// for a node scaled to nothing along an axis.
