@@ -19,7 +19,8 @@ public:
     /// Calls onCoinChange, then stores balance + coinIncrease (no validation: negative lowers it). A
     /// balance past the 32-bit range stops at its end, with a warning in the log.
     void EarnCoins(int coinIncrease);
-    /// Calls onCoinChange, then stores balance - coinDecrease (no overdraw check); held in range the same way.
+    /// Calls onCoinChange, then stores balance - coinDecrease (no overdraw check), held in range the same
+    /// way.
     void SpendCoins(int coinDecrease);
     void EarnCoins() { EarnCoins(kFixedAmount); }
     void SpendCoins() { SpendCoins(kFixedAmount); }

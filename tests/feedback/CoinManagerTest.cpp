@@ -110,8 +110,10 @@ TEST_F(CoinManagerTest, ChangesPastTheIntegerLimitsSaturateAndAreLogged) {
 TEST_F(CoinManagerTest, TheFixedAmountCommandsAreBoundFromContentByTheirNames) {
     const char* scene = R"({"objects": [
       {"name": "Wallet", "components": [{"type": "CoinManager"}]},
-      {"name": "Earn", "components": [{"type": "Button", "onClick": [{"target": "Wallet", "call": "EarnCoins"}]}]},
-      {"name": "Spend", "components": [{"type": "Button", "onClick": [{"target": "Wallet", "call": "SpendCoins"}]}]},
+      {"name": "Earn", "components": [
+        {"type": "Button", "onClick": [{"target": "Wallet", "call": "EarnCoins"}]}]},
+      {"name": "Spend", "components": [
+        {"type": "Button", "onClick": [{"target": "Wallet", "call": "SpendCoins"}]}]},
       {"name": "EarnTen", "components": [
         {"type": "Button", "onClick": [{"target": "Wallet", "call": "EarnCoins", "args": [10]}]}]}]})";
     for (auto& root : engine.Content().BuildFromText(scene, "wallet-test"))

@@ -20,10 +20,18 @@ struct Mat4 {
         const float xy = r.x * r.y, xz = r.x * r.z, yz = r.y * r.z;
         const float wx = r.w * r.x, wy = r.w * r.y, wz = r.w * r.z;
         Mat4 out;
-        out.m[0][0] = (1 - 2 * (yy + zz)) * s.x; out.m[0][1] = 2 * (xy + wz) * s.x; out.m[0][2] = 2 * (xz - wy) * s.x;
-        out.m[1][0] = 2 * (xy - wz) * s.y; out.m[1][1] = (1 - 2 * (xx + zz)) * s.y; out.m[1][2] = 2 * (yz + wx) * s.y;
-        out.m[2][0] = 2 * (xz + wy) * s.z; out.m[2][1] = 2 * (yz - wx) * s.z; out.m[2][2] = (1 - 2 * (xx + yy)) * s.z;
-        out.m[3][0] = t.x;  out.m[3][1] = t.y;  out.m[3][2] = t.z;
+        out.m[0][0] = (1 - 2 * (yy + zz)) * s.x;
+        out.m[0][1] = 2 * (xy + wz) * s.x;
+        out.m[0][2] = 2 * (xz - wy) * s.x;
+        out.m[1][0] = 2 * (xy - wz) * s.y;
+        out.m[1][1] = (1 - 2 * (xx + zz)) * s.y;
+        out.m[1][2] = 2 * (yz + wx) * s.y;
+        out.m[2][0] = 2 * (xz + wy) * s.z;
+        out.m[2][1] = 2 * (yz - wx) * s.z;
+        out.m[2][2] = (1 - 2 * (xx + yy)) * s.z;
+        out.m[3][0] = t.x;
+        out.m[3][1] = t.y;
+        out.m[3][2] = t.z;
         return out;
     }
     Mat4 operator*(const Mat4& o) const {
