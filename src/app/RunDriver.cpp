@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/GameSession.h"
+#include "app/PoseHash.h"
 #include "core/LevelManager.h"
 #include "core/SceneController.h"
 #include "course/MultiplierObject.h"
@@ -11,6 +12,7 @@
 #include "feedback/CoinManager.h"
 #include "feedback/InGameText.h"
 #include "herd/PlayerSanta.h"
+#include "platform/audio/AudioService.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/TweenPlayer.h"
@@ -54,6 +56,10 @@ void RunDriver::AfterFrame() {
         CountGates();
         CountLanding();
     }
+    if (_soundsOpen && _state == GameManager::GameState::MENU) {
+        const CoinFeedback* coins = CoinFeedback::Instance().Get();
+        if (!coins || coins->BusyCount() == 0) CloseSounds();
+    }
     const auto& options = _session.Options();
     if (options.frames && engine.time.frameCount >= *options.frames) _finished = true;
     if (options.levels && _ended >= *options.levels && !_inLevel) {
@@ -75,6 +81,8 @@ void RunDriver::OnStateChanged(GameManager::GameState, GameManager::GameState to
     if (to == S::INGAME) {
         // The coins of the page before have landed by the time the next run starts.
         if (!_levels.empty() && _levels.back().coins < 0) _levels.back().coins = CurrentCoins();
+        CloseSounds();
+        _soundsAtStart = engine.Audio().StartedCounts();
         _current = LevelRecord{};
         _current.level = LevelManager::Instance().Level();
         _current.scene =
@@ -93,8 +101,10 @@ void RunDriver::OnStateChanged(GameManager::GameState, GameManager::GameState to
         _current.herd = CurrentHerd();
         _current.seconds = engine.time.time - _levelStartTime;
         _current.frames = engine.time.frameCount - _levelStartFrame;
+        _current.poseHash = PoseHash();
         _current.coins = -1;  // filled when the page is left
         _levels.push_back(_current);
+        _soundsOpen = true;
         _inLevel = false;
         ++_ended;
         _lastEndTime = engine.time.time;
@@ -166,9 +176,21 @@ int RunDriver::CurrentCoins() const {
     return CoinManager::Instance().coinCurrency.Value();
 }
 
+void RunDriver::CloseSounds() {
+    if (!_soundsOpen || _levels.empty()) return;
+    _soundsOpen = false;
+    std::map<std::string, int>& sounds = _levels.back().sounds;
+    for (const auto& [audioId, count] : _session.GetEngine().Audio().StartedCounts()) {
+        const auto before = _soundsAtStart.find(audioId);
+        const int started = count - (before != _soundsAtStart.end() ? before->second : 0);
+        if (started > 0) sounds[audioId] = started;
+    }
+}
+
 int RunDriver::Finish() {
     for (LevelRecord& r : _levels)
         if (r.coins < 0) r.coins = CurrentCoins();
+    CloseSounds();
     const auto& options = _session.Options();
     if (options.report.empty()) return 0;
     const std::string text = WriteRunReport(_levels, options.seed);

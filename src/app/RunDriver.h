@@ -47,6 +47,8 @@ private:
     void CountLanding();
     int CurrentHerd() const;
     int CurrentCoins() const;
+    /// The sounds started since the run of the last level began go into its record.
+    void CloseSounds();
 
     GameSession& _session;
     std::unique_ptr<AutoplayBot> _bot;
@@ -62,6 +64,8 @@ private:
     int _ended = 0;
     bool _finished = false;
     double _lastEndTime = 0.0;
+    std::map<std::string, int> _soundsAtStart;  ///< the audio front's counts when the run began
+    bool _soundsOpen = false;                   ///< the last record still gathers its page's sounds
     /// A gate of the level being played, the level's own or one placed by a boosted take-off.
     struct TrackedGate {
         Ref<MultiplierObject> gate;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "app/Fnv1a.h"
+
 namespace sleigh {
 
 std::string WriteRunReport(const std::vector<LevelRecord>& levels, unsigned long long seed) {
@@ -21,11 +23,13 @@ std::string WriteRunReport(const std::vector<LevelRecord>& levels, unsigned long
         l["bonusGatesPassed"] = r.bonusGatesPassed;
         l["landings"] = {{"BAD", r.landingsBad}, {"SMOOTH", r.landingsSmooth}, {"NICE", r.landingsNice}};
         l["coins"] = r.coins;
+        l["sounds"] = r.sounds;
         // Fixed decimals keep the text identical between runs of the same seed.
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.3f", r.seconds);
         l["seconds"] = nlohmann::ordered_json::parse(seconds);
         l["frames"] = r.frames;
+        l["poseHash"] = Fnv1a::Text(r.poseHash);
         list.push_back(std::move(l));
         won += r.result == "victory" ? 1 : 0;
     }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,8 +19,10 @@ struct LevelRecord {
     int landingsSmooth = 0;
     int landingsNice = 0;
     int coins = 0;         ///< coin balance once the level's page was left and its reward coins had landed
+    std::map<std::string, int> sounds;  ///< sounds started from the start of the run until then, by id
     double seconds = 0.0;  ///< game seconds from the start of the run to its end
     long frames = 0;
+    uint64_t poseHash = 0;  ///< PoseHash() of the ball and the herd as the level ended
 };
 
 /// The JSON report of a run: one entry per level that ended, in order. Deterministic text for a seed.

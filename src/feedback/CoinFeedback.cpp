@@ -4,6 +4,7 @@
 
 #include "feedback/CoinManager.h"
 #include "feedback/CoinWidget.h"
+#include "feedback/SoundManager.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeBuilder.h"
 #include "platform/core/Engine.h"
@@ -103,6 +104,7 @@ RealTimeSequence CoinFeedback::StartFeedback(Ref<SceneNode> entryTransform, Vec3
     }
     CoinManager::Instance().EarnCoins(1);
     coinWidget->UpdateWidget();
+    SoundManager::Instance().PlayAudioWithPitch("Coin");  // a burst is heard climbing as it lands
     entryTransform->Owner().SetActive(false);
 }
 

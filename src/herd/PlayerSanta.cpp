@@ -4,6 +4,7 @@
 #include <climits>
 #include <string>
 
+#include "feedback/SoundManager.h"
 #include "feedback/VibrationManager.h"
 #include "herd/DeersCounter.h"
 #include "herd/PositionTracking.h"
@@ -89,9 +90,12 @@ void PlayerSanta::CreateNew() {
     ++multiplierQuantity;
     deersCounter->tween->Play();
     ShowQuantity();
-    SceneObject& clone =
-        Engine::Current().Content().Instantiate(deer, mainTransform->Position(), Quat::Identity());
+    // The deer live in the head's own scene, so they go with it when its level is unloaded.
+    Engine& engine = Engine::Current();
+    Scene& scene = Owner().GetScene() ? *Owner().GetScene() : engine.ActiveScene();
+    SceneObject& clone = engine.Content().Instantiate(deer, mainTransform->Position(), Quat::Identity(), scene);
     instantiatedList.push_back(Ref<SceneNode>(clone.Node()));
+    SoundManager::Instance().PlayAudioWithPitch("Deer");  // a gate's deer are heard climbing, one by one
 }
 
 void PlayerSanta::RemoveLast() {

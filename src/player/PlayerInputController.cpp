@@ -7,6 +7,7 @@
 
 #include "course/MultiplierObject.h"
 #include "feedback/InGameText.h"
+#include "feedback/SoundManager.h"
 #include "feedback/VibrationManager.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeBuilder.h"
@@ -48,6 +49,19 @@ constexpr float kSteepClimb = -10.0f;
 constexpr float kIncrmStep = 0.005f;
 constexpr float kIncrmMax = 0.06f;
 constexpr float kIncrmFallback = 0.01f;
+/// Pitch of the take-off sound of a boosted take-off.
+constexpr float kBoostedJumpPitch = 1.25f;
+/// Semitones the landing sound climbs per good landing of a run, and the most it climbs.
+constexpr float kLandingStepSemitones = 2.0f;
+constexpr float kLandingMaxSemitones = 12.0f;
+
+/// Pitch of the landing sound for a run of `run` good landings: 1 for the first ("SMOOTH"), one step higher
+/// for each "NICE" after it.
+float LandingPitch(int run) {
+    const float semitones =
+        std::min(kLandingStepSemitones * static_cast<float>(run - 1), kLandingMaxSemitones);
+    return std::exp2(std::max(semitones, 0.0f) / 12.0f);
+}
 
 /// The rotation a template is authored with (a live object's local rotation, or the file's Euler angles).
 Quat TemplateRotation(const ObjectTemplate& tmpl) {
@@ -146,7 +160,11 @@ void PlayerInputController::Fly() {
     dustParticle->Stop();
     isFlying = true;
     const Vec3 v = rbd->Velocity();
-    if (v.y > perfectFlyVelocity && perfectSlides >= 1) {
+    const bool boosted = v.y > perfectFlyVelocity && perfectSlides >= 1;
+    // The first take-off comes while the ball is still held on the menu: that one is not heard.
+    if (!rbd->IsKinematic())
+        SoundManager::Instance().PlayAudioAtPitch("Jump", boosted ? kBoostedJumpPitch : 1.0f);
+    if (boosted) {
         rbd->SetVelocity(v * (incrmSpeed * static_cast<float>(perfectSlides) + 1.0f));
         CalculateBallPosition();
         perfectExplosion->Play();
@@ -160,14 +178,20 @@ void PlayerInputController::CalculateBallPosition() {
     const Vec3 p = Node().Position() + v * t + (Physics::Gravity() * (0.5f * t)) * t;
     Engine& engine = Engine::Current();
     const Quat rotation = TemplateRotation(multiplierTemplate);
-    SceneObject& gate = engine.Content().Instantiate(multiplierTemplate, p, rotation);
+    // The gate belongs to the ball's level and goes with it.
+    Scene& scene = Owner().GetScene() ? *Owner().GetScene() : engine.ActiveScene();
+    SceneObject& gate = engine.Content().Instantiate(multiplierTemplate, p, rotation, scene);
     Ref<MultiplierObject> multiplier = gate.GetComponent<MultiplierObject>();
     multiplier->setup = true;
     multiplier->ForcePositive(2 * perfectSlides);
 }
 
 void PlayerInputController::Land(Vec3 normal) {
-    if (airTime >= kGradedAirTime) GradeLanding(normal);
+    if (airTime >= kGradedAirTime) {
+        GradeLanding(normal);
+    } else {
+        SoundManager::Instance().PlayAudio("Land");
+    }
     VibrationManager::Instance().SmallVibration();
     isFlying = false;
     dustParticle->Play();
@@ -181,6 +205,7 @@ void PlayerInputController::GradeLanding(Vec3 normal) {
         rbd->SetVelocity(Vec3::Zero());
         perfectSlides = 0;
         VibrationManager::Instance().MediumVibration();
+        SoundManager::Instance().PlayAudio("Bad");
         InGameText& text = InGameText::Instance().Unwrap();
         text.niceText->SetText("BAD");
         PopGrade(*text.tween);
@@ -188,6 +213,7 @@ void PlayerInputController::GradeLanding(Vec3 normal) {
         return;
     }
     perfectSlides = perfectSlides + 1;
+    SoundManager::Instance().PlayAudioAtPitch("Land", LandingPitch(perfectSlides));
     InGameText& text = InGameText::Instance().Unwrap();
     text.niceText->SetText(perfectSlides >= 2 ? "NICE x" + std::to_string(perfectSlides) : "SMOOTH");
     PopGrade(*text.tween);

@@ -1,11 +1,11 @@
 #include "ui/VictoryScreen.h"
 
 #include "core/PlaytimeController.h"
+#include "feedback/CoinManager.h"
+#include "feedback/SoundManager.h"
 #include "platform/content/TypeBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
-
-#include "feedback/CoinManager.h"
 
 namespace sleigh {
 
@@ -16,7 +16,10 @@ void VictoryScreen::Created() { instance = this; }
 // Run like a real-time sequence with no pause: it completes inside the call and an error is logged, never
 // raised to the caller. The guard gives that without a coroutine frame per switch.
 void VictoryScreen::Show() {
-    Engine::Current().Guard(*this, "Show", [this] { UiWindow::Show(); });
+    Engine::Current().Guard(*this, "Show", [this] {
+        UiWindow::Show();
+        SoundManager::Instance().PlayAudio("Win");
+    });
 }
 
 void VictoryScreen::EarnCoinsFromVictory(int value) {

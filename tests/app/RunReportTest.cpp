@@ -27,8 +27,10 @@ TEST(RunReportTest, EachLevelListsItsFiguresInAFixedOrder) {
                     .landingsSmooth = 2,
                     .landingsNice = 5,
                     .coins = 40,
+                    .sounds = {{"Gate", 3}, {"Coin", 20}},
                     .seconds = 38.26666,
-                    .frames = 2296};
+                    .frames = 2296,
+                    .poseHash = 0x0123456789abcdefull};
     LevelRecord lost = won;
     lost.result = "failed";
     const std::string text = WriteRunReport({won, lost}, 7);
@@ -38,16 +40,18 @@ TEST(RunReportTest, EachLevelListsItsFiguresInAFixedOrder) {
     EXPECT_EQ(report["won"], 1);
     EXPECT_EQ(report["played"], 2);
     const auto& level = report["levels"][0];
-    EXPECT_EQ(Keys(level),
-              (std::vector<std::string>{"level", "scene", "result", "herd", "gatesPassed", "boostedTakeOffs",
-                                        "bonusGatesPassed", "landings", "coins", "seconds", "frames"}));
+    EXPECT_EQ(Keys(level), (std::vector<std::string>{"level", "scene", "result", "herd", "gatesPassed",
+                                                     "boostedTakeOffs", "bonusGatesPassed", "landings",
+                                                     "coins", "sounds", "seconds", "frames", "poseHash"}));
     EXPECT_EQ(level["boostedTakeOffs"], 2);
     EXPECT_EQ(level["bonusGatesPassed"], 1);
     EXPECT_EQ(Keys(level["landings"]), (std::vector<std::string>{"BAD", "SMOOTH", "NICE"}));
     EXPECT_EQ(level["landings"]["NICE"], 5);
+    EXPECT_EQ(level["sounds"], nlohmann::ordered_json::parse(R"({"Coin": 20, "Gate": 3})"));
     // Seconds are written with three decimals, so the text of a seed never differs between runs.
     EXPECT_NE(text.find("\"seconds\": 38.267,"), std::string::npos) << text;
     EXPECT_EQ(report["levels"][1]["result"], "failed");
+    EXPECT_EQ(level["poseHash"], "0123456789abcdef");  // all 16 digits, leading zeros kept
 }
 
 }  // namespace

@@ -66,11 +66,14 @@ TEST(PlaytimeControllerCycle, WinThenDeclineLoadsTheNextLevel) {
     EXPECT_EQ(Phase(), State::VICTORY);
     EXPECT_EQ(game.engine.Prefs().GetInt("Level"), 1);
     EXPECT_EQ(game.haptics.Count(HapticKind::Success), 1);
+    EXPECT_EQ(game.audio.PlayCount("Win"), 1);
     EXPECT_TRUE(VictoryScreen::instance->Owner().ActiveSelf());
     EXPECT_FALSE(InGameScreen::instance->Owner().ActiveSelf());
+    EXPECT_EQ(game.audio.PlayCount("Click"), 0) << "the tap that started the run hit no button";
 
     game.TapAt(FlowHarness::ScreenOf(kNoThanksButton));
     EXPECT_EQ(Phase(), State::MENU) << "the decline button goes back to the menu";
+    EXPECT_EQ(game.audio.PlayCount("Click"), 1);
     EXPECT_EQ(MenuLabel(), "LEVEL 2");
     EXPECT_EQ(game.engine.FindScene(1), nullptr) << "the won level's scene is unloaded";
     EXPECT_NE(game.engine.FindScene(2), nullptr);

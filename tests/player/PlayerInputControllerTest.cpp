@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "backends/headless/RecordingAudio.h"
 #include "backends/headless/RecordingHaptics.h"
 #include "backends/headless/ScriptedInput.h"
 #include "core/GameTypes.h"
 #include "course/MultiplierObject.h"
 #include "feedback/InGameText.h"
+#include "platform/audio/AudioService.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/haptics/HapticsService.h"
@@ -54,6 +56,7 @@ protected:
     void SetUp() override {
         RegisterGameTypes(engine.Registry());
         engine.Haptics().SetBackend(&haptics);
+        engine.Audio().SetBackend(&audio);
         engine.SetInputSource(&input);
         menu = &engine.CreateObject("Menu").AddComponent<MenuScreen>();
         inGame = &engine.CreateObject("InGame").AddComponent<InGameScreen>();
@@ -111,6 +114,16 @@ protected:
         ball->Node().SetRotation(Quat::Identity());
     }
 
+    /// The id of the last sound played ("" for none) and the pitch it sounds at.
+    std::string LastSound() const { return audio.Plays().empty() ? "" : audio.Plays().back().audioId; }
+    float LastPitch() const {
+        if (audio.Plays().empty()) return 0.0f;
+        float pitch = audio.Plays().back().pitch;
+        for (const auto& change : audio.PitchChanges())
+            if (change.voice == audio.Plays().back().voice) pitch = change.pitch;
+        return pitch;
+    }
+
     std::vector<MultiplierObject*> PlacedGates() {
         std::vector<MultiplierObject*> all;
         engine.FindAll(all, true);
@@ -120,6 +133,7 @@ protected:
 
     Engine engine;
     RecordingHaptics haptics;
+    RecordingAudio audio;
     ScriptedInput input;
     MenuScreen* menu = nullptr;
     InGameScreen* inGame = nullptr;
@@ -140,6 +154,7 @@ TEST_F(PlayerInputControllerTest, FirstFrameTakesOffFrozenAndTheScreensFreezeAnd
     EXPECT_EQ(haptics.Count(HapticKind::LightImpact), 1);
     EXPECT_FLOAT_EQ(ctrl->IncrmSpeed(), 0.015f);
     EXPECT_TRUE(body->IsKinematic());
+    EXPECT_EQ(audio.PlayCount("Jump"), 0) << "the take-off of the ball held on the menu is not heard";
 
     inGame->onShow.Call();
     EXPECT_FALSE(body->IsKinematic());
@@ -194,6 +209,7 @@ TEST_F(PlayerInputControllerTest, AirTimeDecidesBetweenNoLandingPlainLandingAndG
     };
     const Case cases[] = {
         {0.5f, false, false}, {0.7f, true, false}, {0.99f, true, false}, {1.0f, true, true}};
+    const float niceX2 = std::exp2(2.0f / 12.0f);  // a whole tone above the first good landing
     for (const Case& c : cases) {
         SCOPED_TRACE(c.airTime);
         Airborne(c.airTime);
@@ -201,7 +217,10 @@ TEST_F(PlayerInputControllerTest, AirTimeDecidesBetweenNoLandingPlainLandingAndG
         niceText->SetText("");
         dust->Stop();
         haptics.Clear();
+        audio.ClearPlays();
         ctrl->CollisionBegan(ContactWithNormal(Vec3::Up()));
+        EXPECT_EQ(LastSound(), c.lands ? "Land" : "");
+        if (c.lands) EXPECT_FLOAT_EQ(LastPitch(), c.graded ? niceX2 : 1.0f);
         EXPECT_EQ(ctrl->collCount, 1);
         EXPECT_EQ(ctrl->isFlying, !c.lands);
         EXPECT_EQ(ctrl->endedCollider, !c.lands);
@@ -219,11 +238,15 @@ TEST_F(PlayerInputControllerTest, LandingGradeFollowsTheAngleAndTheRun) {
         const char* text;
         int runAfter;
         bool stopped;
+        const char* sound;
+        float semitones;  ///< of the landing sound above its own pitch: a whole tone per "NICE", an octave at
+                          ///< most
     };
-    const Case cases[] = {{30.0f, 0, "SMOOTH", 1, false},
-                          {30.0f, 1, "NICE x2", 2, false},
-                          {45.0f, 4, "NICE x5", 5, false},
-                          {50.0f, 2, "BAD", 0, true}};
+    const Case cases[] = {{30.0f, 0, "SMOOTH", 1, false, "Land", 0.0f},
+                          {30.0f, 1, "NICE x2", 2, false, "Land", 2.0f},
+                          {45.0f, 4, "NICE x5", 5, false, "Land", 8.0f},
+                          {10.0f, 9, "NICE x10", 10, false, "Land", 12.0f},
+                          {50.0f, 2, "BAD", 0, true, "Bad", 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angle);
         SCOPED_TRACE(c.runBefore);
@@ -235,8 +258,12 @@ TEST_F(PlayerInputControllerTest, LandingGradeFollowsTheAngleAndTheRun) {
         tween->Stop();
         tween->PlayAt(0.0f);
         haptics.Clear();
+        audio.ClearPlays();
         ctrl->CollisionBegan(ContactWithNormal(TiltedNormal(c.angle)));
         EXPECT_EQ(niceText->Text(), c.text);
+        EXPECT_EQ(audio.Plays().size(), 1u);
+        EXPECT_EQ(LastSound(), c.sound);
+        EXPECT_NEAR(LastPitch(), std::exp2(c.semitones / 12.0f), 1e-5f);
         EXPECT_EQ(ctrl->perfectSlides, c.runAfter);
         EXPECT_TRUE(tween->IsPlaying());
         EXPECT_FALSE(ctrl->isFlying);
@@ -276,6 +303,8 @@ TEST_F(PlayerInputControllerTest, FastTakeOffWithARunIsBoostedAndPlacesAGateOnTh
         ExpectNear(body->Velocity(), v * factor);
         EXPECT_EQ(explosion->IsPlaying(), c.boosted);
         EXPECT_EQ(trail->IsPlaying(), c.boosted);
+        EXPECT_EQ(LastSound(), "Jump");
+        EXPECT_FLOAT_EQ(LastPitch(), c.boosted ? 1.25f : 1.0f) << "a boosted take-off sounds higher";
 
         const std::vector<MultiplierObject*> gates = PlacedGates();
         ASSERT_EQ(gates.size(), gatesBefore + (c.boosted ? 1 : 0));

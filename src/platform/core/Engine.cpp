@@ -93,6 +93,7 @@ void Engine::RunFrame(double realSeconds) {
     RunTimedWork();
     _social->DeliverPending();
     for (auto& system : _systems) system->LateFrame();
+    _audio->EndFrame(time.realtimeSinceStartup);
     RunDestroys();
 }
 

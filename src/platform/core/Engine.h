@@ -45,7 +45,7 @@ enum class LoadMode { Single, Additive };
 /// (PhysicsStep hooks, then each system's FixedStep) as many as fit, interpolated bodies at their simulated
 /// pose during them and blended between the last two after them; FirstFrame then EveryFrame of every
 /// active behaviour in hierarchy order; real-time sequences, delayed calls, frame sequences; systems'
-/// LateFrame; due destroys.
+/// LateFrame; the audio front's fades and listener; due destroys.
 class Engine {
 public:
     explicit Engine(EngineConfig config = {});

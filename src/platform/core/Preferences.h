@@ -20,6 +20,8 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
+    /// Every key with its value, in key order.
+    const std::map<std::string, int, std::less<>>& Values() const { return _values; }
     const std::filesystem::path& File() const { return _file; }
     /// True when the last write reached the disk.
     bool LastWriteSucceeded() const { return _lastWriteOk; }
