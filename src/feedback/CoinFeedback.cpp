@@ -75,21 +75,24 @@ void CoinFeedback::EarnCoinFromPosition(int count, Vec3 position, bool isWorldPo
     GetCoinFromPosition(count, position);
 }
 
-void CoinFeedback::GetCoinFromPosition(int count, Vec3 position) {
-    if (count <= 0) return;
+void CoinFeedback::GetCoinFromPosition(int count, Vec3 position) { StartBurst(count, position); }
+
+RealTimeSequence CoinFeedback::StartBurst(int count, Vec3 position) {
+    if (count <= 0) co_return;
     // Every coin asked for is credited: the free images share the amount between them (the first ones one
     // more when it does not divide), and with none free the coins are credited at once.
     const int flying = std::min(count, PoolSize() - BusyCount());
     if (flying <= 0) {
         CoinManager::Instance().EarnCoins(count);
         coinWidget->UpdateWidget();
-        return;
+        co_return;
     }
     for (int i = 0; i < flying; ++i) {
         const int share = count / flying + (i < count % flying ? 1 : 0);
         StartFeedback(Ref<SceneNode>(FirstIdleEntry()), position, UiLocalPosition(*finalLocation),
                       totalTime + kStaggerSeconds * static_cast<float>(i), share);
     }
+    co_return;
 }
 
 Vec3 CoinFeedback::ConvertWorldPositionToUIPosition(Vec3 worldPosition) const {

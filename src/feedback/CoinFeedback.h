@@ -42,7 +42,8 @@ public:
     /// Awards `quantity` coins flying from `position` (canvas-local, or a world point when asked).
     void EarnCoinFromPosition(int quantity, Vec3 position, bool isWorldPosition);
     /// Starts a burst from a canvas-local point: up to one image per coin, as many as are free, sharing
-    /// the amount (credited at once when none is free); returns once every image of it has started.
+    /// the amount (credited at once when none is free); returns once every image of it has started. An
+    /// error in the burst (a missing target) is logged and ends it; it does not reach the caller.
     void GetCoinFromPosition(int quantity, Vec3 position);
     /// The canvas point (from the canvas centre, z = 0) of a world position seen by the main camera.
     Vec3 ConvertWorldPositionToUIPosition(Vec3 worldPosition) const;
@@ -62,6 +63,8 @@ public:
     static void Describe(TypeBuilder& t);
 
 private:
+    /// The burst: a sequence that runs in full within the call, so that its errors stay in it.
+    RealTimeSequence StartBurst(int quantity, Vec3 position);
     /// One image's flight, crediting `coins` when it arrives; the image then returns to the pool.
     RealTimeSequence StartFeedback(Ref<SceneNode> entryTransform, Vec3 position, Vec3 finalPosition,
                                    float flightTime, int coins);

@@ -9,6 +9,8 @@
 #include "platform/core/Preferences.h"
 #include "platform/core/Time.h"
 #include "platform/ui/TextLabel.h"
+#include "player/Player.h"
+#include "player/PlayerController.h"
 #include "ui/FailedScreen.h"
 #include "ui/InGameScreen.h"
 #include "ui/MenuScreen.h"
@@ -164,6 +166,24 @@ TEST(PlaytimeControllerVictory, AFallAfterTheWinOrASecondFallChangesNothing) {
         {"Start", "0"}, {"Complete", "0"}, {"Start", "1"}, {"Fail", "1"}};
     EXPECT_EQ(Progressions(game), expected);
     EXPECT_EQ(game.haptics.Count(HapticKind::Failure), 1);
+}
+
+// A ball that has fallen may still reach the finish volume or a finish step: a lost level stays lost.
+TEST(PlaytimeControllerVictory, ALostLevelCannotBeWon) {
+    FlowHarness game;
+    game.TapAt(FlowHarness::ScreenOf(kEmptySpot));
+    GameManager::Instance().Fail();
+    PlaytimeController::instance->Victory();  // the finish volume
+    GameManager::Instance().Victory();        // the first finish step
+    game.Frames(10);
+    EXPECT_EQ(Phase(), State::FAILED);
+    EXPECT_TRUE(FailedScreen::instance->Owner().ActiveSelf());
+    EXPECT_FALSE(VictoryScreen::instance->Owner().ActiveSelf());
+    EXPECT_EQ(game.engine.Prefs().GetInt("Level"), 0);
+    const std::vector<std::pair<std::string, std::string>> expected{{"Start", "0"}, {"Fail", "0"}};
+    EXPECT_EQ(Progressions(game), expected);
+    EXPECT_EQ(game.haptics.Count(HapticKind::Success), 0);
+    EXPECT_NE(PlayerController::instance->currentPlayer->playerState, Player::PlayerState::VICTORY);
 }
 
 TEST(PlaytimeControllerPrefs, DeletePrefsErasesLevelAndCoins) {

@@ -64,6 +64,18 @@ protected:
     Engine engine;
 };
 
+// An award is called from gameplay code (a victory control); a burst that cannot find where the coins
+// go is logged as the burst's own error and ends there.
+TEST_F(CoinFeedbackTest, AMissingTargetIsLoggedAndNotPassedToTheCaller) {
+    CoinFeedback& feedback = Load(5);
+    feedback.finalLocation.Reset();
+    LogCapture log;
+    EXPECT_NO_THROW(CoinManager::Instance().EarnCoinFromPosition(3, {}, false));
+    EXPECT_EQ(log.ErrorCount(), 1) << log.Text();
+    engine.RunFrames(60, kFrame);
+    EXPECT_EQ(Balance(), 0);
+}
+
 TEST_F(CoinFeedbackTest, PoolIsMadeOnceUnderTheTemplatesParentAndStartsIdle) {
     CoinFeedback& feedback = Load(20);
     SceneObject& container = *engine.FindObject("Canvas/Flying");
