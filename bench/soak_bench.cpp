@@ -6,11 +6,12 @@
 //   soak_bench --soak_levels=300 --soak_gate    the check CI runs: exits 1 when the resident memory after
 //                                               the last level exceeds that after level 20 by more than
 //                                               10 %, or the last 50 levels take more than 1.3 x the CPU
-//                                               time of the first 50
+//                                               time of the first 50 (each 50 x its median level)
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,7 +40,9 @@ SoakOptions g_options;
 /// The memory gate compares the last level with this one: the caches and pools are warm by then.
 constexpr int kBaselineLevel = 20;
 constexpr double kMaxMemoryGrowth = 1.10;
-/// The time gate compares the CPU time of this many levels at the end with as many at the start.
+/// The time gate compares the CPU time of this many levels at the end with as many at the start, each
+/// window taken as that many times its median level, so that a burst of other load on a shared machine
+/// does not pass for a slowdown.
 constexpr int kTimeWindow = 50;
 constexpr double kMaxSlowdown = 1.3;
 
@@ -124,6 +127,20 @@ std::vector<Sample> Soak(int levels, int every) {
     return samples;
 }
 
+/// The CPU time of levels first + 1 .. first + kTimeWindow, as kTimeWindow times their median.
+double WindowSeconds(const std::vector<Sample>& samples, size_t first) {
+    std::vector<double> levels;
+    for (size_t i = first; i < first + kTimeWindow; ++i)
+        levels.push_back(samples[i + 1].cpuSeconds - samples[i].cpuSeconds);
+    std::nth_element(levels.begin(), levels.begin() + kTimeWindow / 2, levels.end());
+    return kTimeWindow * levels[kTimeWindow / 2];
+}
+
+/// How many times longer the last kTimeWindow levels took than the first.
+double Slowdown(const std::vector<Sample>& samples) {
+    return WindowSeconds(samples, samples.size() - 1 - kTimeWindow) / WindowSeconds(samples, 0);
+}
+
 /// Empty when the run held; otherwise why it failed the gate.
 std::string CheckGate(const std::vector<Sample>& samples, int levels) {
     const int played = static_cast<int>(samples.size()) - 1;
@@ -136,12 +153,10 @@ std::string CheckGate(const std::vector<Sample>& samples, int levels) {
         failure += "resident memory grew " + std::to_string(growth) + " x from level " +
                    std::to_string(kBaselineLevel) + " (at most " + std::to_string(kMaxMemoryGrowth) + "); ";
     }
-    const double first = samples[kTimeWindow].cpuSeconds - samples[0].cpuSeconds;
-    const double last = samples.back().cpuSeconds - samples[samples.size() - 1 - kTimeWindow].cpuSeconds;
-    if (last > kMaxSlowdown * first) {
-        failure += "the last " + std::to_string(kTimeWindow) + " levels took " +
-                   std::to_string(last / first) + " x the CPU time of the first (at most " +
-                   std::to_string(kMaxSlowdown) + ")";
+    const double slowdown = Slowdown(samples);
+    if (slowdown > kMaxSlowdown) {
+        failure += "the last " + std::to_string(kTimeWindow) + " levels took " + std::to_string(slowdown) +
+                   " x the CPU time of the first (at most " + std::to_string(kMaxSlowdown) + ")";
     }
     return failure;
 }
@@ -160,11 +175,7 @@ void BM_SoakLevels(benchmark::State& state) {
     if (played >= kBaselineLevel) {
         state.counters["resident_growth"] = samples.back().residentMb / samples[kBaselineLevel].residentMb;
     }
-    if (played >= 2 * kTimeWindow) {
-        const double first = samples[kTimeWindow].cpuSeconds - samples[0].cpuSeconds;
-        const double last = samples.back().cpuSeconds - samples[samples.size() - 1 - kTimeWindow].cpuSeconds;
-        state.counters["slowdown"] = last / first;
-    }
+    if (played >= 2 * kTimeWindow) state.counters["slowdown"] = Slowdown(samples);
     if (g_options.gate) {
         const std::string failure = CheckGate(samples, g_options.levels);
         if (!failure.empty()) {
