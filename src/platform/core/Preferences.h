@@ -19,6 +19,9 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
+    /// Reads of `key` give `value` for this run without storing it, until the key is set or deleted: a run
+    /// that starts at a chosen level leaves the stored one alone until it advances.
+    void Overlay(std::string_view key, int value);
 
     const std::filesystem::path& File() const { return _file; }
     /// True when the last write reached the disk.
@@ -30,6 +33,7 @@ private:
 
     std::filesystem::path _file;
     std::map<std::string, int, std::less<>> _values;
+    std::map<std::string, int, std::less<>> _overlays;
     bool _lastWriteOk = true;
     bool _writeFailureLogged = false;
 };
