@@ -20,6 +20,10 @@ bool ParseSeconds(const std::string& text, double& out) {
     return !text.empty() && end == text.c_str() + text.size() && out >= 0.0;
 }
 
+bool IsBotName(const std::string& name) {
+    return name == "skilled" || name == "idle" || name == "hold" || name == "random";
+}
+
 }  // namespace
 
 std::string CommandLine::Usage() {
@@ -27,7 +31,11 @@ std::string CommandLine::Usage() {
            "  (no option)              play in a window\n"
            "  --headless               no window, no audio or haptic device\n"
            "  --frames N               headless: exit after N frames of 1/60 s\n"
-           "  --autoplay               the built-in player bot gives the input\n"
+           "  --autoplay               the built-in player bot gives the input (--bot skilled)\n"
+           "  --bot NAME               a bot gives the input: skilled, idle (never touches the course),\n"
+           "                           hold (holds the touch all along) or random (seeded presses)\n"
+           "  --start-level N          start at level N as the menu shows it (the stored level changes\n"
+           "                           only when a level is won)\n"
            "  --levels N               exit after N levels have ended (won or failed)\n"
            "  --seed S                 seed of every random draw (default 1)\n"
            "  --data-dir DIR           preferences and event logs (default: the XDG data folder)\n"
@@ -80,6 +88,21 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.levels = n;
+        } else if (a == "--bot") {
+            if (!value(cl.bot)) return std::nullopt;
+            if (!IsBotName(cl.bot)) {
+                error = "--bot needs skilled, idle, hold or random, not \"" + cl.bot + "\"";
+                return std::nullopt;
+            }
+            cl.autoplay = true;
+        } else if (a == "--start-level") {
+            int n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, n) || n < 1) {
+                error = "--start-level needs a level number from 1, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            cl.startLevel = n;
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             if (!ParseNumber(v, cl.seed)) {

@@ -6,6 +6,7 @@
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Preferences.h"
 
 namespace sleigh {
 
@@ -25,6 +26,8 @@ std::unique_ptr<GameSession> GameSession::Create(const CommandLine& options, std
     session->_engine = std::make_unique<Engine>(config);
     Engine& engine = *session->_engine;
     RegisterGameTypes(engine.Registry());
+    // The level counter as the menu shows it counts from 1; the stored one from 0.
+    if (options.startLevel) engine.Prefs().Overlay("Level", *options.startLevel - 1);
     try {
         engine.SetBuildList(engine.Content().ReadBuildList());
         engine.Content().ValidateBuild(engine.BuildList());

@@ -1,5 +1,6 @@
 #include "app/RunDriver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -31,8 +32,10 @@ uint64_t Key(ObjectIdentity id) {
 }  // namespace
 
 RunDriver::RunDriver(GameSession& session, InputSource* human) : _session(session) {
-    if (session.Options().autoplay) {
-        _bot = std::make_unique<AutoplayBot>(session.GetEngine());
+    const CommandLine& options = session.Options();
+    if (options.autoplay) {
+        const auto skill = AutoplayBot::SkillNamed(options.bot).value_or(AutoplayBot::Skill::SKILLED);
+        _bot = std::make_unique<AutoplayBot>(session.GetEngine(), skill, options.seed);
         _input = _bot.get();
     } else {
         _input = human ? human : &_idle;
@@ -41,6 +44,13 @@ RunDriver::RunDriver(GameSession& session, InputSource* human) : _session(sessio
 
 void RunDriver::AfterFrame() {
     Engine& engine = _session.GetEngine();
+    // The frame's counts go to the level it was played in, before a state change ends that level.
+    if (_inLevel) {
+        CountGates();
+        CountLanding();
+        CountFall();
+        _current.herdMax = std::max(_current.herdMax, CurrentHerd());
+    }
     if (!_gameManager) _gameManager = engine.FindFirstActive<GameManager>();
     if (GameManager* gm = _gameManager.Get()) {
         const GameManager::GameState now = gm->currentGameState;
@@ -49,10 +59,6 @@ void RunDriver::AfterFrame() {
             _state = now;
             OnStateChanged(before, now);
         }
-    }
-    if (_inLevel) {
-        CountGates();
-        CountLanding();
     }
     const auto& options = _session.Options();
     if (options.frames && engine.time.frameCount >= *options.frames) _finished = true;
@@ -85,6 +91,8 @@ void RunDriver::OnStateChanged(GameManager::GameState, GameManager::GameState to
         _known.clear();
         TrackNewGates(false);
         _wasFlying = false;
+        _wasDead = false;
+        _current.herdMax = CurrentHerd();
         _inLevel = true;
         return;
     }
@@ -157,6 +165,15 @@ void RunDriver::CountLanding() {
     }
 }
 
+void RunDriver::CountFall() {
+    // A fail volume marks the player DEAD; entering another one after that is the same fall.
+    const Player* player =
+        PlayerController::instance ? PlayerController::instance->currentPlayer.Get() : nullptr;
+    const bool dead = player && player->playerState == Player::PlayerState::DEAD;
+    if (dead && !_wasDead) ++_current.falls;
+    _wasDead = dead;
+}
+
 int RunDriver::CurrentHerd() const {
     const PlayerSanta* santa = PlayerSanta::Instance().Get();
     return santa ? santa->multiplierQuantity : 0;
@@ -171,7 +188,7 @@ int RunDriver::Finish() {
         if (r.coins < 0) r.coins = CurrentCoins();
     const auto& options = _session.Options();
     if (options.report.empty()) return 0;
-    const std::string text = WriteRunReport(_levels, options.seed);
+    const std::string text = WriteRunReport(_levels, options.seed, options.autoplay ? options.bot : "");
     if (options.report == "-") {
         std::fputs(text.c_str(), stdout);
         return 0;

@@ -45,6 +45,8 @@ private:
     /// The ball has just taken off (a boosted take-off places its gate then).
     bool TookOff();
     void CountLanding();
+    /// The ball has just entered a fail volume (the player turned DEAD).
+    void CountFall();
     int CurrentHerd() const;
     int CurrentCoins() const;
 
@@ -72,6 +74,7 @@ private:
     std::unordered_set<uint64_t> _known;  ///< every gate tracked in this level
     std::vector<MultiplierObject*> _gates;
     bool _wasFlying = false;
+    bool _wasDead = false;
     float _lastTweenTime = 0.0f;
     bool _lastTweenPlaying = false;
 };

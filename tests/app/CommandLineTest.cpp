@@ -28,6 +28,19 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_DOUBLE_EQ(shot->screenshotAt, 0.5);
 }
 
+TEST(CommandLineTest, ABotIsChosenByNameAndAutoplayMeansTheSkilledOne) {
+    EXPECT_EQ(Parse({"--autoplay"})->bot, "skilled");
+    for (const char* name : {"skilled", "idle", "hold", "random"}) {
+        const auto cl = Parse({"--bot", name, "--start-level", "4"});
+        ASSERT_TRUE(cl) << name;
+        EXPECT_TRUE(cl->autoplay);
+        EXPECT_EQ(cl->bot, name);
+        EXPECT_EQ(cl->startLevel, 4);
+    }
+    EXPECT_EQ(Parse({"--bot", "idle", "--autoplay"})->bot, "idle");
+    EXPECT_FALSE(Parse({})->startLevel);
+}
+
 TEST(CommandLineTest, BadInputIsOneLineNamingTheProblem) {
     struct Case {
         std::vector<std::string> args;
@@ -42,6 +55,10 @@ TEST(CommandLineTest, BadInputIsOneLineNamingTheProblem) {
         {{"--seed", "1.5"}, "--seed needs"},
         {{"--at", "2"}, "--at needs --screenshot"},
         {{"--headless", "--screenshot", "x.png"}, "--screenshot needs a window"},
+        {{"--bot", "lazy"}, "--bot needs skilled, idle, hold or random, not \"lazy\""},
+        {{"--bot"}, "--bot needs a value"},
+        {{"--start-level", "0"}, "--start-level needs a level number from 1"},
+        {{"--start-level", "two"}, "--start-level needs a level number from 1"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -54,7 +71,8 @@ TEST(CommandLineTest, BadInputIsOneLineNamingTheProblem) {
 TEST(CommandLineTest, HelpListsEveryOption) {
     const std::string usage = CommandLine::Usage();
     for (const char* option : {"--headless", "--frames", "--autoplay", "--levels", "--seed", "--data-dir",
-                               "--report", "--test-mode", "--screenshot", "--at", "--stats", "--help"})
+                               "--report", "--test-mode", "--screenshot", "--at", "--stats", "--help", "--bot",
+                               "--start-level"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -26,21 +26,27 @@ TEST(RunReportTest, EachLevelListsItsFiguresInAFixedOrder) {
                     .landingsBad = 1,
                     .landingsSmooth = 2,
                     .landingsNice = 5,
+                    .falls = 1,
+                    .herdMax = 21,
                     .coins = 40,
                     .seconds = 38.26666,
                     .frames = 2296};
     LevelRecord lost = won;
     lost.result = "failed";
-    const std::string text = WriteRunReport({won, lost}, 7);
+    const std::string text = WriteRunReport({won, lost}, 7, "hold");
     const auto report = nlohmann::ordered_json::parse(text);
-    EXPECT_EQ(Keys(report), (std::vector<std::string>{"seed", "levels", "won", "played"}));
+    EXPECT_EQ(Keys(report), (std::vector<std::string>{"seed", "bot", "levels", "won", "played"}));
+    EXPECT_EQ(report["bot"], "hold");
     EXPECT_EQ(report["seed"], 7);
     EXPECT_EQ(report["won"], 1);
     EXPECT_EQ(report["played"], 2);
     const auto& level = report["levels"][0];
     EXPECT_EQ(Keys(level),
               (std::vector<std::string>{"level", "scene", "result", "herd", "gatesPassed", "boostedTakeOffs",
-                                        "bonusGatesPassed", "landings", "coins", "seconds", "frames"}));
+                                        "bonusGatesPassed", "landings", "falls", "herdMax", "coins", "seconds",
+                                        "frames"}));
+    EXPECT_EQ(level["falls"], 1);
+    EXPECT_EQ(level["herdMax"], 21);
     EXPECT_EQ(level["boostedTakeOffs"], 2);
     EXPECT_EQ(level["bonusGatesPassed"], 1);
     EXPECT_EQ(Keys(level["landings"]), (std::vector<std::string>{"BAD", "SMOOTH", "NICE"}));
@@ -48,6 +54,8 @@ TEST(RunReportTest, EachLevelListsItsFiguresInAFixedOrder) {
     // Seconds are written with three decimals, so the text of a seed never differs between runs.
     EXPECT_NE(text.find("\"seconds\": 38.267,"), std::string::npos) << text;
     EXPECT_EQ(report["levels"][1]["result"], "failed");
+    // A person's run names no bot.
+    EXPECT_FALSE(nlohmann::ordered_json::parse(WriteRunReport({won}, 7)).contains("bot"));
 }
 
 }  // namespace
