@@ -96,6 +96,10 @@ void PlayerInputController::EveryFrame() {
         endedCollider = true;
     }
     airTime = isFlying ? airTime + dt : 0.0f;
+    // A hop too short to count as a landing leaves the ball flying while it rolls on, without the
+    // ground's lowest forward speed, so it could come to a stop on the next climb; it lands (ungraded)
+    // once it has been off the track long enough.
+    if (isFlying && collCount > 0 && airTime > kLandingAirTime) EndFlight();
 }
 
 void PlayerInputController::PhysicsStep() {
@@ -168,6 +172,10 @@ void PlayerInputController::CalculateBallPosition() {
 
 void PlayerInputController::Land(Vec3 normal) {
     if (airTime >= kGradedAirTime) GradeLanding(normal);
+    EndFlight();
+}
+
+void PlayerInputController::EndFlight() {
     VibrationManager::Instance().SmallVibration();
     isFlying = false;
     dustParticle->Play();
