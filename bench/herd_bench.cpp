@@ -1,7 +1,8 @@
-// The herd's formation pass for herds of 3 to 3,000 deer on a 21-point trail, and the heap allocations of
-// one gate pass with every step of the herd sequence it starts.
+// The herd's formation pass for herds of 10 to 10,000 deer on a trail that covers them (its cost per deer
+// should stay flat), and the heap allocations of one gate pass with every step of the herd sequence it starts.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ constexpr double kFrame = 1.0 / 60.0;
 
 /// The player template with its body made kinematic and the recorder switched off: the trail is laid by
 /// hand, long enough for the whole herd, so every pass completes.
+constexpr float kTrailStep = 38.0f / 60.0f;  ///< the ball's usual speed, one point per frame
 struct HerdScene {
     HerdScene() {
         RegisterGameTypes(engine.Registry());
@@ -35,12 +37,15 @@ struct HerdScene {
         trail->SetEnabled(false);
         VibrationManager::Instance();
     }
+    /// A trail of one point per frame of a head at the usual speed, down a gentle slope, covering the herd.
     void LayTrail(int deer) {
         const int rows = deer / 2 + deer % 2;
-        const float length = santa->distance * static_cast<float>(rows + 2);
+        const int points = static_cast<int>(santa->distance * static_cast<float>(rows + 2) / kTrailStep) + 2;
         trail->positions.clear();
-        for (int i = 0; i <= 20; ++i)
-            trail->positions.push_back({0.0f, 0.0f, length * (static_cast<float>(i) / 20.0f - 1.0f)});
+        for (int i = points - 1; i >= 0; --i) {
+            const float back = kTrailStep * static_cast<float>(i);
+            trail->positions.push_back({0.3f * std::sin(back * 0.05f), back * 0.2f, -back});
+        }
     }
     /// Deer of the real template (eleven mesh parts), or bare nodes without parts.
     void AddDeer(int count, bool bare = false) {
@@ -66,12 +71,19 @@ void BM_FormationPass(benchmark::State& state) {
     scene.engine.RunFrames(3, kFrame);  // settle the rows: attachments are made once
     const long before = bench::Allocations();
     for (auto _ : state) scene.santa->EveryFrame();
+    if (!scene.santa->FormationComplete()) state.SkipWithError("the trail does not cover the herd");
     state.counters["allocs/pass"] =
         static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
+    // Time per deer of one pass (shown in seconds with an SI prefix): flat when the pass is linear.
+    state.counters["per_deer"] =
+        benchmark::Counter(deer, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetComplexityN(deer);
 }
 // Second argument 1: bare deer nodes, to show the share of the deer's own mesh parts.
-BENCHMARK(BM_FormationPass)->ArgsProduct({{3, 30, 300, 1000, 3000}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FormationPass)
+    ->ArgsProduct({{10, 100, 1000, 10000}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
 
 /// Allocations of frames that run the given gate pass, minus those of as many idle frames.
 long GatePassAllocations(HerdScene& scene, const std::string& label, int frames) {

@@ -1,11 +1,14 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <utility>
 
 namespace sleigh {
 namespace {
+
+constexpr int kLargestWindow = 16384;  ///< points on a side
 
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
@@ -20,129 +23,202 @@ bool ParseSeconds(const std::string& text, double& out) {
     return !text.empty() && end == text.c_str() + text.size() && out >= 0.0;
 }
 
-bool IsBotName(const std::string& name) {
-    return name == "skilled" || name == "idle" || name == "hold" || name == "random";
+/// "WxH" with both sides whole numbers of points in 1..kLargestWindow.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    return ParseNumber(text.substr(0, x), width) && ParseNumber(text.substr(x + 1), height) && width >= 1 &&
+           height >= 1 && width <= kLargestWindow && height <= kLargestWindow;
+}
+
+using Apply = bool (*)(CommandLine& cl, const std::string& value, std::string& error);
+
+/// One option: how it is written, its argument (null for a switch), its line of help, and what it sets.
+struct Option {
+    const char* name;
+    const char* argument;
+    const char* help;
+    Apply apply;
+    /// A replay takes this from its recording, so the two are not given together.
+    bool fixedByRecording = false;
+};
+
+bool Fail(std::string& error, std::string message) {
+    error = std::move(message);
+    return false;
+}
+
+const Option kOptions[] = {
+    {"--headless", nullptr, "no window, no audio or haptic device",
+     [](CommandLine& cl, const std::string&, std::string&) { return cl.headless = true; }},
+    {"--frames", "N", "headless: exit after N frames of 1/60 s",
+     [](CommandLine& cl, const std::string& v, std::string& error) {
+         long n = 0;
+         if (!ParseNumber(v, n) || n < 0)
+             return Fail(error, "--frames needs a whole number of frames, not \"" + v + "\"");
+         cl.frames = n;
+         return true;
+     },
+     true},
+    {"--autoplay", nullptr, "the built-in player bot gives the input (--bot skilled)",
+     [](CommandLine& cl, const std::string&, std::string&) { return cl.autoplay = true; }, true},
+    {"--bot", "NAME", "a bot plays: skilled, idle (never touches the course), hold or random",
+     [](CommandLine& cl, const std::string& v, std::string& error) {
+         if (v != "skilled" && v != "idle" && v != "hold" && v != "random")
+             return Fail(error, "--bot needs skilled, idle, hold or random, not \"" + v + "\"");
+         cl.bot = v;
+         return cl.autoplay = true;
+     },
+     true},
+    {"--start-level", "N", "start at level N; the stored level changes only when one is won",
+     [](CommandLine& cl, const std::string& v, std::string& error) {
+         int n = 0;
+         if (!ParseNumber(v, n) || n < 1)
+             return Fail(error, "--start-level needs a level number from 1, not \"" + v + "\"");
+         cl.startLevel = n;
+         return true;
+     },
+     true},
+    {"--levels", "N", "exit after N levels have ended (won or failed)",
+     [](CommandLine& cl, const std::string& v, std::string& error) {
+         int n = 0;
+         if (!ParseNumber(v, n) || n < 1)
+             return Fail(error, "--levels needs a positive whole number, not \"" + v + "\"");
+         cl.levels = n;
+         return true;
+     },
+     true},
+    {"--seed", "S", "seed of every random draw (default 1)",
+     [](CommandLine& cl, const std::string& v, std::string& error) {
+         if (!ParseNumber(v, cl.seed))
+             return Fail(error, "--seed needs a non-negative whole number, not \"" + v + "\"");
+         return true;
+     },
+     true},
+    {"--data-dir", "DIR", "preferences and event logs (default: the XDG data folder)",
+     [](CommandLine& cl, const std::string& v, std::string&) {
+         cl.dataDir = v;
+         return true;
+     }},
+    {"--content", "DIR", "the content folder (default: the one built in)",
+     [](CommandLine& cl, const std::string& v, std::string&) {
+         cl.contentDir = v;
+         return true;
+     }},
+    {"--report", "FILE|-", "write a JSON report of the run (- for standard output)",
+     [](CommandLine& cl, const std::string& v, std::string&) {
+         cl.report = v;
+         return true;
+     }},
+    {"--record", "FILE", "write the run's input, frame by frame, to FILE",
+     [](CommandLine& cl, const std::string& v, std::string&) {
+         cl.record = v;
+         return true;
+     }},
+    {"--replay", "FILE", "play the input recorded in FILE (headless or in a window)",
+     [](CommandLine& cl, const std::string& v, std::string&) {
+         cl.replay = v;
+         return true;
+     }},
+    {"--test-mode", nullptr, "the authoring-editor mode (rewarded-video test popup)",
+     [](CommandLine& cl, const std::string&, std::string&) { return cl.testMode = true; }, true},
+    {"--window", "WxH", "window size in points (default 540x960)",
+     [](CommandLine& cl, const std::string& v, std::string& error) {
+         if (!ParseWindowSize(v, cl.windowWidth, cl.windowHeight))
+             return Fail(error, "--window needs a size like 720x1280, not \"" + v + "\"");
+         return cl.windowSizeGiven = true;
+     }},
+    {"--fullscreen", nullptr, "play full screen (F11 switches)",
+     [](CommandLine& cl, const std::string&, std::string&) { return cl.fullscreen = true; }},
+    {"--screenshot", "FILE", "save a picture of the window at --at seconds of game time",
+     [](CommandLine& cl, const std::string& v, std::string&) {
+         cl.screenshot = v;
+         return true;
+     }},
+    {"--at", "SEC", "when to take the screenshot (default 0)",
+     [](CommandLine& cl, const std::string& v, std::string& error) {
+         if (!ParseSeconds(v, cl.screenshotAt))
+             return Fail(error, "--at needs a number of seconds, not \"" + v + "\"");
+         return true;
+     }},
+    {"--stats", nullptr, "print frames per second, frame time and draw calls each second",
+     [](CommandLine& cl, const std::string&, std::string&) { return cl.stats = true; }},
+    {"--verbose", nullptr, "print information lines too (landings, levels), not only warnings",
+     [](CommandLine& cl, const std::string&, std::string&) { return cl.verbose = true; }},
+    {"--help", nullptr, "this text (also -h)",
+     [](CommandLine& cl, const std::string&, std::string&) { return cl.help = true; }},
+};
+
+const Option* FindOption(const std::string& name) {
+    const std::string wanted = name == "-h" ? "--help" : name;
+    for (const Option& option : kOptions)
+        if (wanted == option.name) return &option;
+    return nullptr;
+}
+
+bool Given(const std::vector<const Option*>& given, std::string_view name) {
+    return std::any_of(given.begin(), given.end(), [&](const Option* o) { return name == o->name; });
+}
+
+/// Options that are each fine but do not go together.
+bool CheckCombinations(const CommandLine& cl, const std::vector<const Option*>& given, std::string& error) {
+    if (Given(given, "--at") && cl.screenshot.empty()) return Fail(error, "--at needs --screenshot");
+    if (cl.headless) {
+        for (const char* windowOnly : {"--screenshot", "--window", "--fullscreen"})
+            if (Given(given, windowOnly))
+                return Fail(error, std::string(windowOnly) + " needs a window; drop --headless");
+    }
+    if (cl.replay.empty()) return true;
+    if (!cl.record.empty()) return Fail(error, "--replay and --record do not go together");
+    for (const Option* option : given)
+        if (option->fixedByRecording)
+            return Fail(error,
+                        std::string(option->name) + " comes from the recording; drop it with --replay");
+    return true;
 }
 
 }  // namespace
 
 std::string CommandLine::Usage() {
-    return "usage: sleighride [options]\n"
-           "  (no option)              play in a window\n"
-           "  --headless               no window, no audio or haptic device\n"
-           "  --frames N               headless: exit after N frames of 1/60 s\n"
-           "  --autoplay               the built-in player bot gives the input (--bot skilled)\n"
-           "  --bot NAME               a bot gives the input: skilled, idle (never touches the course),\n"
-           "                           hold (holds the touch all along) or random (seeded presses)\n"
-           "  --start-level N          start at level N as the menu shows it (the stored level changes\n"
-           "                           only when a level is won)\n"
-           "  --levels N               exit after N levels have ended (won or failed)\n"
-           "  --seed S                 seed of every random draw (default 1)\n"
-           "  --data-dir DIR           preferences and event logs (default: the XDG data folder)\n"
-           "  --content DIR            the content folder (default: the one built in)\n"
-           "  --report FILE|-          write a JSON report of the run (- for standard output)\n"
-           "  --test-mode              the authoring-editor mode (rewarded-video test popup)\n"
-           "  --screenshot FILE        save a picture of the window at --at seconds of game time\n"
-           "  --at SEC                 when to take the screenshot (default 0)\n"
-           "  --stats                  print frames per second, frame time and draw calls each second\n"
-           "  --help                   this text\n";
+    constexpr size_t kHelpColumn = 27;
+    std::string text = "usage: sleighride [options]\n  (no option)              play in a window\n";
+    for (const Option& option : kOptions) {
+        std::string line = std::string("  ") + option.name;
+        if (option.argument) line += std::string(" ") + option.argument;
+        line.resize(std::max(kHelpColumn, line.size() + 1), ' ');
+        text += line + option.help + "\n";
+    }
+    return text;
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
     CommandLine cl;
-    bool atGiven = false;
+    std::vector<const Option*> given;
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = "option " + a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--headless") {
-            cl.headless = true;
-        } else if (a == "--autoplay") {
-            cl.autoplay = true;
-        } else if (a == "--test-mode") {
-            cl.testMode = true;
-        } else if (a == "--stats") {
-            cl.stats = true;
-        } else if (a == "--help" || a == "-h") {
-            cl.help = true;
-        } else if (a == "--frames") {
-            long n = 0;
-            if (!value(v)) return std::nullopt;
-            if (!ParseNumber(v, n) || n < 0) {
-                error = "--frames needs a whole number of frames, not \"" + v + "\"";
-                return std::nullopt;
-            }
-            cl.frames = n;
-        } else if (a == "--levels") {
-            int n = 0;
-            if (!value(v)) return std::nullopt;
-            if (!ParseNumber(v, n) || n < 1) {
-                error = "--levels needs a positive whole number, not \"" + v + "\"";
-                return std::nullopt;
-            }
-            cl.levels = n;
-        } else if (a == "--bot") {
-            if (!value(cl.bot)) return std::nullopt;
-            if (!IsBotName(cl.bot)) {
-                error = "--bot needs skilled, idle, hold or random, not \"" + cl.bot + "\"";
-                return std::nullopt;
-            }
-            cl.autoplay = true;
-        } else if (a == "--start-level") {
-            int n = 0;
-            if (!value(v)) return std::nullopt;
-            if (!ParseNumber(v, n) || n < 1) {
-                error = "--start-level needs a level number from 1, not \"" + v + "\"";
-                return std::nullopt;
-            }
-            cl.startLevel = n;
-        } else if (a == "--seed") {
-            if (!value(v)) return std::nullopt;
-            if (!ParseNumber(v, cl.seed)) {
-                error = "--seed needs a non-negative whole number, not \"" + v + "\"";
-                return std::nullopt;
-            }
-        } else if (a == "--data-dir") {
-            if (!value(cl.dataDir)) return std::nullopt;
-        } else if (a == "--content") {
-            if (!value(cl.contentDir)) return std::nullopt;
-        } else if (a == "--report") {
-            if (!value(cl.report)) return std::nullopt;
-        } else if (a == "--screenshot") {
-            if (!value(cl.screenshot)) return std::nullopt;
-        } else if (a == "--at") {
-            if (!value(v)) return std::nullopt;
-            if (!ParseSeconds(v, cl.screenshotAt)) {
-                error = "--at needs a number of seconds, not \"" + v + "\"";
-                return std::nullopt;
-            }
-            atGiven = true;
-        } else {
-            error = "unknown option \"" + a + "\" (see --help)";
+        const Option* option = FindOption(args[i]);
+        if (!option) {
+            error = "unknown option \"" + args[i] + "\" (see --help)";
             return std::nullopt;
         }
+        std::string value;
+        if (option->argument) {
+            if (i + 1 >= args.size()) {
+                error = "option " + args[i] + " needs a value";
+                return std::nullopt;
+            }
+            value = args[++i];
+        }
+        if (!option->apply(cl, value, error)) return std::nullopt;
+        given.push_back(option);
     }
-    if (atGiven && cl.screenshot.empty()) {
-        error = "--at needs --screenshot";
-        return std::nullopt;
-    }
-    if (cl.headless && !cl.screenshot.empty()) {
-        error = "--screenshot needs a window; drop --headless";
-        return std::nullopt;
-    }
+    if (!CheckCombinations(cl, given, error)) return std::nullopt;
     return cl;
 }
 
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/sleighride";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/sleighride";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/sleighride";
     return "sleighride-data";
 }
 

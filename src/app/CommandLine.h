@@ -22,9 +22,17 @@ struct CommandLine {
     std::string report;           ///< "-" for standard output
     std::string screenshot;
     double screenshotAt = 0.0;    ///< game seconds
+    bool verbose = false;         ///< information lines on standard error too, not only warnings and errors
+    std::string record;           ///< write the run's input here
+    std::string replay;           ///< play the input recorded here
+    int windowWidth = 540;        ///< window points
+    int windowHeight = 960;       ///< window points
+    bool windowSizeGiven = false;  ///< --window was given: open exactly that size
+    bool fullscreen = false;
 
     /// Parses argv; on a bad option, value or combination, returns nothing and sets `error` to one line.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    /// Every option with its argument and its line of help, from the table Parse reads.
     static std::string Usage();
     /// The options of `--headless --autoplay --levels N --seed S --data-dir DIR`, as tests and benchmarks
     /// run the game.

@@ -2,6 +2,7 @@
 
 #include "app/GameSession.h"
 #include "app/RunDriver.h"
+#include "app/RunTape.h"
 #include "platform/core/Clock.h"
 
 namespace sleigh {
@@ -11,15 +12,19 @@ int RunHeadless(GameSession& session) {
     const CommandLine& options = session.Options();
     ManualClock clock(1.0 / 60.0);
     RunDriver driver(session, nullptr);
-    engine.SetInputSource(&driver.Input());
+    RunTape tape(session, driver.Input(), clock);
+    engine.SetInputSource(&tape);
     session.Start();
     // Without a frame or level budget a headless run plays ten minutes of game time.
     const long limit = options.frames ? *options.frames : (options.levels ? 60L * 60 * 60 : 60L * 60 * 10);
-    while (engine.time.frameCount < limit && !driver.Finished()) {
-        engine.RunFrame(clock);
+    // A replay runs as long as its recording, whatever budget the recorded run had.
+    while ((tape.Replaying() ? !tape.Ended() : engine.time.frameCount < limit) && !driver.Finished()) {
+        engine.RunFrame(tape);
         driver.AfterFrame();
+        if (!tape.AfterFrame()) break;
     }
-    return driver.Finish();
+    engine.SetInputSource(nullptr);
+    return tape.Finish(driver);
 }
 
 }  // namespace sleigh

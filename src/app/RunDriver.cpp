@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "app/GameSession.h"
+#include "app/PoseHash.h"
 #include "core/LevelManager.h"
 #include "core/SceneController.h"
 #include "course/MultiplierObject.h"
@@ -12,6 +13,7 @@
 #include "feedback/CoinManager.h"
 #include "feedback/InGameText.h"
 #include "herd/PlayerSanta.h"
+#include "platform/audio/AudioService.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/TweenPlayer.h"
@@ -23,10 +25,16 @@
 namespace sleigh {
 namespace {
 
+constexpr const char* kCoinSound = "Coin";
 constexpr double kLastPageSeconds = 6.0;  ///< game seconds the last level's page may take before the run ends
 
 uint64_t Key(ObjectIdentity id) {
     return (uint64_t(id.index) << 32) | id.generation;
+}
+
+int CountOf(const std::map<std::string, int>& counts, const std::string& audioId) {
+    const auto found = counts.find(audioId);
+    return found != counts.end() ? found->second : 0;
 }
 
 }  // namespace
@@ -50,6 +58,7 @@ void RunDriver::AfterFrame() {
         CountLanding();
         CountFall();
         _current.herdMax = std::max(_current.herdMax, CurrentHerd());
+        _formation.Frame(PlayerSanta::Instance().Get());
     }
     if (!_gameManager) _gameManager = engine.FindFirstActive<GameManager>();
     if (GameManager* gm = _gameManager.Get()) {
@@ -59,6 +68,11 @@ void RunDriver::AfterFrame() {
             _state = now;
             OnStateChanged(before, now);
         }
+    }
+    SettleCoins();
+    if (_soundsOpen && _state == GameManager::GameState::MENU) {
+        const CoinFeedback* coins = CoinFeedback::Instance().Get();
+        if (!coins || coins->BusyCount() == 0) CloseSounds();
     }
     const auto& options = _session.Options();
     if (options.frames && engine.time.frameCount >= *options.frames) _finished = true;
@@ -79,9 +93,10 @@ void RunDriver::OnStateChanged(GameManager::GameState, GameManager::GameState to
     Engine& engine = _session.GetEngine();
     using S = GameManager::GameState;
     if (to == S::INGAME) {
-        // The coins of the page before have landed by the time the next run starts.
-        if (!_levels.empty() && _levels.back().coins < 0) _levels.back().coins = CurrentCoins();
+        CloseSounds();
+        _soundsAtStart = engine.Audio().StartedCounts();
         _current = LevelRecord{};
+        _current.leftoverDeer = _formation.StartLevel(engine, PlayerSanta::Instance().Get());
         _current.level = LevelManager::Instance().Level();
         _current.scene =
             SceneController::instance ? SceneController::instance->GetSceneIndexFromLevel(_current.level) : 0;
@@ -101,8 +116,11 @@ void RunDriver::OnStateChanged(GameManager::GameState, GameManager::GameState to
         _current.herd = CurrentHerd();
         _current.seconds = engine.time.time - _levelStartTime;
         _current.frames = engine.time.frameCount - _levelStartFrame;
-        _current.coins = -1;  // filled when the page is left
+        _current.poseHash = PoseHash();
+        _current.coins = -1;  // filled once the page is left and its coins have landed
+        _current.formation = _formation.Figures();
         _levels.push_back(_current);
+        _soundsOpen = true;
         _inLevel = false;
         ++_ended;
         _lastEndTime = engine.time.time;
@@ -179,16 +197,55 @@ int RunDriver::CurrentHerd() const {
     return santa ? santa->multiplierQuantity : 0;
 }
 
+void RunDriver::SettleCoins() {
+    if (_levels.empty() || _levels.back().coins >= 0) return;
+    using S = GameManager::GameState;
+    if (_state == S::VICTORY || _state == S::FAILED) return;  // its page may still award coins
+    const CoinFeedback* coins = CoinFeedback::Instance().Get();
+    if (coins && coins->BusyCount() > 0) return;
+    _levels.back().coins = CurrentCoins();
+    CloseCoinSounds();
+}
+
 int RunDriver::CurrentCoins() const {
     return CoinManager::Instance().coinCurrency.Value();
+}
+
+void RunDriver::CloseSounds() {
+    if (!_soundsOpen || _levels.empty()) return;
+    _soundsOpen = false;
+    // A level's reward coins may still be landing when the next level starts: their sound stays
+    // with the level they were won in until the last one lands.
+    const bool coinsFlying = _levels.back().coins < 0;
+    std::map<std::string, int>& sounds = _levels.back().sounds;
+    for (const auto& [audioId, count] : _session.GetEngine().Audio().StartedCounts()) {
+        if (coinsFlying && audioId == kCoinSound) continue;
+        const int started = count - CountOf(_soundsAtStart, audioId);
+        if (started > 0) sounds[audioId] = started;
+    }
+    _coinSoundsOpen = coinsFlying;
+    if (coinsFlying) _coinSoundsAtStart = CountOf(_soundsAtStart, kCoinSound);
+}
+
+void RunDriver::CloseCoinSounds() {
+    if (!_coinSoundsOpen || _levels.empty()) return;
+    _coinSoundsOpen = false;
+    const int now = CountOf(_session.GetEngine().Audio().StartedCounts(), kCoinSound);
+    const int started = now - _coinSoundsAtStart;
+    if (started > 0) _levels.back().sounds[kCoinSound] = started;
+    _soundsAtStart[kCoinSound] = now;  // the level in play counts its own coins from here
 }
 
 int RunDriver::Finish() {
     for (LevelRecord& r : _levels)
         if (r.coins < 0) r.coins = CurrentCoins();
+    CloseSounds();
+    CloseCoinSounds();
     const auto& options = _session.Options();
     if (options.report.empty()) return 0;
-    const std::string text = WriteRunReport(_levels, options.seed, options.autoplay ? options.bot : "");
+    // A replay names the bot of the run it plays again, and no bot when a person played it.
+    const bool botPlayed = options.autoplay || !options.replay.empty();
+    const std::string text = WriteRunReport(_levels, options.seed, botPlayed ? options.bot : "");
     if (options.report == "-") {
         std::fputs(text.c_str(), stdout);
         return 0;

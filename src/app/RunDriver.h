@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/AutoplayBot.h"
+#include "app/FormationWatch.h"
 #include "app/RunReport.h"
 #include "core/GameManager.h"
 #include "platform/core/Ref.h"
@@ -49,6 +50,11 @@ private:
     void CountFall();
     int CurrentHerd() const;
     int CurrentCoins() const;
+    /// The last ended level's coins, once its page has been left and every coin of it has landed.
+    void SettleCoins();
+    /// The sounds started since the run of the last level began go into its record.
+    void CloseSounds();
+    void CloseCoinSounds();
 
     GameSession& _session;
     std::unique_ptr<AutoplayBot> _bot;
@@ -64,6 +70,10 @@ private:
     int _ended = 0;
     bool _finished = false;
     double _lastEndTime = 0.0;
+    std::map<std::string, int> _soundsAtStart;  ///< the audio front's counts when the run began
+    bool _soundsOpen = false;                   ///< the last record still gathers its page's sounds
+    bool _coinSoundsOpen = false;  ///< the last record still gathers the sounds of its landing coins
+    int _coinSoundsAtStart = 0;    ///< the coin sounds started before that record's level began
     /// A gate of the level being played, the level's own or one placed by a boosted take-off.
     struct TrackedGate {
         Ref<MultiplierObject> gate;
@@ -77,6 +87,7 @@ private:
     bool _wasDead = false;
     float _lastTweenTime = 0.0f;
     bool _lastTweenPlaying = false;
+    FormationWatch _formation;
 };
 
 }  // namespace sleigh

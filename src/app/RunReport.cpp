@@ -3,7 +3,28 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "app/Fnv1a.h"
+
 namespace sleigh {
+namespace {
+
+/// A figure with three decimals, so the text is identical between runs of the same seed.
+nlohmann::ordered_json Fixed3(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    return nlohmann::ordered_json::parse(text);
+}
+
+void WriteHerdFigures(const LevelRecord& r, nlohmann::ordered_json& l) {
+    const FormationFigures& f = r.formation;
+    l["formation"] = {{"frames", f.frames},
+                      {"complete", f.complete},
+                      {"maxSleighLag", Fixed3(f.maxSleighLag)},
+                      {"deerInView", Fixed3(f.deerInView)}};
+    l["leftoverDeer"] = r.leftoverDeer;
+}
+
+}  // namespace
 
 std::string WriteRunReport(const std::vector<LevelRecord>& levels, unsigned long long seed,
                            const std::string& bot) {
@@ -25,11 +46,11 @@ std::string WriteRunReport(const std::vector<LevelRecord>& levels, unsigned long
         l["falls"] = r.falls;
         l["herdMax"] = r.herdMax;
         l["coins"] = r.coins;
-        // Fixed decimals keep the text identical between runs of the same seed.
-        char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%.3f", r.seconds);
-        l["seconds"] = nlohmann::ordered_json::parse(seconds);
+        l["sounds"] = r.sounds;
+        l["seconds"] = Fixed3(r.seconds);
         l["frames"] = r.frames;
+        WriteHerdFigures(r, l);
+        l["poseHash"] = Fnv1a::Text(r.poseHash);
         list.push_back(std::move(l));
         won += r.result == "victory" ? 1 : 0;
     }

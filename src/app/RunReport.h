@@ -1,8 +1,18 @@
 #pragma once
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace sleigh {
+
+/// The herd as the player saw it through one level, from its in-game frames with at least one deer.
+struct FormationFigures {
+    long frames = 0;            ///< in-game frames with at least one deer
+    long complete = 0;          ///< of them, frames whose formation pass placed the whole herd
+    float maxSleighLag = 0.0f;  ///< largest distance from the sleigh to its laid-out place, world units
+    double deerInView = 0.0;    ///< mean share of the deer inside the main camera's view, 0..1
+};
 
 /// What happened in one level of a run.
 struct LevelRecord {
@@ -19,8 +29,12 @@ struct LevelRecord {
     int falls = 0;         ///< times the ball entered a fail volume
     int herdMax = 0;       ///< the largest herd of the level (sleigh included)
     int coins = 0;         ///< coin balance once the level's page was left and its reward coins had landed
+    std::map<std::string, int> sounds;  ///< sounds started from the start of the run until then, by id
     double seconds = 0.0;  ///< game seconds from the start of the run to its end
     long frames = 0;
+    FormationFigures formation;
+    int leftoverDeer = 0;  ///< deer objects alive at the level's start beyond its herd
+    uint64_t poseHash = 0;  ///< PoseHash() of the ball and the herd as the level ended
 };
 
 /// The JSON report of a run: the bot that played (left out when a person played), one entry per level

@@ -5,19 +5,11 @@
 #include <thread>
 
 #include "app/GameSession.h"
+#include "app/PlayBackends.h"
 #include "app/RunDriver.h"
-#include "app/TimedBackend.h"
-#include "backends/gl/GlRenderer.h"
-#include "backends/openal/OpenAlAudio.h"
-#include "backends/sdl/SdlInput.h"
-#include "backends/sdl/SdlRumble.h"
-#include "backends/sdl/SdlWindow.h"
-#include "platform/audio/AudioService.h"
+#include "app/RunTape.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
-#include "platform/haptics/HapticsService.h"
-#include "platform/render/RenderExtractor.h"
-#include "platform/sdk/SocialSdk.h"
 
 namespace sleigh {
 namespace {
@@ -56,52 +48,65 @@ private:
     int _drawCalls = 0;
 };
 
+/// Another input (the bot's) given the window's size, as the window's own input gives it, so the game lays
+/// out and the bot aims for the window it is drawn in.
+class InWindow : public InputSource {
+public:
+    InWindow(InputSource& inner, const SdlInput& window) : _inner(inner), _window(window) {}
+    void Poll(long frame, InputSnapshot& out) override {
+        _inner.Poll(frame, out);
+        out.screenWidth = _window.PixelWidth();
+        out.screenHeight = _window.PixelHeight();
+    }
+
+private:
+    InputSource& _inner;
+    const SdlInput& _window;
+};
+
+/// The window as the options ask: a replay opens at the size its recording was played at, so the picture
+/// matches the layout the recorded input was given.
+SdlWindowOptions WindowOptions(const GameSession& session) {
+    const CommandLine& options = session.Options();
+    SdlWindowOptions window;
+    window.width = options.windowWidth;
+    window.height = options.windowHeight;
+    window.fullscreen = options.fullscreen;
+    window.fitToDisplay = !options.windowSizeGiven;
+    if (const InputRecording* replay = session.Replay(); replay && !options.windowSizeGiven) {
+        window.width = replay->input.front().value.screenWidth;
+        window.height = replay->input.front().value.screenHeight;
+        window.fitToDisplay = false;
+    }
+    return window;
+}
+
 }  // namespace
 
 int RunWindowed(GameSession& session) {
     Engine& engine = session.GetEngine();
     const CommandLine& options = session.Options();
-
-    auto created = SdlWindow::Create();
-    if (!created.window) {
-        std::fprintf(stderr, "sleighride: %s\n", created.error.c_str());
+    auto opened = PlayBackends::Open(engine, WindowOptions(session));
+    if (!opened.backends) {
+        std::fprintf(stderr, "sleighride: %s\n", opened.error.c_str());
         return 2;
     }
-    SdlWindow& window = *created.window;
-    auto gl = GlRenderer::Create(window.Handle());
-    if (!gl.renderer) {
-        std::fprintf(stderr, "sleighride: %s\n", gl.error.c_str());
-        return 2;
-    }
-    SdlInput sdlInput;
-    window.AttachInput(&sdlInput);
-    SdlRumble rumble(sdlInput);
-    engine.Haptics().SetBackend(&rumble);
-    std::string audioError;
-    std::unique_ptr<OpenAlAudio> audio = OpenAlAudio::Open(&audioError);
-    if (audio) {
-        engine.Audio().SetBackend(audio.get());
-    } else {
-        Log::Warning("no audio device (" + audioError + "); playing silent");
-    }
-    window.SetShownCallback([&engine](bool shown) { engine.Social().NotifyGameShown(shown); });
-
-    TimedBackend backend(*gl.renderer);
-    auto ownedExtractor = std::make_unique<RenderExtractor>(engine);
-    RenderExtractor& extractor = *ownedExtractor;
-    extractor.SetBackend(&backend);  // draws the frame at the end of every engine frame
-    engine.AddSystem(std::move(ownedExtractor));
-
-    RunDriver driver(session, &sdlInput);
-    engine.SetInputSource(&driver.Input());
+    PlayBackends& play = *opened.backends;
+    TimedBackend& backend = play.Renderer();
     RealClock clock;
+    RunDriver driver(session, &play.Input());
+    InWindow input(driver.Input(), play.Input());
+    RunTape tape(session, input, clock);
+    play.Window().SetShownCallback([&tape](bool shown) { tape.WindowShown(shown); });
+    engine.SetInputSource(&tape);
     StatsLine stats;
     bool screenshotTaken = options.screenshot.empty();
     session.Start();
-    while (window.PumpEvents() && !driver.Finished()) {
+    while (play.Window().PumpEvents() && !driver.Finished() && !tape.Ended()) {
         const auto frameStart = std::chrono::steady_clock::now();
-        engine.RunFrame(clock);
+        engine.RunFrame(tape);
         driver.AfterFrame();
+        if (!tape.AfterFrame()) break;
         const double frameSeconds = Seconds(std::chrono::steady_clock::now() - frameStart).count();
         if (!screenshotTaken && engine.time.time >= options.screenshotAt) {
             screenshotTaken = true;
@@ -119,10 +124,8 @@ int RunWindowed(GameSession& session) {
             if (spent < budget) std::this_thread::sleep_for(Seconds(budget - spent));
         }
     }
-    extractor.SetBackend(nullptr);  // the window and its renderer end with this function
-    engine.Audio().SetBackend(nullptr);
-    engine.Haptics().SetBackend(nullptr);
-    return driver.Finish();
+    engine.SetInputSource(nullptr);
+    return tape.Finish(driver);
 }
 
 }  // namespace sleigh

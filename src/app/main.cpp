@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
+#include "platform/core/Log.h"
 #ifdef SLEIGH_HAS_WINDOW
 #include "app/WindowedRunner.h"
 #endif
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage().c_str(), stdout);
         return 0;
     }
+    // A run prints only warnings and errors unless asked for more.
+    Log::SetQuietBelow(options->verbose ? LogLevel::Info : LogLevel::Warning);
     auto session = GameSession::Create(*options, error);
     if (!session) {
         std::fprintf(stderr, "sleighride: %s\n", error.c_str());

@@ -3,6 +3,7 @@
 #include "core/PlaytimeController.h"
 #include "platform/content/TypeBuilder.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "player/Player.h"
 #include "player/PlayerController.h"
 
@@ -26,9 +27,14 @@ void GameManager::Fail() {
 
 void GameManager::Victory() {
     PlaytimeController* controller = _playtimeController.Get();
-    if (!controller) return;
+    if (!controller) {
+        Log::Error(Behaviour::Describe() +
+                   ".Victory: no play-time controller was found at its creation; the win is not recorded");
+        return;
+    }
     controller->Victory();
-    MarkPlayerVictorious();
+    // The controller refuses the win of a lost level; the player then keeps its state.
+    if (Instance().currentGameState == GameState::VICTORY) MarkPlayerVictorious();
 }
 
 void GameManager::MarkPlayerVictorious() {

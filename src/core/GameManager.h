@@ -21,7 +21,8 @@ public:
     void Created() override;
     /// The controller's Fail, when there is a controller.
     void Fail();
-    /// The controller's Victory, then the current player's state VICTORY.
+    /// The controller's Victory, then, when the level is won, the current player's state VICTORY.
+    /// Without a controller nothing changes and an error is logged.
     void Victory();
 
     bool HasPlaytimeController() const { return _playtimeController.Alive(); }

@@ -55,8 +55,11 @@ void PlaytimeController::Fail() {
 
 void PlaytimeController::Victory() {
     GameManager& game = GameManager::Instance();
-    // A level is won once: a second finish entry neither advances nor reports again.
-    if (game.currentGameState == GameManager::GameState::VICTORY) return;
+    // A level is won once: a second finish entry neither advances nor reports again. And a lost level
+    // stays lost when the fallen ball still reaches the finish.
+    if (game.currentGameState == GameManager::GameState::VICTORY ||
+        game.currentGameState == GameManager::GameState::FAILED)
+        return;
     game.currentGameState = GameManager::GameState::VICTORY;
     LevelManager& levels = LevelManager::Instance();
     AnalyticsManager::Instance().RegisterCompletion(levels.Level());

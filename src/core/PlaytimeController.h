@@ -26,7 +26,8 @@ public:
 
     void StartGame();
     void Fail();
-    /// Does nothing while the phase is already VICTORY, so a level is won once per run.
+    /// Does nothing while the phase is already VICTORY or FAILED, so a level is won once per run and a
+    /// lost one stays lost.
     void Victory();
     void LoadMenuWindow();
     /// Erases every key of the persistent preferences.

@@ -4,6 +4,7 @@
 #include <climits>
 #include <string_view>
 
+#include "feedback/SoundManager.h"
 #include "feedback/VibrationManager.h"
 #include "herd/PlayerSanta.h"
 #include "platform/content/TypeBuilder.h"
@@ -150,6 +151,9 @@ void MultiplierObject::ApplyToHerd(Collider& other) {
     const std::optional<MathOperation> operation = OperationOf(text[0]);
     if (!operation) return;
     if (!santa) throw NullReference(other.Owner().Path() + " carries no PlayerSanta");
+    // Before the herd changes, so the gate is heard ahead of its first deer.
+    const bool grows = *operation == MathOperation::ADD || *operation == MathOperation::MUL;
+    SoundManager::Instance().PlayAudio(grows ? "Gate" : "GateBad");
     switch (*operation) {
         case MathOperation::ADD:
             santa->Add(n);

@@ -4,6 +4,7 @@
 
 #include "feedback/CoinManager.h"
 #include "feedback/CoinWidget.h"
+#include "feedback/SoundManager.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeBuilder.h"
 #include "platform/core/Engine.h"
@@ -39,6 +40,15 @@ Vec3 CoinFeedback::UiLocalPosition(const SceneNode& node) {
     return {p.x, p.y, node.LocalPosition().z};
 }
 
+Vec3 CoinFeedback::FlightPositionOf(const SceneNode& uiNode) const {
+    const UiRect* rect = uiNode.Owner().GetComponent<UiRect>();
+    const SceneNode* frame = entryTemplate->Parent();
+    const UiRect* frameRect = frame ? frame->Owner().GetComponent<UiRect>() : nullptr;
+    if (!rect || !frameRect) return uiNode.LocalPosition();
+    const Vec2 p = PivotPoint(*rect) - PivotPoint(*frameRect);
+    return {p.x, p.y, 0.0f};
+}
+
 void CoinFeedback::SetUiLocalPosition(SceneNode& node, Vec3 position) {
     node.SetLocalPosition(position);
     UiRect* rect = node.Owner().GetComponent<UiRect>();
@@ -65,14 +75,24 @@ void CoinFeedback::EarnCoinFromPosition(int count, Vec3 position, bool isWorldPo
     GetCoinFromPosition(count, position);
 }
 
-void CoinFeedback::GetCoinFromPosition(int count, Vec3 position) {
-    const int n = std::clamp(count, 0, PoolSize());
-    for (int i = 0; i < n; ++i) {
-        SceneNode* idle = FirstIdleEntry();
-        if (!idle) continue;  // no free image: this coin is dropped, but its index still counts
-        StartFeedback(Ref<SceneNode>(idle), position, UiLocalPosition(*finalLocation),
-                      totalTime + kStaggerSeconds * static_cast<float>(i));
+void CoinFeedback::GetCoinFromPosition(int count, Vec3 position) { StartBurst(count, position); }
+
+RealTimeSequence CoinFeedback::StartBurst(int count, Vec3 position) {
+    if (count <= 0) co_return;
+    // Every coin asked for is credited: the free images share the amount between them (the first ones one
+    // more when it does not divide), and with none free the coins are credited at once.
+    const int flying = std::min(count, PoolSize() - BusyCount());
+    if (flying <= 0) {
+        CoinManager::Instance().EarnCoins(count);
+        coinWidget->UpdateWidget();
+        co_return;
     }
+    for (int i = 0; i < flying; ++i) {
+        const int share = count / flying + (i < count % flying ? 1 : 0);
+        StartFeedback(Ref<SceneNode>(FirstIdleEntry()), position, UiLocalPosition(*finalLocation),
+                      totalTime + kStaggerSeconds * static_cast<float>(i), share);
+    }
+    co_return;
 }
 
 Vec3 CoinFeedback::ConvertWorldPositionToUIPosition(Vec3 worldPosition) const {
@@ -84,7 +104,7 @@ Vec3 CoinFeedback::ConvertWorldPositionToUIPosition(Vec3 worldPosition) const {
 }
 
 RealTimeSequence CoinFeedback::StartFeedback(Ref<SceneNode> entryTransform, Vec3 position, Vec3 finalPosition,
-                                             float flightTime) {
+                                             float flightTime, int coins) {
     entryTransform->Owner().SetActive(true);
     SetUiLocalPosition(*entryTransform, position);
     float t = 0.0f;
@@ -98,8 +118,9 @@ RealTimeSequence CoinFeedback::StartFeedback(Ref<SceneNode> entryTransform, Vec3
         t += Time::DeltaTime() / flightTime;
         co_await WaitRealSeconds(kPassPauseSeconds);
     }
-    CoinManager::Instance().EarnCoins(1);
+    CoinManager::Instance().EarnCoins(coins);
     coinWidget->UpdateWidget();
+    SoundManager::Instance().PlayAudioWithPitch("Coin");  // a burst is heard climbing as it lands
     entryTransform->Owner().SetActive(false);
 }
 

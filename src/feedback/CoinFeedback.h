@@ -15,7 +15,8 @@ class TypeBuilder;
 class UiRect;
 
 /// Flying coins: a fixed pool of coin images, made once, that burst out around a start point and fly
-/// one after another into the coin counter; each arriving image credits one coin.
+/// one after another into the coin counter. A burst credits every coin it was asked for: each arriving
+/// image credits its share, one coin when there are images enough.
 ///
 /// Positions are local to the coin images' parent. For an element with a UiRect the local position is
 /// its pivot point relative to the parent rectangle's pivot point (canvas units); moving an image moves
@@ -35,9 +36,11 @@ public:
 
     /// Builds the pool.
     void FirstFrame() override;
-    /// Starts up to `quantity` coins from `position` (canvas-local, or a world point when asked).
+    /// Awards `quantity` coins flying from `position` (canvas-local, or a world point when asked).
     void EarnCoinFromPosition(int quantity, Vec3 position, bool isWorldPosition);
-    /// Starts a burst from a canvas-local point; returns once every coin of it has started.
+    /// Starts a burst from a canvas-local point: up to one image per coin, as many as are free, sharing
+    /// the amount (credited at once when none is free); returns once every image of it has started. An
+    /// error in the burst (a missing target) is logged and ends it; it does not reach the caller.
     void GetCoinFromPosition(int quantity, Vec3 position);
     /// The canvas point (from the canvas centre, z = 0) of a world position seen by the main camera.
     Vec3 ConvertWorldPositionToUIPosition(Vec3 worldPosition) const;
@@ -48,6 +51,8 @@ public:
     /// Images currently in flight.
     int BusyCount() const;
 
+    /// Where the pivot of a UI element lies in the frame of the coin images, so a burst starts on it.
+    Vec3 FlightPositionOf(const SceneNode& uiNode) const;
     /// The local position used for flights (see the class note).
     static Vec3 UiLocalPosition(const SceneNode& node);
     static void SetUiLocalPosition(SceneNode& node, Vec3 position);
@@ -55,9 +60,11 @@ public:
     static void Describe(TypeBuilder& t);
 
 private:
-    /// One coin flight; the image returns to the pool when it arrives.
+    /// The burst: a sequence that runs in full within the call, so that its errors stay in it.
+    RealTimeSequence StartBurst(int quantity, Vec3 position);
+    /// One image's flight, crediting `coins` when it arrives; the image then returns to the pool.
     RealTimeSequence StartFeedback(Ref<SceneNode> entryTransform, Vec3 position, Vec3 finalPosition,
-                                   float flightTime);
+                                   float flightTime, int coins);
     SceneNode* FirstIdleEntry() const;
 
     std::vector<Ref<SceneNode>> entries;  ///< the pool, in creation order

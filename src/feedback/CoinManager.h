@@ -16,9 +16,11 @@ public:
     CallbackList<> onCoinChange;             ///< called on every earn and spend, before the store
     PersistentInt coinCurrency{"COINS", 0};  ///< the balance, in coins
 
-    /// Calls onCoinChange, then stores balance + coinIncrease (no validation: negative lowers it).
+    /// Calls onCoinChange, then stores balance + coinIncrease (no validation: negative lowers it). A
+    /// balance past the 32-bit range stops at its end, with a warning in the log.
     void EarnCoins(int coinIncrease);
-    /// Calls onCoinChange, then stores balance - coinDecrease (no overdraw check).
+    /// Calls onCoinChange, then stores balance - coinDecrease (no overdraw check), held in range the same
+    /// way.
     void SpendCoins(int coinDecrease);
     void EarnCoins() { EarnCoins(kFixedAmount); }
     void SpendCoins() { SpendCoins(kFixedAmount); }

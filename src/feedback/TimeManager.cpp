@@ -1,6 +1,7 @@
 #include "feedback/TimeManager.h"
 
 #include "platform/content/TypeBuilder.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Time.h"
 #include "platform/math/MathUtil.h"
@@ -10,14 +11,25 @@ namespace sleigh {
 namespace {
 
 /// Progress of an effect is counted in scaled time; once the effect itself has frozen time, real time
-/// is counted instead so that the effect still ends.
+/// is counted instead so that the effect still ends. Nothing is counted while the game is hidden.
 float EffectFrameSeconds(float scaleSetByEffect) {
+    if (TimeManager::GameHidden()) return 0.0f;
     return scaleSetByEffect > 0.0f ? Time::DeltaTime() : Time::UnscaledDeltaTime();
+}
+
+/// The time scale the effects last set: while hidden, the one kept for the show.
+float ScaleSetByEffects() {
+    return TimeManager::GameHidden() ? Engine::Current().time.scaleWhenShown : Time::Scale();
 }
 
 }  // namespace
 
 void TimeManager::SetTime(float timeScale) {
+    TimeState& time = Engine::Current().time;
+    if (time.gameHidden) {
+        time.scaleWhenShown = timeScale < 0.0f ? 0.0f : timeScale;
+        return;
+    }
     Time::SetScale(timeScale);
     Time::SetFixedStep(Time::Scale() * kBaseFixedStep);
 }
@@ -25,6 +37,23 @@ void TimeManager::SetTime(float timeScale) {
 void TimeManager::ResetTime() {
     SetTime(kNormalScale);
 }
+
+void TimeManager::HideGame() {
+    TimeState& time = Engine::Current().time;
+    if (time.gameHidden) return;
+    time.scaleWhenShown = Time::Scale();
+    Time::SetScale(0.0f);
+    time.gameHidden = true;
+}
+
+void TimeManager::ShowGame() {
+    TimeState& time = Engine::Current().time;
+    if (!time.gameHidden) return;
+    time.gameHidden = false;
+    SetTime(time.scaleWhenShown);
+}
+
+bool TimeManager::GameHidden() { return Engine::Current().time.gameHidden; }
 
 void TimeManager::StartSlowMotionWithCurve(float duration, float from, const AnimationCurve* curve) {
     StopAllSequences();
@@ -43,7 +72,7 @@ FrameSequence TimeManager::SlowMotion(float duration, float from, AnimationCurve
     while (true) {
         t += EffectFrameSeconds(scale) / duration;
         SetTime(Lerp(from, kNormalScale, curve.Evaluate(t)));
-        scale = Time::Scale();
+        scale = ScaleSetByEffects();
         co_await NextFrame();
         if (t >= 1.0f) break;
     }
@@ -55,7 +84,7 @@ FrameSequence TimeManager::ShortStop(float duration, float timeScale) {
     if (Time::Scale() > 0.0f) {
         co_await WaitScaledSeconds(duration);
     } else {
-        for (float held = 0.0f; held < duration; held += Time::UnscaledDeltaTime()) co_await NextFrame();
+        for (float held = 0.0f; held < duration; held += EffectFrameSeconds(0.0f)) co_await NextFrame();
     }
     ResetTime();
 }

@@ -17,10 +17,17 @@ public:
 
     AnimationCurve defaultCurve;  ///< used by a slow motion started without a curve
 
-    /// Sets the time scale, then the fixed step from the scale read back.
+    /// Sets the time scale, then the fixed step from the scale read back. While the game is hidden the
+    /// scale is kept for the show instead.
     static void SetTime(float timeScale);
     /// Time scale 1, fixed step 0.02 s.
     static void ResetTime();
+    /// The game is hidden (a dialog of the platform over it): time stands still and the effects hold.
+    static void HideGame();
+    /// The game is shown again: the time scale it had (or an effect has set since) comes back through
+    /// SetTime, so the fixed step matches it.
+    static void ShowGame();
+    static bool GameHidden();
 
     /// Cancels the running effect, then eases the time scale from `from` to 1 over `duration` seconds of
     /// scaled time along `curve` (null: defaultCurve).

@@ -4,6 +4,7 @@
 #include <climits>
 #include <string>
 
+#include "feedback/SoundManager.h"
 #include "feedback/VibrationManager.h"
 #include "herd/DeersCounter.h"
 #include "herd/PositionTracking.h"
@@ -89,9 +90,12 @@ void PlayerSanta::CreateNew() {
     ++multiplierQuantity;
     deersCounter->tween->Play();
     ShowQuantity();
-    SceneObject& clone =
-        Engine::Current().Content().Instantiate(deer, mainTransform->Position(), Quat::Identity());
+    // The deer live in the head's own scene, so they go with it when its level is unloaded.
+    Engine& engine = Engine::Current();
+    Scene& scene = Owner().GetScene() ? *Owner().GetScene() : engine.ActiveScene();
+    SceneObject& clone = engine.Content().Instantiate(deer, mainTransform->Position(), Quat::Identity(), scene);
     instantiatedList.push_back(Ref<SceneNode>(clone.Node()));
+    SoundManager::Instance().PlayAudioWithPitch("Deer");  // a gate's deer are heard climbing, one by one
 }
 
 void PlayerSanta::RemoveLast() {
@@ -128,6 +132,7 @@ void PlayerSanta::EveryFrame() {
 }
 
 bool PlayerSanta::MovementDeers() {
+    _formationComplete = false;
     if (instantiatedList.empty()) return false;
     SceneNode& head = Node();
     SceneNode& sleigh = instantiatedList[0].Require();
@@ -135,43 +140,43 @@ bool PlayerSanta::MovementDeers() {
         sleigh.SetParent(&head);
         sleigh.SetLocalPosition(Vec3::Zero());
         sleigh.SetLocalRotation(Quat::Identity());
+        _sleighPlace = head.Position();
+        _formationComplete = true;
         return true;
     }
-    PositionTracking& trail = positionTracking.Require();
-    trail.PrepareLookups();
     const float t = Clamp01(speed * Time::DeltaTime());
     const int deerCount = static_cast<int>(instantiatedList.size()) - 1;
     const int rows = deerCount / 2 + deerCount % 2;
-    std::optional<TrailPoint> farther;
+    // Every lookup of the pass is at a whole number of spacings, 0 to rows, so one walk along the trail
+    // finds them all; a lookup without an answer stops the pass where it is first asked for.
+    const int answered = positionTracking.Require().FindAlong(distance, rows, _trailPoints);
     for (int j = 1; j <= rows; ++j) {
         const size_t first = 1 + 2 * static_cast<size_t>(j - 1);
         SceneNode& a = instantiatedList[first].Require();
         SceneNode* b = first + 1 < instantiatedList.size() ? &instantiatedList[first + 1].Require() : nullptr;
         if (j < rows) {
-            if (!PlaceTrailingRow(a, *b, rows - j, trail, t, farther)) return false;
+            if (!PlaceTrailingRow(a, *b, rows - j, answered, t)) return false;
         } else {
             PlaceFrontRow(head, a, b);
         }
     }
-    return PlaceSleigh(sleigh, rows, trail, t);
+    _formationComplete = PlaceSleigh(sleigh, rows, answered, t);
+    return _formationComplete;
 }
 
-// The pair keeps one unit left and right of the trail, both facing along it toward the head. `farther` holds
-// the lookup one spacing further back when the previous row made it (lookups are pure, so it is reused).
-bool PlayerSanta::PlaceTrailingRow(SceneNode& a, SceneNode& b, int k, const PositionTracking& trail, float t,
-                                   std::optional<TrailPoint>& farther) {
+// The pair keeps one unit left and right of the trail point k spacings back, both facing along the trail
+// from the point one spacing further back.
+bool PlayerSanta::PlaceTrailingRow(SceneNode& a, SceneNode& b, int k, int answered, float t) {
     a.Detach();
-    const std::optional<TrailPoint> place = trail.FindPreparedPoint(distance * static_cast<float>(k));
-    if (!place) return false;
-    a.SetPosition(Lerp(a.Position(), place->position - a.Right(), t));
-    if (!farther) farther = trail.FindPreparedPoint(distance * static_cast<float>(k + 1));
-    if (!farther) return false;
-    const Quat facing = trail.FacingBetween(*place, *farther);
+    if (k >= answered) return false;
+    const Vec3 place = _trailPoints[static_cast<size_t>(k)];
+    a.SetPosition(Lerp(a.Position(), place - a.Right(), t));
+    if (k + 1 >= answered) return false;
+    const Quat facing = Quat::LookRotation(place - _trailPoints[static_cast<size_t>(k) + 1], Vec3::Up());
     a.SetRotation(facing);
     b.Detach();
-    b.SetPosition(Lerp(b.Position(), place->position + b.Right(), t));
+    b.SetPosition(Lerp(b.Position(), place + b.Right(), t));
     b.SetRotation(facing);
-    farther = place;
     return true;
 }
 
@@ -190,14 +195,13 @@ void PlayerSanta::PlaceFrontRow(SceneNode& head, SceneNode& a, SceneNode* b) {
     b->SetLocalRotation(Quat::Identity());
 }
 
-bool PlayerSanta::PlaceSleigh(SceneNode& sleigh, int rows, const PositionTracking& trail, float t) {
+bool PlayerSanta::PlaceSleigh(SceneNode& sleigh, int rows, int answered, float t) {
     sleigh.Detach();
-    const std::optional<Vec3> place = trail.FindPrepared(distance * static_cast<float>(rows));
-    if (!place) return false;
-    sleigh.SetPosition(Lerp(sleigh.Position(), *place, t));
-    const std::optional<Vec3> ahead = trail.FindPrepared(distance * static_cast<float>(rows - 1));
-    if (!ahead) return false;
-    sleigh.SetForward(*ahead - *place);
+    if (rows >= answered) return false;
+    const Vec3 place = _trailPoints[static_cast<size_t>(rows)];
+    _sleighPlace = place;
+    sleigh.SetPosition(Lerp(sleigh.Position(), place, t));
+    sleigh.SetForward(_trailPoints[static_cast<size_t>(rows) - 1] - place);
     return true;
 }
 

@@ -2,7 +2,6 @@
 #include <optional>
 #include <vector>
 
-#include "herd/TrailPoint.h"
 #include "platform/content/ObjectTemplate.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneSingleton.h"
@@ -59,6 +58,11 @@ public:
     /// Destroys every roster object, the sleigh included, and empties the roster.
     void DestroyAll();
 
+    /// Whether the last formation pass placed every member of the herd.
+    bool FormationComplete() const { return _formationComplete; }
+    /// Where the last complete pass laid the sleigh out (it glides there); empty before the first one.
+    std::optional<Vec3> SleighPlace() const { return _sleighPlace; }
+
     /// Step counts fixed at the call, computed in 64 bits and clamped to int (no step below 1).
     static int MultiplySteps(int size, int value);
     static int DivideSteps(int size, int value);
@@ -75,10 +79,14 @@ private:
 
     /// One formation pass; false when a trail lookup had no answer (the rest of the frame's work stops).
     bool MovementDeers();
-    bool PlaceTrailingRow(SceneNode& a, SceneNode& b, int k, const PositionTracking& trail, float t,
-                          std::optional<TrailPoint>& farther);
+    bool PlaceTrailingRow(SceneNode& a, SceneNode& b, int k, int answered, float t);
     void PlaceFrontRow(SceneNode& head, SceneNode& a, SceneNode* b);
-    bool PlaceSleigh(SceneNode& sleigh, int rows, const PositionTracking& trail, float t);
+    bool PlaceSleigh(SceneNode& sleigh, int rows, int answered, float t);
+
+    /// The trail points 0, 1, ... rows spacings behind the newest one, found by the current pass.
+    std::vector<Vec3> _trailPoints;
+    bool _formationComplete = false;
+    std::optional<Vec3> _sleighPlace;
 };
 
 }  // namespace sleigh

@@ -42,49 +42,42 @@ Vec3 PositionTracking::DesiredPosition(float d) const {
     throw IndexOutOfRange("the trail of " + Owner().Path() + " is not longer than " + std::to_string(d));
 }
 
-void PositionTracking::PrepareLookups() {
-    const size_t n = positions.size();
-    _arcAfter.resize(n > 1 ? n - 1 : 0);
-    _directions.resize(_arcAfter.size());
-    _facings.assign(_arcAfter.size(), Quat{0.0f, 0.0f, 0.0f, 0.0f});
+int PositionTracking::FindAlong(float spacing, int lookups, std::vector<Vec3>& out) const {
+    out.clear();
+    if (lookups < 0) return 0;
+    if (positions.empty()) {
+        out.assign(static_cast<size_t>(lookups) + 1, Vec3::Zero());
+        return lookups + 1;
+    }
+    if (!(spacing >= 0.0f)) {  // arc lengths that do not grow: each lookup walks on its own
+        for (int i = 0; i <= lookups; ++i) {
+            const std::optional<Vec3> point = FindDesiredPosition(spacing * static_cast<float>(i));
+            if (!point) break;
+            out.push_back(*point);
+        }
+        return static_cast<int>(out.size());
+    }
+    // The walk of FindDesiredPosition, resumed where the last lookup stopped: the arc lengths asked for only
+    // grow, so the segment that answers one is never nearer the head than the one that answered the last.
+    size_t k = positions.size() - 1;
     float acc = 0.0f;
-    for (size_t s = 0; s + 1 < n; ++s) {
-        const size_t k = n - 1 - s;
-        acc = acc + Vec3::Distance(positions[k], positions[k - 1]);
-        _arcAfter[s] = acc;
-        _directions[s] = (positions[k - 1] - positions[k]).Normalized();
+    for (int i = 0; i <= lookups; ++i) {
+        const float d = spacing * static_cast<float>(i);
+        for (; k >= 1; --k) {
+            const float seg = Vec3::Distance(positions[k], positions[k - 1]);
+            if (acc + seg > d) break;
+            acc = acc + seg;
+        }
+        if (k < 1) break;
+        out.push_back(PointOnSegment(k, d - acc));
     }
+    return static_cast<int>(out.size());
 }
 
-std::optional<Vec3> PositionTracking::FindPrepared(float d) const {
-    const std::optional<TrailPoint> point = FindPreparedPoint(d);
-    if (!point) return std::nullopt;
-    return point->position;
-}
-
-std::optional<TrailPoint> PositionTracking::FindPreparedPoint(float d) const {
-    if (positions.empty()) return TrailPoint{Vec3::Zero(), TrailPoint::kNoSegment};
-    if (_arcAfter.size() + 1 != positions.size()) {  // trail changed since
-        const std::optional<Vec3> point = FindDesiredPosition(d);
-        if (!point) return std::nullopt;
-        return TrailPoint{*point, TrailPoint::kNoSegment};
-    }
-    // The walk stops at the first segment whose far end lies beyond d; arc lengths only grow.
-    const auto it = std::upper_bound(_arcAfter.begin(), _arcAfter.end(), d);
-    if (it == _arcAfter.end()) return std::nullopt;
-    const size_t s = static_cast<size_t>(it - _arcAfter.begin());
-    const float before = s == 0 ? 0.0f : _arcAfter[s - 1];
-    return TrailPoint{positions[positions.size() - 1 - s] + _directions[s] * (d - before), s};
-}
-
-Quat PositionTracking::FacingBetween(const TrailPoint& ahead, const TrailPoint& behind) const {
-    const size_t s = ahead.segment;
-    if (s == TrailPoint::kNoSegment || s != behind.segment || s >= _facings.size())
-        return Quat::LookRotation(ahead.position - behind.position, Vec3::Up());
-    Quat& facing = _facings[s];
-    if (facing.w == 0.0f && facing.x == 0.0f && facing.y == 0.0f && facing.z == 0.0f)
-        facing = Quat::LookRotation(-_directions[s], Vec3::Up());
-    return facing;
+float PositionTracking::Length() const {
+    float length = 0.0f;
+    for (size_t k = 1; k < positions.size(); ++k) length += Vec3::Distance(positions[k], positions[k - 1]);
+    return length;
 }
 
 void PositionTracking::Describe(TypeBuilder& t) {

@@ -2,9 +2,7 @@
 #include <optional>
 #include <vector>
 
-#include "herd/TrailPoint.h"
 #include "platform/core/Behaviour.h"
-#include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
 
 namespace sleigh {
@@ -30,27 +28,19 @@ public:
     /// The same lookup; empty when the trail has no answer.
     std::optional<Vec3> FindDesiredPosition(float d) const;
 
-    /// Caches the trail's arc lengths for FindPrepared (once per formation pass).
-    void PrepareLookups();
-    /// DesiredPosition from the cache of PrepareLookups: the same result in O(log count).
-    std::optional<Vec3> FindPrepared(float d) const;
+    /// The lookups at arc lengths 0, spacing, 2 x spacing, ... lookups x spacing, found in one walk from
+    /// the newest point (so their cost is linear in `lookups` plus the part of the trail they reach).
+    /// `out` receives the answers in that order, each equal to FindDesiredPosition of its arc length; the
+    /// first lookup without an answer ends the walk. Returns how many were answered.
+    int FindAlong(float spacing, int lookups, std::vector<Vec3>& out) const;
 
-    std::optional<TrailPoint> FindPreparedPoint(float d) const;
-    /// The rotation facing from `behind` toward `ahead`, world up. Two points on one walk segment share the
-    /// segment's facing, computed once per pass.
-    Quat FacingBetween(const TrailPoint& ahead, const TrailPoint& behind) const;
+    /// Arc length from the newest point to the oldest.
+    float Length() const;
 
     static void Describe(TypeBuilder& t);
 
 private:
     Vec3 PointOnSegment(size_t newer, float along) const;
-
-    /// _arcAfter[s]: arc length from the newest point to the end of walk segment s.
-    std::vector<float> _arcAfter;
-    /// _directions[s]: unit vector along walk segment s, from its newer point toward its older one.
-    std::vector<Vec3> _directions;
-    /// _facings[s]: the facing along segment s toward the head; all zeros until first asked for in a pass.
-    mutable std::vector<Quat> _facings;
 };
 
 }  // namespace sleigh

@@ -5,8 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "core/PlaytimeController.h"
 #include "course/MultiplierObject.h"
 #include "feedback/InGameText.h"
+#include "feedback/SoundManager.h"
 #include "feedback/VibrationManager.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeBuilder.h"
@@ -18,22 +20,10 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleEffect.h"
-#include "platform/tween/TweenPlayer.h"
-#include "platform/ui/TextLabel.h"
 #include "ui/InGameScreen.h"
 #include "ui/MenuScreen.h"
 
 namespace sleigh {
-namespace {
-
-/// Each grade pops anew: the tween restarts from its start even when the last pop has finished.
-void PopGrade(TweenPlayer& tween) {
-    tween.PlayAt(0.0f);
-    tween.Play();
-}
-
-}  // namespace
-
 namespace {
 constexpr float kTouching = 9999.0f;
 constexpr float kTakeOffDelay = 0.3f;
@@ -48,6 +38,19 @@ constexpr float kSteepClimb = -10.0f;
 constexpr float kIncrmStep = 0.005f;
 constexpr float kIncrmMax = 0.06f;
 constexpr float kIncrmFallback = 0.01f;
+/// Pitch of the take-off sound of a boosted take-off.
+constexpr float kBoostedJumpPitch = 1.25f;
+/// Semitones the landing sound climbs per good landing of a run, and the most it climbs.
+constexpr float kLandingStepSemitones = 2.0f;
+constexpr float kLandingMaxSemitones = 12.0f;
+
+/// Pitch of the landing sound for a run of `run` good landings: 1 for the first ("SMOOTH"), one step higher
+/// for each "NICE" after it.
+float LandingPitch(int run) {
+    const float semitones =
+        std::min(kLandingStepSemitones * static_cast<float>(run - 1), kLandingMaxSemitones);
+    return std::exp2(std::max(semitones, 0.0f) / 12.0f);
+}
 
 /// The rotation a template is authored with (a live object's local rotation, or the file's Euler angles).
 Quat TemplateRotation(const ObjectTemplate& tmpl) {
@@ -65,6 +68,10 @@ void PlayerInputController::FirstFrame() {
     Freeze();
     InGameScreen::instance->onShow.Register(this, &PlayerInputController::Release, "ReleaseBall");
     MenuScreen::instance->onShow.Register(this, &PlayerInputController::Freeze, "FreezeBall");
+    // A run started before this ball existed (a tap in the frame the menu appeared, before its level had
+    // loaded) showed the in-game screen without it: the ball is released at once.
+    const PlaytimeController* flow = PlaytimeController::instance.Get();
+    if (flow && dynamic_cast<const InGameScreen*>(flow->currentScreen.Get())) Release();
 }
 
 void PlayerInputController::Freeze() { rbd->SetKinematic(true); }
@@ -94,12 +101,16 @@ void PlayerInputController::EveryFrame() {
         }
         Fly();
         endedCollider = true;
+        _spawnFlight = !_touchedGround;
     }
     airTime = isFlying ? airTime + dt : 0.0f;
     // A hop too short to count as a landing leaves the ball flying while it rolls on, without the
     // ground's lowest forward speed, so it could come to a stop on the next climb; it lands (ungraded)
     // once it has been off the track long enough.
-    if (isFlying && collCount > 0 && airTime > kLandingAirTime) EndFlight();
+    if (isFlying && collCount > 0 && airTime > kLandingAirTime) {
+        SoundManager::Instance().PlayAudio("Land");
+        EndFlight();
+    }
 }
 
 void PlayerInputController::PhysicsStep() {
@@ -137,7 +148,11 @@ void PlayerInputController::CollisionBegan(const Collision& collision) {
     const int previous = collCount;
     collCount = previous + 1;
     colliderTimer = kTouching;
-    if (previous == 0 && isFlying && airTime > kLandingAirTime) Land(collision.Contact(0).normal);
+    _touchedGround = true;
+    // The ball is made above the start and counts as flying from its first frame: its first contact ends
+    // that flight however short it was (a run may start a few frames after the menu), ungraded.
+    if (previous == 0 && isFlying && (airTime > kLandingAirTime || _spawnFlight))
+        Land(collision.Contact(0).normal);
 }
 
 void PlayerInputController::CollisionEnded(const Collision&) {
@@ -150,7 +165,11 @@ void PlayerInputController::Fly() {
     dustParticle->Stop();
     isFlying = true;
     const Vec3 v = rbd->Velocity();
-    if (v.y > perfectFlyVelocity && perfectSlides >= 1) {
+    const bool boosted = v.y > perfectFlyVelocity && perfectSlides >= 1;
+    // The first take-off comes while the ball is still held on the menu: that one is not heard.
+    if (!rbd->IsKinematic())
+        SoundManager::Instance().PlayAudioAtPitch("Jump", boosted ? kBoostedJumpPitch : 1.0f);
+    if (boosted) {
         rbd->SetVelocity(v * (incrmSpeed * static_cast<float>(perfectSlides) + 1.0f));
         CalculateBallPosition();
         perfectExplosion->Play();
@@ -164,18 +183,25 @@ void PlayerInputController::CalculateBallPosition() {
     const Vec3 p = Node().Position() + v * t + (Physics::Gravity() * (0.5f * t)) * t;
     Engine& engine = Engine::Current();
     const Quat rotation = TemplateRotation(multiplierTemplate);
-    SceneObject& gate = engine.Content().Instantiate(multiplierTemplate, p, rotation);
+    // The gate belongs to the ball's level and goes with it.
+    Scene& scene = Owner().GetScene() ? *Owner().GetScene() : engine.ActiveScene();
+    SceneObject& gate = engine.Content().Instantiate(multiplierTemplate, p, rotation, scene);
     Ref<MultiplierObject> multiplier = gate.GetComponent<MultiplierObject>();
     multiplier->setup = true;
     multiplier->ForcePositive(2 * perfectSlides);
 }
 
 void PlayerInputController::Land(Vec3 normal) {
-    if (airTime >= kGradedAirTime) GradeLanding(normal);
+    if (airTime >= kGradedAirTime && !_spawnFlight) {
+        GradeLanding(normal);
+    } else {
+        SoundManager::Instance().PlayAudio("Land");
+    }
     EndFlight();
 }
 
 void PlayerInputController::EndFlight() {
+    _spawnFlight = false;
     VibrationManager::Instance().SmallVibration();
     isFlying = false;
     dustParticle->Play();
@@ -189,16 +215,15 @@ void PlayerInputController::GradeLanding(Vec3 normal) {
         rbd->SetVelocity(Vec3::Zero());
         perfectSlides = 0;
         VibrationManager::Instance().MediumVibration();
-        InGameText& text = InGameText::Instance().Unwrap();
-        text.niceText->SetText("BAD");
-        PopGrade(*text.tween);
+        SoundManager::Instance().PlayAudio("Bad");
+        InGameText::Instance().Unwrap().Pop("BAD");
         perfectTrail->Stop();
         return;
     }
     perfectSlides = perfectSlides + 1;
-    InGameText& text = InGameText::Instance().Unwrap();
-    text.niceText->SetText(perfectSlides >= 2 ? "NICE x" + std::to_string(perfectSlides) : "SMOOTH");
-    PopGrade(*text.tween);
+    SoundManager::Instance().PlayAudioAtPitch("Land", LandingPitch(perfectSlides));
+    const std::string grade = perfectSlides >= 2 ? "NICE x" + std::to_string(perfectSlides) : "SMOOTH";
+    InGameText::Instance().Unwrap().Pop(grade);
 }
 
 void PlayerInputController::Hit() {

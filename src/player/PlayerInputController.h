@@ -69,6 +69,8 @@ private:
     bool isNotDiving = false;
     Ref<Rigidbody> rbd;
     float incrmSpeed = 0.01f;
+    bool _touchedGround = false;  ///< a contact has begun since the ball was made
+    bool _spawnFlight = false;    ///< the flight is the one the ball was made in, not a take-off
 };
 
 }  // namespace sleigh

@@ -19,8 +19,10 @@ void AdManager::EveryFrame() {
 }
 
 bool AdManager::HasRewardedVideo() const {
-    return Engine::Current().TestMode() && loadingRewardedVideo <= 0.0f;
+    return CanEverHaveRewardedVideo() && loadingRewardedVideo <= 0.0f;
 }
+
+bool AdManager::CanEverHaveRewardedVideo() const { return Engine::Current().TestMode(); }
 
 void AdManager::ShowRewardedVideo(const void* key, std::function<void()> reward, const char* label) {
     if (!BeginRewardedVideo()) return;

@@ -29,6 +29,8 @@ public:
 
     /// True only in test mode and once `loadingRewardedVideo` has reached 0 or below.
     bool HasRewardedVideo() const;
+    /// Whether a rewarded video can ever come here: only in test mode, as no ad network is connected.
+    bool CanEverHaveRewardedVideo() const;
     /// Logs the request; in test mode registers `reward` (operation of `target`) and queues the
     /// rewarded-video popup. A null target throws NullReference after the second log line.
     template <class T>

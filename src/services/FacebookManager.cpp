@@ -1,8 +1,8 @@
 #include "services/FacebookManager.h"
 
+#include "feedback/TimeManager.h"
 #include "platform/content/TypeBuilder.h"
 #include "platform/core/Log.h"
-#include "platform/core/Time.h"
 #include "platform/sdk/SocialSdk.h"
 
 namespace sleigh {
@@ -44,7 +44,10 @@ void FacebookManager::ActivateApp() {
     social.SetAdvertiserTrackingEnabled(true);
 }
 
-void FacebookManager::OnHideGame(bool isGameShown) { Time::SetScale(isGameShown ? 1.0f : 0.0f); }
+void FacebookManager::OnHideGame(bool isGameShown) {
+    // Through the time-scale controller, so that a slow motion survives the hide with its physics step.
+    isGameShown ? TimeManager::ShowGame() : TimeManager::HideGame();
+}
 
 void FacebookManager::RegisterCompletion(int level) {
     SocialSdk& social = Engine::Current().Social();

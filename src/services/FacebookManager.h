@@ -12,7 +12,8 @@ public:
     void Created() override;
     /// Initialisation ended: activate the app and enable advertiser tracking, or log the failure.
     void InitCallback();
-    /// The SDK hid (false) or showed (true) the game: time scale 0 or 1.
+    /// The SDK hid (false) or showed (true) the game: time stands still, then comes back at the scale
+    /// it had, with its physics step (TimeManager's HideGame and ShowGame).
     void OnHideGame(bool isGameShown);
     /// "fb_mobile_level_achieved" with {"fb_level": level}, when the SDK is initialised.
     void RegisterCompletion(int level);

@@ -1,5 +1,6 @@
 #include "ui/InGameScreen.h"
 
+#include "core/LevelManager.h"
 #include "platform/content/TypeBuilder.h"
 #include "platform/ui/TextLabel.h"
 
@@ -8,6 +9,11 @@ namespace sleigh {
 Ref<InGameScreen> InGameScreen::instance;
 
 void InGameScreen::Created() { instance = this; }
+
+void InGameScreen::Show() {
+    UiWindow::Show();
+    if (TextLabel* label = levelText.Get()) label->SetText("LEVEL " + LevelManager::Instance().GetLevelText());
+}
 
 void InGameScreen::Describe(TypeBuilder& t) {
     UiWindow::Describe(t);

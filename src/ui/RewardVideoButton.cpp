@@ -7,6 +7,11 @@
 
 namespace sleigh {
 
+void RewardVideoButton::FirstFrame() {
+    const AdManager* ads = AdManager::Instance().Get();  // without one, every frame reports it
+    if (ads && !ads->CanEverHaveRewardedVideo()) Owner().SetActive(false);
+}
+
 void RewardVideoButton::EveryFrame() {
     watchAdIcon->SetActive(AdManager::Instance().Unwrap().HasRewardedVideo());
     loadingAdIcon->SetActive(!AdManager::Instance().Unwrap().HasRewardedVideo());

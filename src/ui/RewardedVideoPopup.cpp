@@ -12,6 +12,7 @@ void RewardedVideoPopup::Created() {
 }
 
 void RewardedVideoPopup::Close() {
+    if (IsClosing()) return;
     UiPopup::Close();
     AdManager::Instance().Unwrap().Fail();
 }
@@ -21,6 +22,7 @@ void RewardedVideoPopup::Fail() {
 }
 
 void RewardedVideoPopup::Success() {
+    if (IsClosing()) return;  // its controls take no input while it fades
     AdManager::Instance().Unwrap().GetReward();
     Close();
 }

@@ -13,10 +13,10 @@ public:
     static Ref<UiPopup> instance;  ///< the live rewarded-video popup, set in Created
 
     void Created() override;
-    /// Base Close (the manager drops it from the queue), then the ad manager's Fail.
+    /// Base Close (the manager drops it from the queue), then the ad manager's Fail; nothing while closing.
     void Close() override;
     void Fail();
-    /// The ad manager's GetReward, then Close.
+    /// The ad manager's GetReward, then Close; nothing while closing.
     void Success();
 
     static void Describe(TypeBuilder& t);

@@ -1,5 +1,6 @@
 #include "ui/SettingsPopup.h"
 
+#include "feedback/SoundManager.h"
 #include "feedback/VibrationManager.h"
 #include "platform/content/TypeBuilder.h"
 #include "platform/ui/Image.h"
@@ -15,6 +16,7 @@ void SettingsPopup::Created() {
 void SettingsPopup::Show() {
     UiPopup::Show();
     SetupVibrationIcon();
+    SetupSoundIcon();
 }
 
 void SettingsPopup::SetupVibrationIcon() {
@@ -26,6 +28,16 @@ void SettingsPopup::ToggleVibration() {
     SetupVibrationIcon();
 }
 
+void SettingsPopup::SetupSoundIcon() {
+    if (Image* icon = soundIcon.Get())
+        icon->sprite = SoundManager::Instance().UseSound() ? soundOn : soundOff;
+}
+
+void SettingsPopup::ToggleSound() {
+    SoundManager::Instance().ToggleSound();
+    SetupSoundIcon();
+}
+
 void SettingsPopup::AddPopupToQueue() {
     AddPopup();
 }
@@ -35,8 +47,13 @@ void SettingsPopup::Describe(TypeBuilder& t) {
     t.Field("vibrationIcon", &SettingsPopup::vibrationIcon)
         .Field("vibrationOn", &SettingsPopup::vibrationOn)
         .Field("vibrationOff", &SettingsPopup::vibrationOff)
+        .Field("soundIcon", &SettingsPopup::soundIcon)
+        .Field("soundOn", &SettingsPopup::soundOn)
+        .Field("soundOff", &SettingsPopup::soundOff)
         .Operation("SetupVibrationIcon", &SettingsPopup::SetupVibrationIcon)
         .Operation("ToggleVibration", &SettingsPopup::ToggleVibration)
+        .Operation("SetupSoundIcon", &SettingsPopup::SetupSoundIcon)
+        .Operation("ToggleSound", &SettingsPopup::ToggleSound)
         .Operation("AddPopupToQueue", &SettingsPopup::AddPopupToQueue);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/SettingsWidget.h"
 
+#include "feedback/SoundManager.h"
 #include "feedback/VibrationManager.h"
 #include "platform/content/TypeBuilder.h"
 #include "platform/tween/TweenPlayer.h"
@@ -13,6 +14,7 @@ void SettingsWidget::ToggleSettings() {
     } else {
         Open();
         SetupVibrationIcon();
+        SetupSoundIcon();
     }
     open = !open;
 }
@@ -24,6 +26,16 @@ void SettingsWidget::ToggleVibration() {
 
 void SettingsWidget::SetupVibrationIcon() {
     vibrationIcon->sprite = VibrationManager::Instance().useVibration ? vibrationOn : vibrationOff;
+}
+
+void SettingsWidget::ToggleSound() {
+    SoundManager::Instance().ToggleSound();
+    SetupSoundIcon();
+}
+
+void SettingsWidget::SetupSoundIcon() {
+    if (Image* icon = soundIcon.Get())
+        icon->sprite = SoundManager::Instance().UseSound() ? soundOn : soundOff;
 }
 
 void SettingsWidget::Open() {
@@ -40,9 +52,14 @@ void SettingsWidget::Describe(TypeBuilder& t) {
         .Field("vibrationOff", &SettingsWidget::vibrationOff)
         .Field("tweenAnimator", &SettingsWidget::tweenAnimator)
         .Field("vibrationIcon", &SettingsWidget::vibrationIcon)
+        .Field("soundOn", &SettingsWidget::soundOn)
+        .Field("soundOff", &SettingsWidget::soundOff)
+        .Field("soundIcon", &SettingsWidget::soundIcon)
         .Operation("ToggleSettings", &SettingsWidget::ToggleSettings)
         .Operation("ToggleVibration", &SettingsWidget::ToggleVibration)
-        .Operation("SetupVibrationIcon", &SettingsWidget::SetupVibrationIcon);
+        .Operation("SetupVibrationIcon", &SettingsWidget::SetupVibrationIcon)
+        .Operation("ToggleSound", &SettingsWidget::ToggleSound)
+        .Operation("SetupSoundIcon", &SettingsWidget::SetupSoundIcon);
 }
 
 }  // namespace sleigh

@@ -7,8 +7,19 @@
 
 namespace sleigh {
 
+void UiPopup::Show() {
+    if (_inputTakenByClose && canvasGroup) canvasGroup->interactable = true;
+    _inputTakenByClose = false;
+    FadingPage::Show();
+}
+
 void UiPopup::Close() {
+    if (IsClosing()) return;
     BeginFade();
+    if (canvasGroup && canvasGroup->interactable) {
+        canvasGroup->interactable = false;
+        _inputTakenByClose = true;
+    }
     onClose.Call();
 }
 

@@ -1,11 +1,12 @@
 #include "ui/VictoryScreen.h"
 
 #include "core/PlaytimeController.h"
+#include "feedback/CoinFeedback.h"
+#include "feedback/CoinManager.h"
+#include "feedback/SoundManager.h"
 #include "platform/content/TypeBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
-
-#include "feedback/CoinManager.h"
 
 namespace sleigh {
 
@@ -16,11 +17,15 @@ void VictoryScreen::Created() { instance = this; }
 // Run like a real-time sequence with no pause: it completes inside the call and an error is logged, never
 // raised to the caller. The guard gives that without a coroutine frame per switch.
 void VictoryScreen::Show() {
-    Engine::Current().Guard(*this, "Show", [this] { UiWindow::Show(); });
+    Engine::Current().Guard(*this, "Show", [this] {
+        UiWindow::Show();
+        SoundManager::Instance().PlayAudio("Win");
+    });
 }
 
 void VictoryScreen::EarnCoinsFromVictory(int value) {
-    const Vec3 start = coinWidget->Node().LocalPosition();
+    // The coins leave from the page's own counter, wherever the flying coins' layer lies.
+    const Vec3 start = CoinFeedback::Instance().Unwrap().FlightPositionOf(coinWidget->Node());
     CoinManager::Instance().EarnCoinFromPosition(value, start, false);
 }
 

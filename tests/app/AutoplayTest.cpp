@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/GameSession.h"
 #include "app/RunDriver.h"
 #include "app/RunReport.h"
+#include "backends/headless/RecordingAudio.h"
 #include "core/GameManager.h"
+#include "platform/audio/AudioService.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Preferences.h"
 
@@ -32,13 +36,24 @@ private:
     Engine& _engine;
 };
 
+/// What a headless run of a bot played: the report's levels, the touch on the course frame by frame,
+/// and the report's text.
 struct Played {
     std::vector<LevelRecord> levels;
     std::vector<bool> heldOnCourse;
     std::string report;
 };
 
-Played Play(CommandLine options, const std::string& dataDir) {
+/// What a headless run of the bot played: the report's levels, and every sound the audio backend was
+/// asked for from the moment the first run began.
+struct HeardRun {
+    std::vector<LevelRecord> levels;
+    std::vector<RecordingAudio::PlayRecord> plays;
+    std::map<VoiceId, float> pitches;  ///< pitch each voice was set to last
+};
+
+Played Play(CommandLine options, const std::string& dataDir, RecordingAudio* audio = nullptr,
+            size_t* firstPlayOfTheRun = nullptr) {
     std::filesystem::remove_all(dataDir);
     options.dataDir = dataDir;
     std::string error;
@@ -46,6 +61,7 @@ Played Play(CommandLine options, const std::string& dataDir) {
     EXPECT_TRUE(session) << error;
     if (!session) return {};
     Engine& engine = session->GetEngine();
+    if (audio) engine.Audio().SetBackend(audio);
     RunDriver driver(*session, nullptr);
     WatchedInput input(driver.Input(), engine);
     engine.SetInputSource(&input);
@@ -54,8 +70,32 @@ Played Play(CommandLine options, const std::string& dataDir) {
     while (!driver.Finished() && engine.time.frameCount < 60L * 60 * 5) {
         engine.RunFrame(clock);
         driver.AfterFrame();
+        const GameManager* game = engine.FindFirstActive<GameManager>();
+        const bool running = game && game->currentGameState == GameManager::GameState::INGAME;
+        if (audio && firstPlayOfTheRun && running && *firstPlayOfTheRun == SIZE_MAX)
+            *firstPlayOfTheRun = audio->Plays().size();
     }
+    driver.Finish();
+    engine.Audio().SetBackend(nullptr);
     return {driver.Levels(), input.heldOnCourse, WriteRunReport(driver.Levels(), options.seed, options.bot)};
+}
+
+std::vector<LevelRecord> PlayHeadless(int levels, uint64_t seed, const std::string& dataDir,
+                                      RecordingAudio* audio = nullptr, size_t* firstPlayOfTheRun = nullptr) {
+    const Played played = Play(CommandLine::HeadlessAutoplay(levels, seed, ""), dataDir, audio, firstPlayOfTheRun);
+    EXPECT_EQ(Preferences(std::filesystem::path(dataDir) / "prefs.json").GetInt("Level"), levels);
+    return played.levels;
+}
+
+HeardRun PlayAndListen(const std::string& dataDir) {
+    RecordingAudio audio;
+    size_t first = SIZE_MAX;
+    HeardRun run;
+    run.levels = PlayHeadless(1, 1, dataDir, &audio, &first);
+    if (first != SIZE_MAX)
+        run.plays.assign(audio.Plays().begin() + static_cast<long>(first), audio.Plays().end());
+    for (const auto& change : audio.PitchChanges()) run.pitches[change.voice] = change.pitch;
+    return run;
 }
 
 std::string DataDir(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
@@ -67,37 +107,96 @@ CommandLine Bot(const char* name, int levels, uint64_t seed = 1) {
 }
 
 TEST(AutoplayTest, TheBotWinsTheFirstLevelHeadless) {
-    const auto dir = DataDir("autoplay-first-level");
-    const Played run = Play(CommandLine::HeadlessAutoplay(1, 1, ""), dir);
-    ASSERT_EQ(run.levels.size(), 1u);
-    EXPECT_EQ(run.levels[0].result, "victory");
-    EXPECT_EQ(run.levels[0].level, 0);
-    EXPECT_EQ(run.levels[0].scene, 1);
-    EXPECT_GT(run.levels[0].gatesPassed, 0);
-    EXPECT_GT(run.levels[0].herd, 3);  // gates grew the herd beyond its start
-    EXPECT_GE(run.levels[0].herdMax, run.levels[0].herd);
-    EXPECT_EQ(run.levels[0].falls, 0);
-    EXPECT_EQ(Preferences(std::filesystem::path(dir) / "prefs.json").GetInt("Level"), 1);
+    const auto dir = (std::filesystem::temp_directory_path() / "autoplay-first-level").string();
+    const auto levels = PlayHeadless(1, 1, dir);
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_EQ(levels[0].result, "victory");
+    EXPECT_EQ(levels[0].level, 0);
+    EXPECT_EQ(levels[0].scene, 1);
+    EXPECT_GT(levels[0].gatesPassed, 0);
+    EXPECT_GT(levels[0].herd, 3);  // gates grew the herd beyond its start
+    EXPECT_GE(levels[0].herdMax, levels[0].herd);
+    EXPECT_EQ(levels[0].falls, 0);
     std::filesystem::remove_all(dir);
 }
 
 TEST(AutoplayTest, TheBotFliesANiceRunAndABoostedTakeOffThroughItsBonusGate) {
-    const auto dir = DataDir("autoplay-nice-run");
-    const Played run = Play(CommandLine::HeadlessAutoplay(1, 1, ""), dir);
-    ASSERT_EQ(run.levels.size(), 1u);
-    EXPECT_EQ(run.levels[0].result, "victory");
-    EXPECT_GE(run.levels[0].landingsNice, 1);  // two good landings in a row at least
-    EXPECT_GE(run.levels[0].boostedTakeOffs, 1);
-    EXPECT_GE(run.levels[0].bonusGatesPassed, 1);
+    const auto dir = (std::filesystem::temp_directory_path() / "autoplay-nice-run").string();
+    const auto levels = PlayHeadless(1, 1, dir);
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_EQ(levels[0].result, "victory");
+    EXPECT_GE(levels[0].landingsNice, 1);  // two good landings in a row at least
+    EXPECT_GE(levels[0].boostedTakeOffs, 1);
+    EXPECT_GE(levels[0].bonusGatesPassed, 1);
     std::filesystem::remove_all(dir);
 }
 
 TEST(AutoplayTest, TheSameSeedGivesTheSameReport) {
-    const auto dir = DataDir("autoplay-determinism");
-    EXPECT_EQ(Play(Bot("skilled", 1, 7), dir).report, Play(Bot("skilled", 1, 7), dir).report);
+    const auto dir = (std::filesystem::temp_directory_path() / "autoplay-determinism").string();
+    const std::string a = WriteRunReport(PlayHeadless(1, 7, dir), 7);
+    const std::string b = WriteRunReport(PlayHeadless(1, 7, dir), 7);
+    EXPECT_EQ(a, b);
     const std::string random = Play(Bot("random", 1, 7), dir).report;
     EXPECT_EQ(random, Play(Bot("random", 1, 7), dir).report);
     EXPECT_NE(random.find("\"bot\": \"random\""), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(AutoplayTest, AWonLevelIsHeardFromTheFirstJumpToTheLastCoin) {
+    const auto dir = (std::filesystem::temp_directory_path() / "autoplay-heard").string();
+    const HeardRun run = PlayAndListen(dir);
+    ASSERT_EQ(run.levels.size(), 1u);
+    ASSERT_EQ(run.levels[0].result, "victory");
+    std::map<std::string, int> heard;
+    for (const auto& play : run.plays) ++heard[play.audioId];
+    EXPECT_EQ(run.levels[0].sounds, heard) << "the report counts what the backend was asked to play";
+    for (const char* audioId : {"Click", "Jump", "Land", "Gate", "Deer", "Coin", "Win"})
+        EXPECT_GT(heard[audioId], 0) << audioId;
+    EXPECT_GE(heard["Coin"], 10);
+    EXPECT_GE(heard["Deer"], 10);
+    EXPECT_EQ(heard["Land"] + heard["Bad"], heard["Jump"] + 1)
+        << "every take-off lands, and the ball starts in the air";
+
+    // On the course, past the herd's own start (two deer, as the run begins), deer join only through
+    // gates: each climb of deer starts right after the gate's own sound. After the win a new herd starts.
+    const RecordingAudio::PlayRecord* previous = nullptr;
+    int startingDeer = 0;
+    for (const auto& play : run.plays) {
+        if (play.audioId == "Win") break;
+        if (play.audioId != "Gate" && play.audioId != "GateBad" && play.audioId != "Deer") continue;
+        const auto pitch = run.pitches.find(play.voice);
+        const bool firstOfAClimb =
+            play.audioId == "Deer" && pitch != run.pitches.end() && pitch->second == 1.0f;
+        if (!previous && play.audioId == "Deer") {
+            ++startingDeer;
+            continue;
+        }
+        if (firstOfAClimb)
+            EXPECT_EQ(previous->audioId, "Gate") << "a climb of deer with no growing gate before it";
+        previous = &play;
+    }
+    EXPECT_LE(startingDeer, 2);
+    EXPECT_NE(previous, nullptr) << "no gate was heard";
+    std::filesystem::remove_all(dir);
+}
+
+TEST(AutoplayTest, TheCoinsOfAWonLevelAreHeardWithItEvenWhenTheNextLevelHasStarted) {
+    // The bot starts the next level while the reward coins are still landing.
+    const auto dir = (std::filesystem::temp_directory_path() / "autoplay-coin-sounds").string();
+    RecordingAudio audio;
+    const auto levels = PlayHeadless(2, 1, dir, &audio);
+    ASSERT_EQ(levels.size(), 2u);
+    int heardCoins = 0;
+    for (const auto& play : audio.Plays()) heardCoins += play.audioId == "Coin" ? 1 : 0;
+    int reportedCoins = 0;
+    for (const LevelRecord& level : levels) {
+        ASSERT_EQ(level.result, "victory");
+        const auto coin = level.sounds.find("Coin");
+        ASSERT_NE(coin, level.sounds.end());
+        EXPECT_GE(coin->second, 10) << "level " << level.level << " keeps the sounds of its own reward";
+        reportedCoins += coin->second;
+    }
+    EXPECT_EQ(reportedCoins, heardCoins);
     std::filesystem::remove_all(dir);
 }
 

@@ -23,9 +23,22 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(cl->seed, 7u);
     EXPECT_EQ(cl->dataDir, "/tmp/d");
     EXPECT_EQ(cl->report, "-");
-    const auto shot = Parse({"--screenshot", "a.png", "--at", "0.5"});
+    const auto shot = Parse({"--screenshot", "a.png", "--at", "0.5", "--window", "1280x720", "--fullscreen",
+                             "--verbose", "--record", "r.json"});
     ASSERT_TRUE(shot);
     EXPECT_DOUBLE_EQ(shot->screenshotAt, 0.5);
+    EXPECT_EQ(shot->windowWidth, 1280);
+    EXPECT_EQ(shot->windowHeight, 720);
+    EXPECT_TRUE(shot->windowSizeGiven && shot->fullscreen && shot->verbose);
+    EXPECT_EQ(shot->record, "r.json");
+    const auto replay = Parse({"--replay", "r.json", "--headless", "--report", "-"});
+    ASSERT_TRUE(replay);
+    EXPECT_EQ(replay->replay, "r.json");
+    const auto plain = Parse({});
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->windowWidth, 540);
+    EXPECT_EQ(plain->windowHeight, 960);
+    EXPECT_FALSE(plain->windowSizeGiven || plain->verbose);
 }
 
 TEST(CommandLineTest, ABotIsChosenByNameAndAutoplayMeansTheSkilledOne) {
@@ -59,6 +72,19 @@ TEST(CommandLineTest, BadInputIsOneLineNamingTheProblem) {
         {{"--bot"}, "--bot needs a value"},
         {{"--start-level", "0"}, "--start-level needs a level number from 1"},
         {{"--start-level", "two"}, "--start-level needs a level number from 1"},
+        {{"--headless", "--window", "720x1280"}, "--window needs a window"},
+        {{"--headless", "--fullscreen"}, "--fullscreen needs a window"},
+        {{"--window", "720"}, "--window needs a size like"},
+        {{"--window", "0x100"}, "--window needs a size like"},
+        {{"--window", "100x-1"}, "--window needs a size like"},
+        {{"--window", "100x99999"}, "--window needs a size like"},
+        {{"--window", "x100"}, "--window needs a size like"},
+        {{"--replay", "r.json", "--record", "s.json"}, "do not go together"},
+        {{"--replay", "r.json", "--seed", "4"}, "--seed comes from the recording"},
+        {{"--replay", "r.json", "--autoplay"}, "--autoplay comes from the recording"},
+        {{"--levels", "2", "--replay", "r.json"}, "--levels comes from the recording"},
+        {{"--replay", "r.json", "--bot", "hold"}, "--bot comes from the recording"},
+        {{"--replay", "r.json", "--start-level", "3"}, "--start-level comes from the recording"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -68,12 +94,20 @@ TEST(CommandLineTest, BadInputIsOneLineNamingTheProblem) {
     }
 }
 
-TEST(CommandLineTest, HelpListsEveryOption) {
+TEST(CommandLineTest, HelpListsEveryOptionAndOnlyOptionsParseKnows) {
     const std::string usage = CommandLine::Usage();
     for (const char* option : {"--headless", "--frames", "--autoplay", "--levels", "--seed", "--data-dir",
-                               "--report", "--test-mode", "--screenshot", "--at", "--stats", "--help", "--bot",
+                               "--content", "--report", "--test-mode", "--screenshot", "--at", "--stats",
+                               "--help", "--record", "--replay", "--window", "--fullscreen", "--verbose", "--bot",
                                "--start-level"})
-        EXPECT_NE(usage.find(option), std::string::npos) << option;
+        EXPECT_NE(usage.find(std::string("\n  ") + option + " "), std::string::npos) << option;
+    // Every option the help names is one Parse knows (it may still want a value or another option).
+    for (size_t at = usage.find("\n  --"); at != std::string::npos; at = usage.find("\n  --", at + 1)) {
+        const std::string option = usage.substr(at + 3, usage.find(' ', at + 3) - at - 3);
+        std::string error;
+        Parse({option}, &error);
+        EXPECT_EQ(error.find("unknown option"), std::string::npos) << error;
+    }
 }
 
 TEST(GameSessionTest, AMissingContentFolderIsAnError) {
@@ -82,6 +116,14 @@ TEST(GameSessionTest, AMissingContentFolderIsAnError) {
     std::string error;
     EXPECT_EQ(GameSession::Create(cl, error), nullptr);
     EXPECT_NE(error.find("content folder /nonexistent/content not found"), std::string::npos);
+}
+
+TEST(GameSessionTest, ARecordingIntoAMissingFolderIsRefusedBeforeTheRun) {
+    CommandLine cl;
+    cl.record = "/no/such/folder/run.json";
+    std::string error;
+    EXPECT_EQ(GameSession::Create(cl, error), nullptr);
+    EXPECT_NE(error.find("--record: folder /no/such/folder not found"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -62,8 +62,11 @@ LevelRecord PlayLevel(const char* bot, int level, uint64_t seed, const fs::path&
         engine.RunFrame(clock);
         driver.AfterFrame();
     }
-    if (driver.Levels().empty()) return LevelRecord{.level = level - 1, .result = "unfinished"};
-    return driver.Levels().front();
+    if (!driver.Levels().empty()) return driver.Levels().front();
+    LevelRecord unfinished;  // the level neither won nor lost within the budget
+    unfinished.level = level - 1;
+    unfinished.result = "unfinished";
+    return unfinished;
 }
 
 struct Cell {

@@ -29,8 +29,12 @@ TEST(RunReportTest, EachLevelListsItsFiguresInAFixedOrder) {
                     .falls = 1,
                     .herdMax = 21,
                     .coins = 40,
+                    .sounds = {{"Gate", 3}, {"Coin", 20}},
                     .seconds = 38.26666,
-                    .frames = 2296};
+                    .frames = 2296,
+                    .formation = {.frames = 2200, .complete = 2198, .maxSleighLag = 6.54321f, .deerInView = 0.91},
+                    .leftoverDeer = 0,
+                    .poseHash = 0x0123456789abcdefull};
     LevelRecord lost = won;
     lost.result = "failed";
     const std::string text = WriteRunReport({won, lost}, 7, "hold");
@@ -41,19 +45,26 @@ TEST(RunReportTest, EachLevelListsItsFiguresInAFixedOrder) {
     EXPECT_EQ(report["won"], 1);
     EXPECT_EQ(report["played"], 2);
     const auto& level = report["levels"][0];
-    EXPECT_EQ(Keys(level),
-              (std::vector<std::string>{"level", "scene", "result", "herd", "gatesPassed", "boostedTakeOffs",
-                                        "bonusGatesPassed", "landings", "falls", "herdMax", "coins", "seconds",
-                                        "frames"}));
+    EXPECT_EQ(Keys(level), (std::vector<std::string>{"level", "scene", "result", "herd", "gatesPassed",
+                                                     "boostedTakeOffs", "bonusGatesPassed", "landings", "falls",
+                                                     "herdMax", "coins", "sounds", "seconds", "frames",
+                                                     "formation", "leftoverDeer", "poseHash"}));
     EXPECT_EQ(level["falls"], 1);
     EXPECT_EQ(level["herdMax"], 21);
     EXPECT_EQ(level["boostedTakeOffs"], 2);
     EXPECT_EQ(level["bonusGatesPassed"], 1);
     EXPECT_EQ(Keys(level["landings"]), (std::vector<std::string>{"BAD", "SMOOTH", "NICE"}));
     EXPECT_EQ(level["landings"]["NICE"], 5);
+    EXPECT_EQ(level["sounds"], nlohmann::ordered_json::parse(R"({"Coin": 20, "Gate": 3})"));
     // Seconds are written with three decimals, so the text of a seed never differs between runs.
     EXPECT_NE(text.find("\"seconds\": 38.267,"), std::string::npos) << text;
+    EXPECT_EQ(Keys(level["formation"]),
+              (std::vector<std::string>{"frames", "complete", "maxSleighLag", "deerInView"}));
+    EXPECT_EQ(level["formation"]["complete"], 2198);
+    EXPECT_NE(text.find("\"maxSleighLag\": 6.543,"), std::string::npos) << text;
+    EXPECT_EQ(level["leftoverDeer"], 0);
     EXPECT_EQ(report["levels"][1]["result"], "failed");
+    EXPECT_EQ(level["poseHash"], "0123456789abcdef");  // all 16 digits, leading zeros kept
     // A person's run names no bot.
     EXPECT_FALSE(nlohmann::ordered_json::parse(WriteRunReport({won}, 7)).contains("bot"));
 }

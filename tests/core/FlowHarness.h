@@ -13,6 +13,9 @@
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/haptics/HapticsService.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiRect.h"
 
 namespace sleigh::testing {
 
@@ -22,7 +25,8 @@ class FlowHarness {
 public:
     static constexpr double kFrame = 1.0 / 60.0;
 
-    explicit FlowHarness(bool loadMain = true) {
+    /// `config` names the data folder when a test plays two runs on one (a restart).
+    explicit FlowHarness(bool loadMain = true, EngineConfig config = {}) : engine(std::move(config)) {
         RegisterGameTypes(engine.Registry());
         engine.Audio().SetBackend(&audio);
         engine.Haptics().SetBackend(&haptics);
@@ -44,6 +48,21 @@ public:
         input.Hold(frame, 1);
         Frames(framesAfter);
     }
+    /// Taps the centre of the first active button whose click calls `operation`; false when there is none.
+    bool TapButton(std::string_view operation, int framesAfter = 3) {
+        std::vector<Button*> buttons;
+        engine.FindAll(buttons, false);
+        for (Button* button : buttons) {
+            for (const AuthoredCall& call : button->onClick) {
+                const UiRect* rect = button->GetComponent<UiRect>();
+                const Canvas* canvas = CanvasOf(button->Owner());
+                if (call.call != operation || !rect || !canvas) continue;
+                TapAt(canvas->CanvasToScreen(rect->Rect().Center()), framesAfter);
+                return true;
+            }
+        }
+        return false;
+    }
     /// Screen pixels of a canvas point (canvas units from the centre) at the default 540x960 screen.
     static Vec2 ScreenOf(Vec2 canvas) {
         constexpr float kScale = 0.5f;  // 540x960 screen for a 1080x1920 reference
@@ -64,6 +83,12 @@ public:
         for (auto& line : Events(file))
             if (line.value("call", "") == call) out.push_back(line);
         return out;
+    }
+
+    static const Canvas* CanvasOf(const SceneObject& object) {
+        for (const SceneObject* o = &object; o; o = o->Parent())
+            if (const Canvas* canvas = o->GetComponent<Canvas>()) return canvas;
+        return nullptr;
     }
 
     RecordingAudio audio;

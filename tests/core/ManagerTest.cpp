@@ -62,6 +62,17 @@ TEST(GameManagerWithoutController, StartsInGameAndIgnoresFailAndVictory) {
     EXPECT_TRUE(game.Events("analytics.jsonl").empty());
 }
 
+// A win reported where no play-time controller was found is lost: that is a fault of the scene, and the
+// log says so.
+TEST(GameManagerWithoutController, AVictoryItCannotPassOnIsLogged) {
+    FlowHarness game(false);
+    LogCapture log;
+    GameManager::Instance().Victory();
+    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_TRUE(log.Contains("Victory")) << log.Text();
+    EXPECT_FALSE(game.engine.Prefs().HasKey("Level"));
+}
+
 TEST(GameManagerVictory, WithoutAPlayerTheControllerHasStillWonInFull) {
     FlowHarness game;
     // The level brings a player controller; take it away to see the victory without one.

@@ -9,6 +9,8 @@
 #include "platform/core/Preferences.h"
 #include "platform/core/Time.h"
 #include "platform/ui/TextLabel.h"
+#include "player/Player.h"
+#include "player/PlayerController.h"
 #include "ui/FailedScreen.h"
 #include "ui/InGameScreen.h"
 #include "ui/MenuScreen.h"
@@ -64,11 +66,14 @@ TEST(PlaytimeControllerCycle, WinThenDeclineLoadsTheNextLevel) {
     EXPECT_EQ(Phase(), State::VICTORY);
     EXPECT_EQ(game.engine.Prefs().GetInt("Level"), 1);
     EXPECT_EQ(game.haptics.Count(HapticKind::Success), 1);
+    EXPECT_EQ(game.audio.PlayCount("Win"), 1);
     EXPECT_TRUE(VictoryScreen::instance->Owner().ActiveSelf());
     EXPECT_FALSE(InGameScreen::instance->Owner().ActiveSelf());
+    EXPECT_EQ(game.audio.PlayCount("Click"), 0) << "the tap that started the run hit no button";
 
     game.TapAt(FlowHarness::ScreenOf(kNoThanksButton));
     EXPECT_EQ(Phase(), State::MENU) << "the decline button goes back to the menu";
+    EXPECT_EQ(game.audio.PlayCount("Click"), 1);
     EXPECT_EQ(MenuLabel(), "LEVEL 2");
     EXPECT_EQ(game.engine.FindScene(1), nullptr) << "the won level's scene is unloaded";
     EXPECT_NE(game.engine.FindScene(2), nullptr);
@@ -166,6 +171,24 @@ TEST(PlaytimeControllerVictory, AFallAfterTheWinOrASecondFallChangesNothing) {
         {"Start", "0"}, {"Complete", "0"}, {"Start", "1"}, {"Fail", "1"}};
     EXPECT_EQ(Progressions(game), expected);
     EXPECT_EQ(game.haptics.Count(HapticKind::Failure), 1);
+}
+
+// A ball that has fallen may still reach the finish volume or a finish step: a lost level stays lost.
+TEST(PlaytimeControllerVictory, ALostLevelCannotBeWon) {
+    FlowHarness game;
+    game.TapAt(FlowHarness::ScreenOf(kEmptySpot));
+    GameManager::Instance().Fail();
+    PlaytimeController::instance->Victory();  // the finish volume
+    GameManager::Instance().Victory();        // the first finish step
+    game.Frames(10);
+    EXPECT_EQ(Phase(), State::FAILED);
+    EXPECT_TRUE(FailedScreen::instance->Owner().ActiveSelf());
+    EXPECT_FALSE(VictoryScreen::instance->Owner().ActiveSelf());
+    EXPECT_EQ(game.engine.Prefs().GetInt("Level"), 0);
+    const std::vector<std::pair<std::string, std::string>> expected{{"Start", "0"}, {"Fail", "0"}};
+    EXPECT_EQ(Progressions(game), expected);
+    EXPECT_EQ(game.haptics.Count(HapticKind::Success), 0);
+    EXPECT_NE(PlayerController::instance->currentPlayer->playerState, Player::PlayerState::VICTORY);
 }
 
 TEST(PlaytimeControllerPrefs, DeletePrefsErasesLevelAndCoins) {

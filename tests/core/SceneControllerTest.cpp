@@ -5,6 +5,9 @@
 #include "core/FlowHarness.h"
 #include "platform/core/Preferences.h"
 #include "platform/core/Scene.h"
+#include "player/Player.h"
+#include "ui/MenuScreen.h"
+#include "ui/UiWindow.h"
 
 namespace sleigh {
 namespace {
@@ -42,6 +45,27 @@ TEST(SceneControllerLoad, EachLoadReplacesTheCopyLoadedBefore) {
     game.Frames(2);
     EXPECT_FALSE(second);
     EXPECT_NE(game.engine.FindObject("Level1"), nullptr);
+}
+
+// The menu can be shown twice in one frame (two controls, or a control and a screen change); each show
+// replaces the level, so the player still meets one course, not two laid over each other.
+TEST(SceneControllerLoad, ShowingTheMenuTwiceInOneFrameLeavesOneCopyOfTheLevel) {
+    FlowHarness game;
+    auto copies = [&game] {
+        int n = 0;
+        for (const auto& scene : game.engine.Scenes()) n += scene->BuildIndex() == 1 ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(copies(), 1);
+    LogCapture log;
+    UiWindow::Show<MenuScreen>();
+    UiWindow::Show<MenuScreen>();
+    game.Frames(2);
+    EXPECT_EQ(copies(), 1);
+    std::vector<Player*> players;
+    game.engine.FindAll(players, true);
+    EXPECT_EQ(players.size(), 1u) << "one course, one player";
+    EXPECT_FALSE(log.Contains("not loaded")) << log.Text();
 }
 
 TEST(SceneControllerLoad, TheLastLevelSceneIsFollowedByTheFirst) {

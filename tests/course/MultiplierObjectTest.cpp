@@ -78,13 +78,15 @@ struct PassCase {
     int finalSize;  ///< from a herd of 3
     bool retired;
     int errors;
+    const char* sound;  ///< the gate's own, heard before any deer joins; "" for none
 };
 
 TEST(MultiplierObjectTest, PassingAppliesTheLabelOnceThenTheGateGoes) {
-    const PassCase cases[] = {{"+3", 6, true, 0},  {"-2", 1, true, 0}, {"x2", 6, true, 0},
-                              {"/2", 1, true, 0},  {"x3", 9, true, 0}, {"?5", 3, true, 0},
-                              {"+-2", 3, true, 0}, {"", 3, false, 1},  {"+abc", 3, false, 1},
-                              {"x", 3, false, 1},  {"X2", 3, true, 0}};
+    const PassCase cases[] = {
+        {"+3", 6, true, 0, "Gate"},    {"-2", 1, true, 0, "GateBad"}, {"x2", 6, true, 0, "Gate"},
+        {"/2", 1, true, 0, "GateBad"}, {"x3", 9, true, 0, "Gate"},    {"?5", 3, true, 0, ""},
+        {"+-2", 3, true, 0, "Gate"},   {"", 3, false, 1, ""},         {"+abc", 3, false, 1, ""},
+        {"x", 3, false, 1, ""},        {"X2", 3, true, 0, ""}};
     for (const PassCase& c : cases) {
         GateRig fresh;
         fresh.rig.StartHerd();
@@ -95,6 +97,28 @@ TEST(MultiplierObjectTest, PassingAppliesTheLabelOnceThenTheGateGoes) {
         EXPECT_EQ(fresh.Retired(), c.retired) << '"' << c.label << '"';
         EXPECT_EQ(log.ErrorCount(), c.errors) << '"' << c.label << '"';
         EXPECT_EQ(fresh.rig.LightPulses(), 1 + std::abs(c.finalSize - 3)) << "the gate's own tap first";
+        const auto& plays = fresh.rig.audio.Plays();
+        const int joined = std::max(c.finalSize - 3, 0);
+        ASSERT_EQ(plays.size(), static_cast<size_t>((*c.sound ? 1 : 0) + joined)) << '"' << c.label << '"';
+        if (*c.sound) EXPECT_EQ(plays[0].audioId, c.sound) << '"' << c.label << '"';
+        EXPECT_EQ(fresh.rig.audio.PlayCount("Deer"), joined) << '"' << c.label << '"';
+    }
+}
+
+TEST(MultiplierObjectTest, AGateOfTenDeerIsHeardClimbingOneDeerAtATime) {
+    GateRig g;
+    g.rig.StartHerd();
+    g.rig.Frames(31);  // the start's own deer are half a second past: the climb starts again from the bottom
+    g.Author("+10");
+    g.Pass();
+    const auto& plays = g.rig.audio.Plays();
+    ASSERT_EQ(plays.size(), 11u);
+    EXPECT_EQ(plays[0].audioId, "Gate");
+    std::map<VoiceId, float> pitch;
+    for (const auto& change : g.rig.audio.PitchChanges()) pitch[change.voice] = change.pitch;
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_EQ(plays[1 + k].audioId, "Deer");
+        EXPECT_NEAR(pitch[plays[1 + k].voice], 1.0f + 0.05f * static_cast<float>(k), 1e-4f) << "deer " << k;
     }
 }
 

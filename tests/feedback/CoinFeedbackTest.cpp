@@ -64,6 +64,18 @@ protected:
     Engine engine;
 };
 
+// An award is called from gameplay code (a victory control); a burst that cannot find where the coins
+// go is logged as the burst's own error and ends there.
+TEST_F(CoinFeedbackTest, AMissingTargetIsLoggedAndNotPassedToTheCaller) {
+    CoinFeedback& feedback = Load(5);
+    feedback.finalLocation.Reset();
+    LogCapture log;
+    EXPECT_NO_THROW(CoinManager::Instance().EarnCoinFromPosition(3, {}, false));
+    EXPECT_EQ(log.ErrorCount(), 1) << log.Text();
+    engine.RunFrames(60, kFrame);
+    EXPECT_EQ(Balance(), 0);
+}
+
 TEST_F(CoinFeedbackTest, PoolIsMadeOnceUnderTheTemplatesParentAndStartsIdle) {
     CoinFeedback& feedback = Load(20);
     SceneObject& container = *engine.FindObject("Canvas/Flying");
@@ -88,11 +100,12 @@ struct BurstCase {
     int credited;
 };
 
-TEST_F(CoinFeedbackTest, CreditsOneCoinPerImageThatArrives) {
+TEST_F(CoinFeedbackTest, CreditsEveryCoinAskedForWhateverImagesAreFree) {
     const BurstCase cases[] = {
-        {"request above the pool", 20, {50}, {20}, 20},
-        {"empty pool", 0, {5}, {0}, 0},
-        {"15 of 20 still flying", 20, {15, 50}, {15, 20}, 20},
+        {"request above the pool", 20, {50}, {20}, 50},
+        {"empty pool", 0, {5}, {0}, 5},
+        {"15 of 20 still flying", 20, {15, 50}, {15, 20}, 65},
+        {"all 20 still flying", 20, {20, 7}, {20, 20}, 27},
         {"zero and negative requests", 20, {0, -4}, {0, 0}, 0},
         {"plain request", 20, {3}, {3}, 3},
     };
@@ -226,8 +239,8 @@ TEST_F(CoinFeedbackTest, TheCoinsTemplateFliesIntoItsOwnCounter) {
 
     CoinManager::Instance().EarnCoinFromPosition(50, {}, false);
     engine.RunFrames(120, kFrame);
-    EXPECT_EQ(Balance(), 20);
-    EXPECT_EQ(amount.Text(), "20");
+    EXPECT_EQ(Balance(), 50) << "20 images carry the 50 coins";
+    EXPECT_EQ(amount.Text(), "50");
     const Vec3 target = CoinFeedback::UiLocalPosition(*feedback.finalLocation);
     EXPECT_GT(target.x, 0.0f);  // towards the top right of the canvas
     EXPECT_GT(target.y, 0.0f);

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "core/GameTypes.h"
 #include "feedback/CoinManager.h"
+#include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Preferences.h"
+#include "platform/ui/Button.h"
 
 namespace sleigh {
 namespace {
@@ -78,6 +81,48 @@ TEST_F(CoinManagerTest, AwardWithoutFlyingCoinsFailsAndCreditsNothing) {
     engine.Prefs().SetInt("COINS", 40);
     EXPECT_THROW(Wallet().EarnCoinFromPosition(10, {}, false), NullReference);
     EXPECT_EQ(Wallet().Balance(), 40);
+}
+
+// The balance is a 32-bit integer: a change past its ends stops at the end, and the log says so.
+TEST_F(CoinManagerTest, ChangesPastTheIntegerLimitsSaturateAndAreLogged) {
+    struct Case {
+        int start;
+        bool earn;
+        int amount;
+        int expected;
+    };
+    const Case cases[] = {
+        {INT_MAX - 5, true, 10, INT_MAX},
+        {INT_MIN + 5, false, 10, INT_MIN},
+        {-1, true, INT_MIN, INT_MIN},
+        {0, false, INT_MIN, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        engine.Prefs().SetInt("COINS", c.start);
+        LogCapture log;
+        c.earn ? Wallet().EarnCoins(c.amount) : Wallet().SpendCoins(c.amount);
+        EXPECT_EQ(Wallet().Balance(), c.expected) << c.start << (c.earn ? " + " : " - ") << c.amount;
+        EXPECT_FALSE(log.Text().empty()) << c.start;
+    }
+}
+
+// A level author binds the fixed-amount commands by the names the wallet gives them, with no arguments.
+TEST_F(CoinManagerTest, TheFixedAmountCommandsAreBoundFromContentByTheirNames) {
+    const char* scene = R"({"objects": [
+      {"name": "Wallet", "components": [{"type": "CoinManager"}]},
+      {"name": "Earn", "components": [
+        {"type": "Button", "onClick": [{"target": "Wallet", "call": "EarnCoins"}]}]},
+      {"name": "Spend", "components": [
+        {"type": "Button", "onClick": [{"target": "Wallet", "call": "SpendCoins"}]}]},
+      {"name": "EarnTen", "components": [
+        {"type": "Button", "onClick": [{"target": "Wallet", "call": "EarnCoins", "args": [10]}]}]}]})";
+    for (auto& root : engine.Content().BuildFromText(scene, "wallet-test"))
+        engine.AdoptRoot(engine.ActiveScene(), std::move(root), true);
+    LogCapture log;
+    for (const char* control : {"Earn", "Earn", "Spend", "EarnTen"})
+        engine.FindObject(control)->GetComponent<Button>()->Click();
+    EXPECT_EQ(log.ErrorCount(), 0) << log.Text();
+    EXPECT_EQ(Wallet().Balance(), 510);
 }
 
 TEST_F(CoinManagerTest, TheLastWalletCreatedIsTheInstanceAndSharesTheBalance) {

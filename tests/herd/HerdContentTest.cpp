@@ -43,8 +43,8 @@ TEST_F(HerdContentTest, ThePlayerTemplateCarriesTheHerdAndItsTaggedCollider) {
     EXPECT_EQ(body.mass, 1.0f);
     EXPECT_TRUE(body.freezeRotation && body.continuous);
     const PlayerSanta& santa = *player.GetComponent<PlayerSanta>();
-    EXPECT_EQ(santa.distance, 5.0f);
-    EXPECT_EQ(santa.speed, 5.0f);
+    EXPECT_EQ(santa.distance, 2.0f);
+    EXPECT_EQ(santa.speed, 10.0f);
     EXPECT_TRUE(santa.deer.IsSet());
     EXPECT_EQ(santa.positionTracking.Get(), player.GetComponent<PositionTracking>());
     ASSERT_TRUE(santa.mainTransform.Alive());
@@ -56,18 +56,60 @@ TEST_F(HerdContentTest, ThePlayerTemplateCarriesTheHerdAndItsTaggedCollider) {
     EXPECT_TRUE(counter.quantityText.Alive() && counter.tween.Alive());
 }
 
-TEST_F(HerdContentTest, TheDeerIsAboutOneAndAHalfUnitsLong) {
+TEST_F(HerdContentTest, TheDeerFitsBetweenTwoRowsAndStandsOnTheGroundBehindItsPlace) {
+    const float spacing = Make("templates/player.json").GetComponent<PlayerSanta>()->distance;
     SceneObject& deer = Make("templates/deer.json");
     std::vector<MeshRenderer*> parts;
     deer.GetComponentsInChildren(parts, true);
     ASSERT_GE(parts.size(), 9u) << "body, neck, head, four legs, antlers";
-    float back = 0.0f, front = 0.0f;
+    float back = 1e9f, front = -1e9f, low = 1e9f;
     for (const MeshRenderer* part : parts) {
         const SceneNode& node = part->Node();
-        back = std::min(back, node.LocalPosition().z - 0.5f * node.LocalScale().z);
-        front = std::max(front, node.LocalPosition().z + 0.5f * node.LocalScale().z);
+        const Vec3 half = node.LossyScale() * 0.5f;
+        back = std::min(back, node.Position().z - half.z);
+        front = std::max(front, node.Position().z + half.z);
+        low = std::min(low, node.Position().y - half.y);
     }
-    EXPECT_NEAR(front - back, 1.6f, 0.2f);
+    EXPECT_NEAR(front - back, 1.25f, 0.25f);
+    EXPECT_LT(front - back, spacing - 0.4f) << "a gap between one row and the next";
+    // The deer's node is a trail point, the ball's centre: the hooves reach the ground a radius below, and
+    // a deer in the front row (1.5 behind the centre) keeps its nose out of the ball.
+    EXPECT_NEAR(low, -1.0f, 0.35f);
+    constexpr float kFrontRowBehind = 1.5f, kBallRadius = 1.0f;
+    EXPECT_LT(front - kFrontRowBehind, -kBallRadius - 0.2f);
+}
+
+// The trail keeps one point per frame, so at the slowest the ball goes (25 units/s on the ground) it must hold
+// enough frames to reach the last row of the largest herd; at the top speed the sleigh must keep up.
+TEST_F(HerdContentTest, ThePlayersTrailCoversAHerdOfSixtyFromTheSlowestToTheTopSpeed) {
+    for (const float speed : {25.0f, 120.0f}) {
+        SCOPED_TRACE(speed);
+        Engine fresh;
+        RegisterGameTypes(fresh.Registry());
+        SceneObject& player =
+            fresh.Content().Instantiate(fresh.Content().Template("templates/player.json"), {}, Quat::Identity());
+        player.GetComponent<Rigidbody>()->SetKinematic(true);
+        PlayerSanta& santa = *player.GetComponent<PlayerSanta>();
+        const Vec3 step = Vec3{0.0f, -0.27f, 0.96f} * (speed / 60.0f);  // down a 15-degree slope
+        const auto frame = [&] {
+            player.Node().SetPosition(player.Node().Position() + step);
+            fresh.RunFrame(1.0 / 60.0);
+        };
+        for (int i = 0; i < 120; ++i) frame();
+        ASSERT_EQ(santa.multiplierQuantity, 3);
+        santa.Add(58);
+        int incomplete = 0;
+        float lag = 0.0f;
+        for (int i = 0; i < 400; ++i) {
+            frame();
+            incomplete += santa.FormationComplete() ? 0 : 1;
+            if (santa.SleighPlace())
+                lag = std::max(lag, Vec3::Distance(santa.mainTransform->Position(), *santa.SleighPlace()));
+        }
+        EXPECT_EQ(santa.multiplierQuantity, 61);
+        EXPECT_EQ(incomplete, 0) << "every pass places the whole herd";
+        EXPECT_LE(lag, 20.0f) << "the sleigh keeps near its place";
+    }
 }
 
 TEST_F(HerdContentTest, TheGateTemplateWiresItsLabelPanelAndTrigger) {

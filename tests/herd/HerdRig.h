@@ -4,11 +4,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "backends/headless/RecordingAudio.h"
 #include "backends/headless/RecordingHaptics.h"
 #include "core/GameTypes.h"
 #include "herd/DeersCounter.h"
 #include "herd/PlayerSanta.h"
 #include "herd/PositionTracking.h"
+#include "platform/audio/AudioService.h"
 #include "platform/content/ObjectTemplate.h"
 #include "platform/core/Engine.h"
 #include "platform/haptics/HapticsService.h"
@@ -19,7 +21,8 @@
 namespace sleigh::testing {
 
 /// A player object built in code (Player, PlayerSanta, trail recorder, a "Sleigh" child, a counter with
-/// label and pulse) with a bare one-node deer template and recorded haptics, driven at 60 frames/s.
+/// label and pulse) with a bare one-node deer template and recorded haptics and sounds, driven at 60
+/// frames/s.
 class HerdRig {
 public:
     static constexpr double kFrame = 1.0 / 60.0;
@@ -27,6 +30,7 @@ public:
     explicit HerdRig(EngineConfig config = {}) : engine(std::move(config)) {
         RegisterGameTypes(engine.Registry());
         engine.Haptics().SetBackend(&haptics);
+        engine.Audio().SetBackend(&audio);
         head = &engine.CreateObject("Player");
         head->tag = "Player";
         sleigh = &engine.CreateObject("Sleigh", &head->Node()).Node();
@@ -58,10 +62,11 @@ public:
         for (int i = 0; i < limit && !done(); ++i) Frames(1);
         return done();
     }
-    /// The herd's start: the sleigh alone for a second, then two deer (size 3); haptics cleared.
+    /// The herd's start: the sleigh alone for a second, then two deer (size 3); haptics and sounds cleared.
     void StartHerd() {
         RunUntil([this] { return Size() == 3 && engine.scheduler.PendingCount() == 0; }, 120);
         haptics.Clear();
+        audio.ClearPlays();
     }
     /// From a started herd, brings the herd to `size` through the operations, then clears haptics.
     void GrowTo(int size) {
@@ -73,6 +78,7 @@ public:
     int LightPulses() const { return haptics.Count(HapticKind::LightImpact); }
 
     RecordingHaptics haptics;
+    RecordingAudio audio;
     Engine engine;
     SceneObject* head = nullptr;
     SceneNode* sleigh = nullptr;

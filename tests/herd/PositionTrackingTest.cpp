@@ -48,11 +48,7 @@ TEST_F(PositionTrackingTest, DesiredPositionWalksBackAlongTheTrail) {
                                 {-1.0f, Vec3{0.0f, 0.0f, 8.0f}},
                                 {7.0f, std::nullopt},
                                 {9.0f, std::nullopt}};
-    trail.PrepareLookups();
-    for (const LookupCase& c : cases) {
-        EXPECT_EQ(trail.FindDesiredPosition(c.d), c.expected) << "d = " << c.d;
-        EXPECT_EQ(trail.FindPrepared(c.d), c.expected) << "prepared, d = " << c.d;
-    }
+    for (const LookupCase& c : cases) EXPECT_EQ(trail.FindDesiredPosition(c.d), c.expected) << "d = " << c.d;
     EXPECT_THROW(trail.DesiredPosition(7.0f), IndexOutOfRange);
 }
 
@@ -65,15 +61,34 @@ TEST_F(PositionTrackingTest, ShortTrailsHaveNoAnswerButAnEmptyOneGivesZero) {
     EXPECT_EQ(trail.FindDesiredPosition(0.0f), std::nullopt) << "a head standing still";
 }
 
-TEST_F(PositionTrackingTest, PreparedLookupsMatchTheWalkOnACurvedTrail) {
+TEST_F(PositionTrackingTest, OneWalkAlongTheTrailAnswersEveryLookupOfAPassAsSingleLookupsDo) {
+    // A curved trail with pauses (repeated points), as a head that stops and turns lays it.
     trail.positions.clear();
-    for (int i = 0; i <= 20; ++i) {
-        const float a = 0.3f * static_cast<float>(i);
+    for (int i = 0; i <= 40; ++i) {
+        const float a = 0.3f * static_cast<float>(i / 2 * 2);
         trail.positions.push_back({10.0f * std::sin(a), 0.1f * static_cast<float>(i), 7.0f * a});
     }
-    trail.PrepareLookups();
-    for (float d = -2.0f; d < 60.0f; d += 0.37f)
-        EXPECT_EQ(trail.FindPrepared(d), trail.FindDesiredPosition(d)) << d;
+    const float length = trail.Length();
+    std::vector<Vec3> found;
+    for (const float spacing : {0.0f, 0.37f, 2.5f, 5.0f, 13.0f, -1.0f}) {
+        SCOPED_TRACE(spacing);
+        const int answered = trail.FindAlong(spacing, 60, found);
+        ASSERT_EQ(answered, static_cast<int>(found.size()));
+        int expected = 0;
+        while (expected <= 60 && trail.FindDesiredPosition(spacing * static_cast<float>(expected))) ++expected;
+        EXPECT_EQ(answered, expected) << "the walk ends at the first lookup beyond the trail";
+        for (int i = 0; i < answered; ++i)
+            EXPECT_EQ(found[static_cast<size_t>(i)], trail.FindDesiredPosition(spacing * static_cast<float>(i)))
+                << "lookup " << i;
+        if (spacing > 0.0f) {
+            EXPECT_LT(spacing * static_cast<float>(answered - 1), length);
+        }
+    }
+    trail.positions.assign(5, Vec3{1.0f, 2.0f, 3.0f});
+    EXPECT_EQ(trail.FindAlong(5.0f, 3, found), 0) << "a head standing still answers nothing";
+    trail.positions.clear();
+    EXPECT_EQ(trail.FindAlong(5.0f, 3, found), 4) << "an empty trail answers zero, as a single lookup does";
+    EXPECT_EQ(found.back(), Vec3::Zero());
 }
 
 }  // namespace

@@ -5,11 +5,16 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "backends/headless/RecordingAudio.h"
+#include "core/FlowHarness.h"
+#include "core/GameManager.h"
+#include "core/PlaytimeController.h"
 #include "backends/headless/RecordingHaptics.h"
 #include "backends/headless/ScriptedInput.h"
 #include "core/GameTypes.h"
 #include "course/MultiplierObject.h"
 #include "feedback/InGameText.h"
+#include "platform/audio/AudioService.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/haptics/HapticsService.h"
@@ -21,6 +26,8 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/TweenPlayer.h"
 #include "platform/ui/TextLabel.h"
+#include "player/Player.h"
+#include "player/PlayerController.h"
 #include "player/PlayerInputController.h"
 #include "ui/InGameScreen.h"
 #include "ui/MenuScreen.h"
@@ -54,6 +61,7 @@ protected:
     void SetUp() override {
         RegisterGameTypes(engine.Registry());
         engine.Haptics().SetBackend(&haptics);
+        engine.Audio().SetBackend(&audio);
         engine.SetInputSource(&input);
         menu = &engine.CreateObject("Menu").AddComponent<MenuScreen>();
         inGame = &engine.CreateObject("InGame").AddComponent<InGameScreen>();
@@ -102,13 +110,25 @@ protected:
         ctrl->multiplierTemplate.live = Ref<SceneObject>(gateTemplate);
     }
 
-    /// Airborne for `seconds` with no contact, the ball upright.
+    /// Airborne for `seconds` with no contact, the ball upright, after a take-off from the ground.
     void Airborne(float seconds) {
+        if (ctrl->collCount == 0) ctrl->CollisionBegan(ContactWithNormal(Vec3::Up()));
+        while (ctrl->collCount > 0) ctrl->CollisionEnded(Collision{});
         ctrl->isFlying = true;
         ctrl->endedCollider = true;
         ctrl->collCount = 0;
         ctrl->airTime = seconds;
         ball->Node().SetRotation(Quat::Identity());
+    }
+
+    /// The id of the last sound played ("" for none) and the pitch it sounds at.
+    std::string LastSound() const { return audio.Plays().empty() ? "" : audio.Plays().back().audioId; }
+    float LastPitch() const {
+        if (audio.Plays().empty()) return 0.0f;
+        float pitch = audio.Plays().back().pitch;
+        for (const auto& change : audio.PitchChanges())
+            if (change.voice == audio.Plays().back().voice) pitch = change.pitch;
+        return pitch;
     }
 
     std::vector<MultiplierObject*> PlacedGates() {
@@ -120,6 +140,7 @@ protected:
 
     Engine engine;
     RecordingHaptics haptics;
+    RecordingAudio audio;
     ScriptedInput input;
     MenuScreen* menu = nullptr;
     InGameScreen* inGame = nullptr;
@@ -140,6 +161,7 @@ TEST_F(PlayerInputControllerTest, FirstFrameTakesOffFrozenAndTheScreensFreezeAnd
     EXPECT_EQ(haptics.Count(HapticKind::LightImpact), 1);
     EXPECT_FLOAT_EQ(ctrl->IncrmSpeed(), 0.015f);
     EXPECT_TRUE(body->IsKinematic());
+    EXPECT_EQ(audio.PlayCount("Jump"), 0) << "the take-off of the ball held on the menu is not heard";
 
     inGame->onShow.Call();
     EXPECT_FALSE(body->IsKinematic());
@@ -194,6 +216,7 @@ TEST_F(PlayerInputControllerTest, AirTimeDecidesBetweenNoLandingPlainLandingAndG
     };
     const Case cases[] = {
         {0.5f, false, false}, {0.7f, true, false}, {0.99f, true, false}, {1.0f, true, true}};
+    const float niceX2 = std::exp2(2.0f / 12.0f);  // a whole tone above the first good landing
     for (const Case& c : cases) {
         SCOPED_TRACE(c.airTime);
         Airborne(c.airTime);
@@ -201,7 +224,10 @@ TEST_F(PlayerInputControllerTest, AirTimeDecidesBetweenNoLandingPlainLandingAndG
         niceText->SetText("");
         dust->Stop();
         haptics.Clear();
+        audio.ClearPlays();
         ctrl->CollisionBegan(ContactWithNormal(Vec3::Up()));
+        EXPECT_EQ(LastSound(), c.lands ? "Land" : "");
+        if (c.lands) EXPECT_FLOAT_EQ(LastPitch(), c.graded ? niceX2 : 1.0f);
         EXPECT_EQ(ctrl->collCount, 1);
         EXPECT_EQ(ctrl->isFlying, !c.lands);
         EXPECT_EQ(ctrl->endedCollider, !c.lands);
@@ -209,6 +235,24 @@ TEST_F(PlayerInputControllerTest, AirTimeDecidesBetweenNoLandingPlainLandingAndG
         EXPECT_EQ(haptics.Count(HapticKind::LightImpact), c.lands ? 1 : 0);
         EXPECT_EQ(ctrl->perfectSlides, c.graded ? 2 : 1);
         EXPECT_EQ(niceText->Text(), c.graded ? "NICE x2" : "");
+    }
+}
+
+TEST_F(PlayerInputControllerTest, TheFirstContactEndsTheFlightTheBallWasMadeInWithoutAGrade) {
+    // Made above the start, the ball counts as flying from its first frame, however long the menu lasts.
+    for (const float airTime : {0.1f, 2.0f}) {
+        SCOPED_TRACE(airTime);
+        MakeBall();
+        engine.RunFrame(kFrame);
+        ASSERT_TRUE(ctrl->isFlying);
+        ctrl->airTime = airTime;
+        niceText->SetText("");
+        ctrl->CollisionBegan(ContactWithNormal(Vec3::Up()));
+        EXPECT_FALSE(ctrl->isFlying) << "a plain touch-down";
+        EXPECT_FALSE(ctrl->endedCollider) << "so the next loss of contact is a take-off";
+        EXPECT_TRUE(dust->IsPlaying());
+        EXPECT_EQ(niceText->Text(), "");
+        EXPECT_EQ(ctrl->perfectSlides, 0);
     }
 }
 
@@ -229,6 +273,7 @@ TEST_F(PlayerInputControllerTest, AShortHopThatTouchesDownLandsWhenItsAirTimeIsU
     EXPECT_TRUE(dust->IsPlaying());
     EXPECT_EQ(ctrl->perfectSlides, 2);
     EXPECT_EQ(niceText->Text(), "");
+    EXPECT_EQ(LastSound(), "Land");
     body->SetVelocity({0.0f, 0.0f, 3.0f});
     engine.RunFrame(kFrame);
     EXPECT_GE(body->Velocity().z, 25.0f);
@@ -241,11 +286,15 @@ TEST_F(PlayerInputControllerTest, LandingGradeFollowsTheAngleAndTheRun) {
         const char* text;
         int runAfter;
         bool stopped;
+        const char* sound;
+        float semitones;  ///< of the landing sound above its own pitch: a whole tone per "NICE", an octave at
+                          ///< most
     };
-    const Case cases[] = {{30.0f, 0, "SMOOTH", 1, false},
-                          {30.0f, 1, "NICE x2", 2, false},
-                          {45.0f, 4, "NICE x5", 5, false},
-                          {50.0f, 2, "BAD", 0, true}};
+    const Case cases[] = {{30.0f, 0, "SMOOTH", 1, false, "Land", 0.0f},
+                          {30.0f, 1, "NICE x2", 2, false, "Land", 2.0f},
+                          {45.0f, 4, "NICE x5", 5, false, "Land", 8.0f},
+                          {10.0f, 9, "NICE x10", 10, false, "Land", 12.0f},
+                          {50.0f, 2, "BAD", 0, true, "Bad", 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angle);
         SCOPED_TRACE(c.runBefore);
@@ -257,8 +306,12 @@ TEST_F(PlayerInputControllerTest, LandingGradeFollowsTheAngleAndTheRun) {
         tween->Stop();
         tween->PlayAt(0.0f);
         haptics.Clear();
+        audio.ClearPlays();
         ctrl->CollisionBegan(ContactWithNormal(TiltedNormal(c.angle)));
         EXPECT_EQ(niceText->Text(), c.text);
+        EXPECT_EQ(audio.Plays().size(), 1u);
+        EXPECT_EQ(LastSound(), c.sound);
+        EXPECT_NEAR(LastPitch(), std::exp2(c.semitones / 12.0f), 1e-5f);
         EXPECT_EQ(ctrl->perfectSlides, c.runAfter);
         EXPECT_TRUE(tween->IsPlaying());
         EXPECT_FALSE(ctrl->isFlying);
@@ -298,6 +351,8 @@ TEST_F(PlayerInputControllerTest, FastTakeOffWithARunIsBoostedAndPlacesAGateOnTh
         ExpectNear(body->Velocity(), v * factor);
         EXPECT_EQ(explosion->IsPlaying(), c.boosted);
         EXPECT_EQ(trail->IsPlaying(), c.boosted);
+        EXPECT_EQ(LastSound(), "Jump");
+        EXPECT_FLOAT_EQ(LastPitch(), c.boosted ? 1.25f : 1.0f) << "a boosted take-off sounds higher";
 
         const std::vector<MultiplierObject*> gates = PlacedGates();
         ASSERT_EQ(gates.size(), gatesBefore + (c.boosted ? 1 : 0));
@@ -413,6 +468,35 @@ TEST_F(PlayerInputControllerTest, NoForwardSpeedKeepsTheBallUnpitched) {
     body->SetVelocity({0.0f, 12.0f, 0.1f});
     ctrl->PhysicsStep();
     ExpectNear(ball->Node().Forward(), Vec3::Forward());
+}
+
+// The real game: a run started at any moment after the menu appears, even before the level's ball exists,
+// gets a ball that falls onto the start, rolls off and keeps going.
+TEST(PlayerInputControllerRunStart, TheBallAlwaysLeavesTheStartWhateverTheMomentOfTheTap) {
+    for (const int afterMenu : {0, 1, 5, 30}) {
+        SCOPED_TRACE("tap " + std::to_string(afterMenu) + " frames after the menu shows");
+        testing::FlowHarness game(false);
+        game.engine.LoadScene(0, LoadMode::Single);
+        const long menuFrame = game.NextFrame();  // the main scene appears and shows its menu
+        game.input.MouseAt(menuFrame + afterMenu, testing::FlowHarness::ScreenOf({0.0f, 0.0f}));
+        game.input.Hold(menuFrame + afterMenu, 1);
+        game.Frames(1);
+        ASSERT_EQ(MenuScreen::instance->levelLabel->Text(), "LEVEL 1") << "the menu was shown";
+        game.Frames(afterMenu + 1);
+        ASSERT_EQ(GameManager::Instance().currentGameState, GameManager::GameState::INGAME);
+        const Player& player = *PlayerController::instance->currentPlayer;
+        const auto& ball = *player.GetComponent<PlayerInputController>();
+        const float startZ = player.Node().Position().z;
+        bool touchedDown = false;
+        for (int i = 0; i < 180; ++i) {
+            game.Frames(1);
+            touchedDown = touchedDown || !ball.isFlying;
+        }
+        EXPECT_FALSE(player.GetComponent<Rigidbody>()->IsKinematic()) << "the run released the ball";
+        EXPECT_TRUE(touchedDown) << "the drop onto the start ends the flight it was made in";
+        EXPECT_GT(player.Node().Position().z - startZ, 40.0f) << "three seconds later it is well on its way";
+        EXPECT_EQ(game.Calls("analytics.jsonl", "progression").size(), 1u);
+    }
 }
 
 }  // namespace

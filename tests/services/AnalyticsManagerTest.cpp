@@ -5,6 +5,7 @@
 #include "core/FlowHarness.h"
 #include "core/GameManager.h"
 #include "core/PlaytimeController.h"
+#include "feedback/TimeManager.h"
 #include "platform/core/Preferences.h"
 #include "platform/core/Time.h"
 #include "platform/sdk/SocialSdk.h"
@@ -45,15 +46,23 @@ TEST(FacebookManager, FailedInitialisationLogsOnceAndDropsLevelEventsButNotAnaly
     EXPECT_EQ(complete[0]["progression"], "4");
 }
 
-TEST(FacebookManager, HidingStopsTimeAndShowingSetsExactlyOne) {
+// Time stands still while the social network hides the game; shown again, the game goes on at the time
+// scale it had, with the physics step that belongs to it, and a slow motion carries on to its end.
+TEST(FacebookManager, HidingHoldsASlowMotionAndShowingResumesItWithItsStep) {
     FlowHarness game;
-    Time::SetFixedStep(0.01f);
-    Time::SetScale(0.3f);
+    TimeManager::Instance().Unwrap().StartSlowMotion(1.0f, 0.2f);
+    game.Frames(3);
+    const float slowed = Time::Scale();
+    ASSERT_LT(slowed, 0.5f);
     game.engine.Social().NotifyGameShown(false);
-    EXPECT_FLOAT_EQ(Time::Scale(), 0.0f);
+    game.Frames(30);
+    EXPECT_FLOAT_EQ(Time::Scale(), 0.0f) << "time stands still while the game is hidden";
     game.engine.Social().NotifyGameShown(true);
-    EXPECT_FLOAT_EQ(Time::Scale(), 1.0f);
-    EXPECT_FLOAT_EQ(Time::FixedStep(), 0.01f) << "the fixed step is not touched";
+    EXPECT_FLOAT_EQ(Time::Scale(), slowed);
+    EXPECT_FLOAT_EQ(Time::FixedStep(), slowed * TimeManager::kBaseFixedStep);
+    game.Frames(600);
+    EXPECT_FLOAT_EQ(Time::Scale(), 1.0f) << "the slow motion still ends";
+    EXPECT_FLOAT_EQ(Time::FixedStep(), TimeManager::kBaseFixedStep);
 }
 
 TEST(AnalyticsManager, CompletionSendsTheStoredLevelToTheSocialNetworkFirst) {

@@ -101,6 +101,34 @@ TEST_F(PopupManagerTest, APopupQueuedTwiceIsShownAgainAfterItsClose) {
     EXPECT_TRUE(manager->popupQueue.empty());
 }
 
+// A second tap on the close control lands while the popup fades: it must not close the popup after it.
+TEST_F(PopupManagerTest, AClosingPopupIgnoresAnotherCloseAndTakesNoInputWhileItFades) {
+    engine.RunFrame(kFrame);
+    manager->AddPopupToQueue(first);
+    manager->AddPopupToQueue(second);
+    engine.RunFrame(kFrame);
+    first->Close();
+    EXPECT_FALSE(first->canvasGroup->interactable) << "its controls take no input while it fades";
+    engine.RunFrames(4, kFrame);
+    ASSERT_TRUE(first->Owner().ActiveSelf()) << "still fading";
+    ASSERT_TRUE(Shown(*second));
+
+    LogCapture log;
+    first->Close();
+    EXPECT_EQ(manager->currentPopup.Get(), second);
+    EXPECT_EQ(manager->popupQueue.size(), 1u) << "the next popup keeps its place in the queue";
+    second->Close();
+    engine.RunFrames(10, kFrame);
+    EXPECT_EQ(log.ErrorCount(), 0) << log.Text();
+    EXPECT_TRUE(manager->popupQueue.empty());
+    EXPECT_FALSE(second->Owner().ActiveSelf());
+
+    manager->AddPopupToQueue(first);
+    engine.RunFrame(kFrame);
+    EXPECT_TRUE(Shown(*first));
+    EXPECT_TRUE(first->canvasGroup->interactable) << "shown again, it takes input again";
+}
+
 TEST_F(PopupManagerTest, ACloseReportWithAnEmptyQueueIsLoggedAndKeepsTheCurrentPopup) {
     engine.RunFrame(kFrame);
     manager->ShowPopup(first);

@@ -17,23 +17,28 @@ EngineConfig Mode(bool testMode) {
     return config;
 }
 
-TEST(RewardVideoButtonTest, TheIconsFollowTheVideoAvailabilityInTheSameFrame) {
-    for (const bool testMode : {true, false}) {
-        SCOPED_TRACE(testMode ? "test mode" : "device");
-        Engine engine(Mode(testMode));
-        RegisterGameTypes(engine.Registry());
-        engine.Content().Instantiate(engine.Content().Template("templates/ui/hud.json"), Vec3{},
-                                     Quat::Identity());
-        SceneObject& watch = *engine.FindObject("Hud/RewardVideoButton/WatchAdIcon");
-        SceneObject& loading = *engine.FindObject("Hud/RewardVideoButton/LoadingAdIcon");
-        AdManager& ads = AdManager::Instance().Unwrap();
-        for (int frame = 1; frame <= 240; ++frame) {
-            engine.RunFrame(kFrame);
-            ASSERT_EQ(watch.ActiveSelf(), ads.HasRewardedVideo()) << "frame " << frame;
-            ASSERT_NE(loading.ActiveSelf(), watch.ActiveSelf()) << "frame " << frame;
-        }
-        EXPECT_EQ(watch.ActiveSelf(), testMode);
+TEST(RewardVideoButtonTest, InTestModeTheIconsFollowTheVideoAvailabilityInTheSameFrame) {
+    Engine engine(Mode(true));
+    RegisterGameTypes(engine.Registry());
+    engine.Content().Instantiate(engine.Content().Template("templates/ui/hud.json"), Vec3{}, Quat::Identity());
+    SceneObject& watch = *engine.FindObject("Hud/RewardVideoButton/WatchAdIcon");
+    SceneObject& loading = *engine.FindObject("Hud/RewardVideoButton/LoadingAdIcon");
+    AdManager& ads = AdManager::Instance().Unwrap();
+    for (int frame = 1; frame <= 240; ++frame) {
+        engine.RunFrame(kFrame);
+        ASSERT_EQ(watch.ActiveSelf(), ads.HasRewardedVideo()) << "frame " << frame;
+        ASSERT_NE(loading.ActiveSelf(), watch.ActiveSelf()) << "frame " << frame;
     }
+    EXPECT_TRUE(watch.ActiveSelf());
+    EXPECT_TRUE(engine.FindObject("Hud/RewardVideoButton")->ActiveInHierarchy());
+}
+
+TEST(RewardVideoButtonTest, WhereNoVideoCanEverComeTheButtonIsNotShown) {
+    Engine engine(Mode(false));
+    RegisterGameTypes(engine.Registry());
+    engine.Content().Instantiate(engine.Content().Template("templates/ui/hud.json"), Vec3{}, Quat::Identity());
+    engine.RunFrames(240, kFrame);
+    EXPECT_FALSE(engine.FindObject("Hud/RewardVideoButton")->ActiveSelf()) << "no spinner waiting for ever";
 }
 
 TEST(RewardVideoButtonTest, WithoutAnAdManagerEveryFrameFailsWithALoggedError) {

@@ -56,10 +56,11 @@ Rgba Blend(Rgba a, Rgba b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0f};
 }
 
-/// Text casts a soft dark copy of itself down and to the right, this many atlas pixels away, so white
-/// lettering reads over snow and pale sky alike.
-constexpr float kShadowOffset = 3.0f;
-constexpr float kShadowAlpha = 0.45f;
+/// Text is drawn over a dark outline this many atlas pixels wide (eight copies of it around its place) and
+/// a drop shadow below it, so light lettering keeps its contrast over snow and pale sky alike.
+constexpr float kOutlineWidth = 4.0f;
+constexpr float kShadowOffset = 5.0f;
+constexpr Rgba kOutlineInk{0.03f, 0.05f, 0.14f, 1.0f};
 
 }  // namespace
 
@@ -254,13 +255,18 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, const MeshLibrary& meshes,
     }
 }
 
-void GlRenderer::AppendShadowedText(std::string_view text, Vec3 anchor, Vec3 perPixelX, Vec3 perPixelY,
+void GlRenderer::AppendOutlinedText(std::string_view text, Vec3 anchor, Vec3 perPixelX, Vec3 perPixelY,
                                     int align, Rgba color) {
     if (!_font.IsLoaded() || text.empty()) return;
-    // The shadow goes first so the lettering is painted over it.
-    const Vec3 offset = (perPixelX - perPixelY) * kShadowOffset;
-    AppendText(text, anchor + offset, perPixelX, perPixelY, align,
-               {0.0f, 0.02f, 0.08f, color.a * kShadowAlpha});
+    // Shadow and outline go first so the lettering is painted over them; they fade with the text.
+    const Rgba ink{kOutlineInk.r, kOutlineInk.g, kOutlineInk.b, color.a};
+    AppendText(text, anchor + (perPixelX - perPixelY) * kShadowOffset, perPixelX, perPixelY, align, ink);
+    constexpr float kDiagonal = 0.7071068f;
+    constexpr float kAround[8][2] = {{1, 0},  {kDiagonal, kDiagonal},   {0, 1},  {-kDiagonal, kDiagonal},
+                                     {-1, 0}, {-kDiagonal, -kDiagonal}, {0, -1}, {kDiagonal, -kDiagonal}};
+    for (const auto& d : kAround)
+        AppendText(text, anchor + (perPixelX * d[0] + perPixelY * d[1]) * kOutlineWidth, perPixelX, perPixelY,
+                   align, ink);
     AppendText(text, anchor, perPixelX, perPixelY, align, color);
 }
 
@@ -302,7 +308,7 @@ void GlRenderer::BuildWorldQuads(const RenderFrame& frame, const ViewProjection&
     const float lineHeight = _font.IsLoaded() ? _font.LineHeight() : 1.0f;
     for (const WorldTextDraw& t : frame.worldTexts) {
         const float scale = t.fontSize / lineHeight;
-        AppendShadowedText(t.text, t.model.TransformPoint(Vec3::Zero()),
+        AppendOutlinedText(t.text, t.model.TransformPoint(Vec3::Zero()),
                            t.model.TransformVector(Vec3::Right()) * scale,
                            t.model.TransformVector(Vec3::Up()) * scale, 0, t.color);
     }
@@ -328,7 +334,7 @@ void GlRenderer::BuildUiQuads(const RenderFrame& frame) {
             const float x = text.align < 0   ? text.rect.x
                             : text.align > 0 ? text.rect.x + text.rect.width
                                              : text.rect.x + text.rect.width * 0.5f;
-            AppendShadowedText(text.text, {x, text.rect.y + text.rect.height * 0.5f, 0.0f},
+            AppendOutlinedText(text.text, {x, text.rect.y + text.rect.height * 0.5f, 0.0f},
                                {scale, 0.0f, 0.0f}, {0.0f, scale, 0.0f}, text.align, text.color);
         }
     }

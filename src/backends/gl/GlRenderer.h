@@ -16,7 +16,7 @@ struct SDL_Window;
 namespace sleigh {
 
 /// OpenGL 3.3 core renderer: sky gradient over a hazy valley, lit instanced meshes with fog, camera-facing
-/// particles, shadowed world and UI text from a FreeType glyph atlas, and UI rectangles, discs and procedural
+/// particles, outlined world and UI text from a FreeType glyph atlas, and UI rectangles, discs and procedural
 /// sprite pictures (UiSpriteShapes) in painter's order. A frame costs one
 /// draw call for the sky, one per mesh id in use, one for particles and world text, one for the UI.
 class GlRenderer : public RenderBackend {
@@ -56,7 +56,7 @@ private:
     void BuildUiQuads(const RenderFrame& frame);
     void AppendText(std::string_view text, Vec3 anchor, Vec3 perPixelX, Vec3 perPixelY, int align,
                     Rgba color);
-    void AppendShadowedText(std::string_view text, Vec3 anchor, Vec3 perPixelX, Vec3 perPixelY, int align,
+    void AppendOutlinedText(std::string_view text, Vec3 anchor, Vec3 perPixelX, Vec3 perPixelY, int align,
                             Rgba color);
     float SpriteMode(const std::string& sprite);
     void DrawQuads(const RenderFrame& frame, const ViewProjection& camera, int width, int height);

@@ -199,6 +199,11 @@ float Phone(vec2 p) {
     float screen = Box(p - vec2(0.0, 0.03), vec2(0.16, 0.31), 0.03);
     return max(body, -screen);
 }
+float Speaker(vec2 p) {  // a loudspeaker facing right, its cone widening from a small box
+    float body = Box(p - vec2(-0.5, 0.0), vec2(0.13, 0.19), 0.03);
+    float cone = max(max(-0.42 - p.x, p.x + 0.06), (abs(p.y) - 0.19 - 0.95 * (p.x + 0.42)) * 0.72);
+    return min(body, cone);
+}
 float Hand(vec2 p) {  // pointing up, the fingertip at the top
     float finger = Capsule(p, vec2(-0.02, -0.05), vec2(-0.02, 0.74), 0.14);
     float palm = Box(p - vec2(0.12, -0.33), vec2(0.33, 0.34), 0.16);
@@ -240,17 +245,20 @@ vec4 Icon(int mode, vec2 p, vec3 tint) {
         vec4 c = Over(vec4(0.0), kInk, 0.42 * Fill(length(p) - 0.98));
         return Over(c, tint, Fill(Gear(p)));
     }
-    if (mode == 6 || mode == 7) {
+    if (mode == 6 || mode == 7 || mode == 11 || mode == 12) {  // phone or speaker, struck through when off
+        bool off = mode == 7 || mode == 12;
+        bool speaker = mode >= 11;
         float slash = Capsule(p, vec2(-0.62, -0.62), vec2(0.62, 0.62), 0.065);
-        float phone = Phone(p);
-        float waves = Waves(p);
-        if (mode == 7) {
-            phone = max(phone, -(slash - 0.07));
+        float body = speaker ? Speaker(p) : Phone(p);
+        // A speaker sends its waves to the right only.
+        float waves = speaker ? max(Waves(p + vec2(0.14, 0.0)), 0.02 - p.x) : Waves(p);
+        if (off) {
+            body = max(body, -(slash - 0.07));
             waves = max(waves, -(slash - 0.07));
         }
-        vec4 c = Over(vec4(0.0), tint, Fill(phone));
-        c = Over(c, tint, (mode == 7 ? 0.4 : 1.0) * Fill(waves));
-        return mode == 7 ? Over(c, tint, Fill(slash)) : c;
+        vec4 c = Over(vec4(0.0), tint, Fill(body));
+        c = Over(c, tint, (off ? 0.4 : 1.0) * Fill(waves));
+        return off ? Over(c, tint, Fill(slash)) : c;
     }
     if (mode == 8) {  // a video screen with a play button cut out
         float screen = Box(p, vec2(0.72, 0.5), 0.14);

@@ -20,6 +20,8 @@ struct QuadInstance {
         kWatchAd = 8,
         kHand = 9,
         kLoading = 10,
+        kSoundOn = 11,
+        kSoundOff = 12,
     };
 
     Vec3 origin;

@@ -11,7 +11,7 @@ struct Entry {
     QuadInstance::Mode mode;
 };
 
-constexpr std::array<Entry, 10> kSprites{{
+constexpr std::array<Entry, 12> kSprites{{
     {"", QuadInstance::kSolid},
     {"round", QuadInstance::kDisc},
     {"rounded", QuadInstance::kRounded},
@@ -22,6 +22,8 @@ constexpr std::array<Entry, 10> kSprites{{
     {"watch_ad", QuadInstance::kWatchAd},
     {"hand", QuadInstance::kHand},
     {"loading", QuadInstance::kLoading},
+    {"sound_on", QuadInstance::kSoundOn},
+    {"sound_off", QuadInstance::kSoundOff},
 }};
 
 const Entry* Find(std::string_view name) {

@@ -1,9 +1,11 @@
 #include "backends/openal/OpenAlAudio.h"
 
 #include <AL/alext.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace sleigh {
 namespace {
@@ -33,15 +35,55 @@ std::string AlcErrorText(ALCdevice* device) {
     return text != nullptr ? std::string(text) : "error " + std::to_string(code);
 }
 
+float UnitGain(float gain) {
+    return std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 0.0f;
+}
+
 std::unique_ptr<OpenAlAudio> Failed(std::string* error, const std::string& reason) {
-    if (error != nullptr) *error = "OpenAL: " + reason + "; audio is silent";
+    if (error != nullptr) *error = "OpenAL: " + reason;
     return nullptr;
 }
+
+/// ALSA's error callback, variadic like snd_lib_error_handler_t.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+/// While it lives, OpenAL Soft logs nothing and ALSA's error lines go nowhere: without a sound device the
+/// two print about nine lines while the device is opened, and the caller says it in one. ALSA is reached
+/// through the copy OpenAL Soft itself loads, so the game does not link it. A user who sets
+/// ALSOFT_LOGLEVEL keeps both logs.
+class QuietDeviceOpening {
+public:
+    QuietDeviceOpening() {
+        if (std::getenv("ALSOFT_LOGLEVEL") != nullptr) return;
+        // Read when OpenAL Soft first initialises, which is the first device call.
+        setenv("ALSOFT_LOGLEVEL", "0", 1);
+        _alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+        if (_alsa == nullptr) return;
+        _setHandler = reinterpret_cast<SetHandler>(dlsym(_alsa, "snd_lib_error_set_handler"));
+        if (_setHandler != nullptr) _setHandler(&IgnoreAlsaError);
+    }
+    ~QuietDeviceOpening() {
+        if (_setHandler != nullptr) _setHandler(nullptr);  // ALSA's own handler again
+        if (_alsa != nullptr) dlclose(_alsa);
+    }
+    QuietDeviceOpening(const QuietDeviceOpening&) = delete;
+    QuietDeviceOpening& operator=(const QuietDeviceOpening&) = delete;
+
+private:
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    void* _alsa = nullptr;
+    SetHandler _setHandler = nullptr;
+};
 
 }  // namespace
 
 std::unique_ptr<OpenAlAudio> OpenAlAudio::Open(std::string* error) {
-    ALCdevice* device = alcOpenDevice(nullptr);
+    ALCdevice* device = nullptr;
+    {
+        const QuietDeviceOpening quiet;
+        device = alcOpenDevice(nullptr);
+    }
     if (device == nullptr) return Failed(error, "no audio device could be opened");
     return OnDevice(device, nullptr, error);
 }
@@ -134,24 +176,45 @@ void OpenAlAudio::Load(const std::string& audioId, const SoundBuffer& buffer) {
     _buffers.emplace(audioId, handle);
 }
 
-VoiceId OpenAlAudio::Play(const std::string& audioId, bool positional, Vec3 position, float pitch) {
+VoiceId OpenAlAudio::Play(const std::string& audioId, bool positional, Vec3 position, float pitch,
+                          float gain) {
     const auto found = _buffers.find(audioId);
     if (found == _buffers.end()) return kNoVoice;
-    const int index = ChooseSource();
+    const int index = ChooseSource(0, kEffectSourceCount);
     const ALuint source = _sources[index];
     alSourceStop(source);
-    alSourcei(source, AL_BUFFER, static_cast<ALint>(found->second));
     alSourcef(source, AL_PITCH, SafePitch(pitch));
     const bool placed = positional && IsFinite(position);
     const Vec3 at = placed ? ToAl(position) : Vec3::Zero();
     alSourcei(source, AL_SOURCE_RELATIVE, placed ? AL_FALSE : AL_TRUE);
     alSource3f(source, AL_POSITION, at.x, at.y, at.z);
+    return Start(index, found->second, false, gain);
+}
+
+VoiceId OpenAlAudio::PlayLoop(const std::string& audioId, float gain) {
+    const auto found = _buffers.find(audioId);
+    if (found == _buffers.end()) return kNoVoice;
+    const int index = ChooseSource(kEffectSourceCount, kLoopSourceCount);
+    const ALuint source = _sources[index];
+    alSourceStop(source);
+    alSourcef(source, AL_PITCH, 1.0f);
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    return Start(index, found->second, true, gain);
+}
+
+VoiceId OpenAlAudio::Start(int index, ALuint buffer, bool loop, float gain) {
+    const ALuint source = _sources[index];
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    alSourcef(source, AL_GAIN, UnitGain(gain));
     alSourcePlay(source);
-    CheckAl("Play");
+    CheckAl(loop ? "PlayLoop" : "Play");
     _playSerial = (_playSerial + 1) % kSerialLimit;
     if (_playSerial == 0) _playSerial = 1;
     const VoiceId voice = (_playSerial << kSourceBits) | static_cast<uint32_t>(index);
     _voiceOnSource[index] = voice;
+    _released[index] = false;
     return voice;
 }
 
@@ -160,6 +223,27 @@ void OpenAlAudio::SetPitch(VoiceId voice, float pitch) {
     if (index < 0) return;
     alSourcef(_sources[index], AL_PITCH, SafePitch(pitch));
     CheckAl("SetPitch");
+}
+
+void OpenAlAudio::Stop(VoiceId voice) {
+    const int index = SourceOf(voice);
+    if (index < 0) return;
+    alSourcef(_sources[index], AL_GAIN, 0.0f);
+    alSourcei(_sources[index], AL_LOOPING, AL_FALSE);
+    _released[index] = true;
+    CheckAl("Stop");
+}
+
+void OpenAlAudio::SetGain(VoiceId voice, float gain) {
+    const int index = SourceOf(voice);
+    if (index < 0) return;
+    alSourcef(_sources[index], AL_GAIN, UnitGain(gain));
+    CheckAl("SetGain");
+}
+
+void OpenAlAudio::SetMasterGain(float gain) {
+    alListenerf(AL_GAIN, UnitGain(gain));
+    CheckAl("SetMasterGain");
 }
 
 void OpenAlAudio::SetListener(Vec3 position, Vec3 forward, Vec3 up) {
@@ -194,24 +278,36 @@ float OpenAlAudio::Pitch(VoiceId voice) const {
     return pitch;
 }
 
-int OpenAlAudio::ChooseSource() const {
+float OpenAlAudio::Gain(VoiceId voice) const {
+    const int index = SourceOf(voice);
+    if (index < 0) return 0.0f;
+    ALfloat gain = 0.0f;
+    alGetSourcef(_sources[index], AL_GAIN, &gain);
+    return gain;
+}
+
+int OpenAlAudio::ChooseSource(int first, int count) const {
     int finished = -1;
-    int oldest = 0;
-    for (int i = 0; i < kSourceCount; ++i) {
+    int released = -1;
+    int oldest = first;
+    for (int i = first; i < first + count; ++i) {
         ALint state = AL_STOPPED;
         alGetSourcei(_sources[i], AL_SOURCE_STATE, &state);
         const bool busy = state == AL_PLAYING || state == AL_PAUSED;
         // Voice ids grow with each play, so the smallest is the oldest (never used sources hold 0).
         if (!busy && (finished < 0 || _voiceOnSource[i] < _voiceOnSource[finished])) finished = i;
+        if (busy && _released[i] && (released < 0 || _voiceOnSource[i] < _voiceOnSource[released]))
+            released = i;
         if (_voiceOnSource[i] < _voiceOnSource[oldest]) oldest = i;
     }
-    return finished >= 0 ? finished : oldest;
+    if (finished >= 0) return finished;
+    return released >= 0 ? released : oldest;
 }
 
 int OpenAlAudio::SourceOf(VoiceId voice) const {
     if (voice == kNoVoice) return -1;
     const auto index = static_cast<int>(voice & kSourceMask);
-    return _voiceOnSource[index] == voice ? index : -1;
+    return _voiceOnSource[index] == voice && !_released[index] ? index : -1;
 }
 
 void OpenAlAudio::StopSourcesUsing(ALuint buffer) {

@@ -26,6 +26,9 @@ public:
     void HandleEvent(const SDL_Event& event);
     /// Window size in points (mouse units) and drawable size in pixels (snapshot units).
     void SetScreenSize(int pointWidth, int pointHeight, int pixelWidth, int pixelHeight);
+    /// The drawable size in pixels, as Poll reports it.
+    int PixelWidth() const { return _pixelWidth; }
+    int PixelHeight() const { return _pixelHeight; }
     void Poll(long frame, InputSnapshot& out) override;
 
     /// The game controller that was used or connected last; null when there is none.

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "backends/sdl/SdlInput.h"
 
@@ -59,6 +61,23 @@ bool FellBackToInvisibleDriver() {
     return invisible && !SDL_GetHint(SDL_HINT_VIDEODRIVER);
 }
 
+/// libwayland prints an error of its own when it has no runtime folder to find the compositor in, so SDL is
+/// kept from trying Wayland then; the other drivers keep SDL's order. The invisible drivers stay out of the
+/// list: they are only taken when asked for by name.
+void SkipUnreachableWayland() {
+    if (SDL_GetHint(SDL_HINT_VIDEODRIVER)) return;
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if ((display && display[0] == '/') || (runtime && runtime[0] == '/')) return;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string name = SDL_GetVideoDriver(i);
+        if (name == "wayland" || name == "offscreen" || name == "dummy") continue;
+        drivers += (drivers.empty() ? "" : ",") + name;
+    }
+    if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
 /// Shrinks the requested size to fit the display (with a margin for decorations), keeping the aspect.
 void FitToDisplay(int& width, int& height) {
     SDL_Rect bounds;
@@ -76,6 +95,7 @@ SdlWindow::CreateResult SdlWindow::Create(const SdlWindowOptions& options) {
         return {nullptr, "window size " + std::to_string(options.width) + "x" +
                              std::to_string(options.height) + " is not positive"};
     }
+    SkipUnreachableWayland();
     if (SDL_InitSubSystem(kSubsystems) != 0) {
         return {nullptr, std::string("no display (") + SDL_GetError() + "); run with --headless"};
     }
@@ -89,7 +109,14 @@ SdlWindow::CreateResult SdlWindow::Create(const SdlWindowOptions& options) {
     if (!controllers) std::fprintf(stderr, "sleighride: no game controller support: %s\n", SDL_GetError());
     const Uint32 subsystems = kSubsystems | (controllers ? SDL_INIT_GAMECONTROLLER : 0u);
     int width = options.width, height = options.height;
-    FitToDisplay(width, height);
+    if (options.fitToDisplay) FitToDisplay(width, height);
+    // Opened at the display's size: without a window manager to honour the full-screen request the window
+    // would keep its own size while SDL reports the display's.
+    SDL_DisplayMode desktop;
+    if (options.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        width = desktop.w;
+        height = desktop.h;
+    }
     RequestCoreContext();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;

@@ -14,11 +14,12 @@ class SdlInput;
 /// How the play window opens.
 struct SdlWindowOptions {
     std::string title = "Sleighride";
-    int width = 540;   ///< window points; shrunk to fit the display, keeping the aspect ratio
+    int width = 540;   ///< window points
     int height = 960;  ///< window points
     bool resizable = true;
     bool fullscreen = false;
     bool vsync = true;
+    bool fitToDisplay = true;  ///< shrink the size to fit the display, keeping the aspect ratio
 };
 
 /// The SDL2 window with its OpenGL 3.3 core context. Owns SDL's video, events and game-controller

@@ -32,31 +32,36 @@ AudioLibrary AudioLibrary::FromJson(const nlohmann::json& json, std::string_view
     for (const auto& [audioId, recipeJson] : json.items()) {
         if (audioId.empty()) throw std::runtime_error(std::string(file) + ": an audio id is empty");
         const SoundRecipe recipe = SoundRecipe::FromJson(recipeJson, file, audioId);
-        library._buffers.emplace(audioId, SoundSynth::Render(recipe, sampleRate));
+        library._items.emplace(audioId,
+                               Item{SoundSynth::Render(recipe, sampleRate), recipe.voices, recipe.IsLoop()});
     }
     return library;
 }
 
 bool AudioLibrary::Has(std::string_view audioId) const {
-    return _buffers.find(audioId) != _buffers.end();
+    return Find(audioId) != nullptr;
+}
+
+const AudioLibrary::Item* AudioLibrary::Find(std::string_view audioId) const {
+    const auto it = _items.find(audioId);
+    return it != _items.end() ? &it->second : nullptr;
 }
 
 const SoundBuffer& AudioLibrary::Buffer(std::string_view audioId) const {
-    const auto it = _buffers.find(audioId);
-    if (it == _buffers.end())
-        throw std::out_of_range("AudioLibrary: no sound \"" + std::string(audioId) + "\"");
-    return it->second;
+    const Item* item = Find(audioId);
+    if (!item) throw std::out_of_range("AudioLibrary: no sound \"" + std::string(audioId) + "\"");
+    return item->buffer;
 }
 
 std::vector<std::string> AudioLibrary::Ids() const {
     std::vector<std::string> ids;
-    ids.reserve(_buffers.size());
-    for (const auto& entry : _buffers) ids.push_back(entry.first);
+    ids.reserve(_items.size());
+    for (const auto& entry : _items) ids.push_back(entry.first);
     return ids;
 }
 
 void AudioLibrary::LoadInto(AudioBackend& backend) const {
-    for (const auto& [audioId, buffer] : _buffers) backend.Load(audioId, buffer);
+    for (const auto& [audioId, item] : _items) backend.Load(audioId, item.buffer);
 }
 
 }  // namespace sleigh

@@ -13,6 +13,20 @@ namespace sleigh {
 /// Every sound of the game, rendered once from the recipes of content/audio/audio.json (id -> recipe).
 class AudioLibrary {
 public:
+    /// One sound as rendered, with how it is played.
+    struct Item {
+        SoundBuffer buffer;
+        /// most plays heard at once
+        int voices = SoundRecipe::kDefaultVoices;
+        /// a seamless loop (music)
+        bool loop = false;
+        /// seconds of the sound at pitch 1
+        double Seconds() const {
+            return buffer.sampleRate > 0 ? static_cast<double>(buffer.samples.size()) / buffer.sampleRate
+                                         : 0.0;
+        }
+    };
+
     /// content/audio/audio.json of the source tree
     static std::string DefaultPath();
 
@@ -23,17 +37,19 @@ public:
                                  int sampleRate = SoundSynth::kDefaultSampleRate);
 
     bool Has(std::string_view audioId) const;
+    /// The sound and how it is played, or null when there is none.
+    const Item* Find(std::string_view audioId) const;
     /// The rendered sound. Throws std::out_of_range naming the id when there is none.
     const SoundBuffer& Buffer(std::string_view audioId) const;
     /// Every id, in alphabetical order.
     std::vector<std::string> Ids() const;
-    size_t Size() const { return _buffers.size(); }
+    size_t Size() const { return _items.size(); }
 
     /// Registers every sound with the backend, in alphabetical order of id.
     void LoadInto(AudioBackend& backend) const;
 
 private:
-    std::map<std::string, SoundBuffer, std::less<>> _buffers;
+    std::map<std::string, Item, std::less<>> _items;
 };
 
 }  // namespace sleigh

@@ -1,16 +1,36 @@
 #include "platform/audio/AudioService.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
-#include <map>
 
 #include "platform/audio/AudioLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneNode.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
 
 namespace sleigh {
 
+namespace {
+/// The lowest pitch a voice's length is worked out with (a pitch near 0 would make it endless).
+constexpr double kSlowestPitch = 0.05;
+
+/// For each block of AudioService::kBlockSeconds, the loudest sample from there to the end, 0..1.
+std::vector<float> TailPeaks(const SoundBuffer& buffer) {
+    const auto block = static_cast<size_t>(std::max(1.0, AudioService::kBlockSeconds * buffer.sampleRate));
+    std::vector<float> peaks((buffer.samples.size() + block - 1) / block, 0.0f);
+    float loudest = 0.0f;
+    for (size_t i = buffer.samples.size(); i-- > 0;) {
+        loudest = std::max(loudest, std::abs(static_cast<float>(buffer.samples[i])) / 32767.0f);
+        peaks[i / block] = loudest;
+    }
+    return peaks;
+}
+}  // namespace
+
 void SoundHandle::SetPitch(float pitch) {
-    if (_backend) _backend->SetPitch(_voice, pitch);
+    if (_service) _service->SetPitch(_voice, pitch);
 }
 
 AudioService::AudioService() = default;
@@ -28,36 +48,196 @@ void AudioService::LoadItems(const std::string& contentDir) {
         Log::Error(std::string("audio items not loaded: ") + e.what());
         _library.reset();
     }
-    _loadedIntoBackend = false;
-    if (_backend && _library) {
-        _library->LoadInto(*_backend);
-        _loadedIntoBackend = true;
+    _items.clear();
+    if (_library) {
+        for (const std::string& audioId : _library->Ids()) {
+            const AudioLibrary::Item& item = *_library->Find(audioId);
+            ItemState& state = _items[audioId];
+            state.seconds = item.Seconds();
+            state.voices = std::max(item.voices, 1);
+            state.loop = item.loop;
+            state.tailPeaks = TailPeaks(item.buffer);
+            state.sounding.reserve(static_cast<size_t>(state.voices));
+        }
     }
+    _loops.clear();
+    _fading.reserve(32);
+    LoadIntoBackend();
 }
 
 void AudioService::SetBackend(AudioBackend* backend) {
     _backend = backend;
-    _loadedIntoBackend = false;
-    if (_backend && _library) {
-        _library->LoadInto(*_backend);
-        _loadedIntoBackend = true;
+    // Voices of another backend are that backend's business.
+    _loops.clear();
+    _fading.clear();
+    for (auto& entry : _items) entry.second.sounding.clear();
+    LoadIntoBackend();
+}
+
+void AudioService::LoadIntoBackend() {
+    if (!_backend) return;
+    if (_library) _library->LoadInto(*_backend);
+    _backend->SetMasterGain(_enabled ? 1.0f : 0.0f);
+    StartMusic();
+}
+
+bool AudioService::Has(std::string_view audioId) const {
+    return _items.find(audioId) != _items.end();
+}
+
+AudioService::ItemState* AudioService::Find(std::string_view audioId) {
+    const auto it = _items.find(audioId);
+    return it != _items.end() ? &it->second : nullptr;
+}
+
+bool AudioService::ReportUnknown(std::string_view audioId) {
+    if (_reportedUnknown.find(audioId) == _reportedUnknown.end()) {
+        _reportedUnknown.emplace(audioId);
+        Log::Error("audio item \"" + std::string(audioId) + "\" is not declared in audio/audio.json");
+    }
+    return false;
+}
+
+SoundHandle AudioService::Play(std::string_view audioId, const SceneNode* at) {
+    const auto it = _items.find(audioId);
+    if (it == _items.end()) {
+        ReportUnknown(audioId);
+        return {};
+    }
+    if (!_enabled) return {};
+    ItemState& item = it->second;
+    ++item.started;
+    if (!_backend) return {};
+    MakeRoom(item);
+    const float gain = GainWithinBudget(item);
+    const Vec3 position = at ? at->Position() : Vec3{};
+    const VoiceId voice = _backend->Play(it->first, at != nullptr, position, 1.0f, gain);
+    if (voice != 0) item.sounding.push_back({voice, _now, _now + item.seconds, 1.0, gain});
+    return SoundHandle(this, voice);
+}
+
+void AudioService::MakeRoom(ItemState& item) {
+    const double now = _now;
+    std::erase_if(item.sounding, [now](const Voice& v) { return v.end <= now; });
+    while (static_cast<int>(item.sounding.size()) >= item.voices) {
+        const Voice& oldest = item.sounding.front();
+        _fading.push_back({StillToCome(item, oldest), now + kStopFadeSeconds});
+        _backend->Stop(oldest.voice);
+        item.sounding.erase(item.sounding.begin());
     }
 }
 
-bool AudioService::Has(std::string_view audioId) const { return _library && _library->Has(audioId); }
+float AudioService::StillToCome(const ItemState& item, const Voice& voice) const {
+    const double played = std::max(_now - voice.start, 0.0) * voice.pitch;
+    const auto block = static_cast<size_t>(played / kBlockSeconds);
+    return block < item.tailPeaks.size() ? item.tailPeaks[block] * voice.gain : 0.0f;
+}
 
-SoundHandle AudioService::Play(std::string_view audioId, const SceneNode* at) {
-    if (!Has(audioId)) {
-        if (_reportedUnknown.find(audioId) == _reportedUnknown.end()) {
-            _reportedUnknown.emplace(audioId);
-            Log::Error("audio item \"" + std::string(audioId) + "\" is not declared in audio/audio.json");
+float AudioService::GainWithinBudget(const ItemState& item) {
+    const double now = _now;
+    std::erase_if(_fading, [now](const Fading& f) { return f.until <= now; });
+    float heard = 0.0f;
+    for (const Fading& fading : _fading) heard += fading.level;
+    for (const auto& entry : _items)
+        for (const Voice& voice : entry.second.sounding) heard += StillToCome(entry.second, voice);
+    // Music rises to its full gain while sounds play, and two loops cross-fade to no more than one.
+    float music = 0.0f;
+    for (const MusicLoop& loop : _loops) music = std::max(music, loop.peak);
+    heard += kMusicGain * music;
+    if (item.Peak() <= 0.0f) return 1.0f;
+    return std::clamp((kPeakBudget - heard) / item.Peak(), 0.0f, 1.0f);
+}
+
+void AudioService::SetPitch(VoiceId voice, float pitch) {
+    if (!_backend) return;
+    _backend->SetPitch(voice, pitch);
+    for (auto& entry : _items) {
+        for (Voice& v : entry.second.sounding) {
+            if (v.voice != voice) continue;
+            v.pitch = std::max(static_cast<double>(pitch), kSlowestPitch);
+            v.end = v.start + entry.second.seconds / v.pitch;
+            return;
         }
-        return {};
     }
-    if (!_backend) return {};
-    const std::string id(audioId);
-    const VoiceId voice = _backend->Play(id, at != nullptr, at ? at->Position() : Vec3{}, 1.0f);
-    return SoundHandle(_backend, voice);
+}
+
+void AudioService::PlayMusic(std::string_view audioId) {
+    if (audioId == _music) return;
+    if (!audioId.empty() && !Has(audioId)) {
+        ReportUnknown(audioId);
+        return;
+    }
+    _music = std::string(audioId);
+    StartMusic();
+}
+
+void AudioService::StartMusic() {
+    if (!_enabled || !_backend || _music.empty()) return;
+    const bool running = std::any_of(_loops.begin(), _loops.end(),
+                                     [this](const MusicLoop& loop) { return loop.audioId == _music; });
+    if (running) return;  // it fades back in where it is
+    if (_loops.size() >= kMaxMusicLoops) {
+        const auto quietest =
+            std::min_element(_loops.begin(), _loops.end(),
+                             [](const MusicLoop& a, const MusicLoop& b) { return a.gain < b.gain; });
+        _backend->Stop(quietest->voice);
+        _loops.erase(quietest);
+    }
+    const ItemState* item = Find(_music);
+    _loops.push_back({_music, _backend->PlayLoop(_music, 0.0f), 0.0f, item ? item->Peak() : 0.0f});
+}
+
+void AudioService::StopMusic() {
+    if (_backend)
+        for (const MusicLoop& loop : _loops) _backend->Stop(loop.voice);
+    _loops.clear();
+}
+
+void AudioService::FadeMusic(float seconds) {
+    if (!_backend || seconds <= 0.0f) return;
+    const float step = kMusicGain * seconds / kMusicFadeSeconds;
+    for (MusicLoop& loop : _loops) {
+        const float target = loop.audioId == _music ? kMusicGain : 0.0f;
+        const float gain =
+            loop.gain < target ? std::min(loop.gain + step, target) : std::max(loop.gain - step, target);
+        if (gain == loop.gain) continue;
+        loop.gain = gain;
+        _backend->SetGain(loop.voice, gain);
+    }
+}
+
+void AudioService::SetEnabled(bool enabled) {
+    if (enabled == _enabled) return;
+    _enabled = enabled;
+    if (!_enabled) {
+        StopMusic();
+        for (auto& entry : _items) entry.second.sounding.clear();
+        _fading.clear();
+    }
+    if (_backend) _backend->SetMasterGain(_enabled ? 1.0f : 0.0f);
+    StartMusic();
+}
+
+std::map<std::string, int> AudioService::StartedCounts() const {
+    std::map<std::string, int> counts;
+    for (const auto& [audioId, item] : _items)
+        if (item.started > 0) counts.emplace(audioId, item.started);
+    return counts;
+}
+
+int AudioService::StartedCount(std::string_view audioId) const {
+    const auto it = _items.find(audioId);
+    return it != _items.end() ? it->second.started : 0;
+}
+
+void AudioService::EndFrame(double realSeconds) {
+    const double elapsed = realSeconds - _now;
+    _now = realSeconds;
+    FadeMusic(static_cast<float>(std::max(elapsed, 0.0)));
+    if (const Camera* camera = Camera::Main()) {
+        const SceneNode& node = camera->Node();
+        SetListener(node.Position(), node.Forward(), node.Up());
+    }
 }
 
 void AudioService::SetListener(Vec3 position, Vec3 forward, Vec3 up) {

@@ -1,34 +1,58 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/audio/AudioBackend.h"
 
 namespace sleigh {
 
 class AudioLibrary;
+class AudioService;
 class SceneNode;
 
 /// A playing sound returned by the audio front; its pitch can be set. A default handle plays nothing.
 class SoundHandle {
 public:
     SoundHandle() = default;
-    SoundHandle(AudioBackend* backend, VoiceId voice) : _backend(backend), _voice(voice) {}
+    SoundHandle(AudioService* service, VoiceId voice) : _service(service), _voice(voice) {}
     void SetPitch(float pitch);
-    bool IsValid() const { return _backend != nullptr; }
+    bool IsValid() const { return _service != nullptr; }
     VoiceId Voice() const { return _voice; }
 
 private:
-    AudioBackend* _backend = nullptr;
+    AudioService* _service = nullptr;
     VoiceId _voice = 0;
 };
 
 /// The audio front: plays audio items by id (declared in content/audio/audio.json), optionally at a
-/// node (positional). An unknown id is logged once and plays nothing. Without a backend nothing plays.
+/// node (positional), and one music loop at a time. An unknown id is logged once and plays nothing.
+/// Without a backend nothing is heard, but plays are still counted.
+///
+/// Mix rules kept here, whatever the backend: an item sounds at most `voices` times at once (its recipe's
+/// value), a further play stops its oldest voice; everything heard at once, each voice counted at the
+/// loudest it has still to play, stays within kPeakBudget: a new voice that would go beyond it starts
+/// quieter, so a burst never clips; music fades from one loop to the next, and a loop faded out keeps
+/// running silently, so coming back to it never restarts it.
 class AudioService {
 public:
+    /// seconds a music loop takes to fade in or out
+    static constexpr float kMusicFadeSeconds = 1.0f;
+    /// gain of the music: about 7 dB down, so it sits some 15 dB under a burst of effects
+    static constexpr float kMusicGain = 0.45f;
+    /// loops kept running at once (the current one and the one fading out)
+    static constexpr size_t kMaxMusicLoops = 2;
+    /// The most the voices heard at once may add up to, in units of one sound's full scale. OpenAL Soft
+    /// plays a flat sound at 0.6 of its level on each of the two channels, so the mix stays under -1.6 dBFS.
+    static constexpr float kPeakBudget = 1.4f;
+    /// seconds of the blocks in which a sound's loudness is followed
+    static constexpr double kBlockSeconds = 0.01;
+    /// seconds a stopped voice goes on sounding while it fades
+    static constexpr double kStopFadeSeconds = 0.05;
+
     AudioService();
     ~AudioService();
 
@@ -40,14 +64,82 @@ public:
 
     SoundHandle Play(std::string_view audioId, const SceneNode* at = nullptr);
     bool Has(std::string_view audioId) const;
-    /// Places the listener (the main camera), once per frame.
+    /// Changes the pitch of a voice started by Play.
+    void SetPitch(VoiceId voice, float pitch);
+
+    /// Makes `audioId` (a loop) the music, fading from the one before; the same id again changes nothing.
+    /// An empty id fades the music out. An unknown id is logged once and leaves the music as it is.
+    void PlayMusic(std::string_view audioId);
+    /// The music asked for last ("" for none).
+    const std::string& Music() const { return _music; }
+
+    /// The player's sound switch: off silences everything at once and starts nothing until it is on again.
+    void SetEnabled(bool enabled);
+    bool Enabled() const { return _enabled; }
+
+    /// Plays started per id since the start (music not included), ids never played left out.
+    std::map<std::string, int> StartedCounts() const;
+    int StartedCount(std::string_view audioId) const;
+
+    /// Once per frame, after the frame's hooks: advances the clock of voices and fades (real seconds since
+    /// start) and places the listener at the main camera.
+    void EndFrame(double realSeconds);
+    /// Places the listener.
     void SetListener(Vec3 position, Vec3 forward, Vec3 up);
 
 private:
+    /// One voice of an item still sounding (as far as its length and pitch tell).
+    struct Voice {
+        VoiceId voice = 0;
+        double start = 0.0;
+        double end = 0.0;
+        double pitch = 1.0;
+        float gain = 1.0f;
+    };
+    struct ItemState {
+        double seconds = 0.0;  ///< length at pitch 1
+        int voices = 1;        ///< most heard at once
+        bool loop = false;
+        int started = 0;
+        /// the loudest sample from each block of kBlockSeconds to the end, 0..1 of full scale
+        std::vector<float> tailPeaks;
+        std::vector<Voice> sounding;  ///< oldest first, at most `voices`
+        float Peak() const { return tailPeaks.empty() ? 0.0f : tailPeaks.front(); }
+    };
+    struct MusicLoop {
+        std::string audioId;
+        VoiceId voice = 0;
+        float gain = 0.0f;
+        float peak = 0.0f;  ///< its loudest sample, 0..1 of full scale
+    };
+    /// A stopped voice while it fades.
+    struct Fading {
+        float level = 0.0f;
+        double until = 0.0;
+    };
+
+    void LoadIntoBackend();
+    ItemState* Find(std::string_view audioId);
+    bool ReportUnknown(std::string_view audioId);
+    /// Drops ended voices; when the item is still at its limit, stops the oldest.
+    void MakeRoom(ItemState& item);
+    /// The loudest the voice has still to play, its gain included.
+    float StillToCome(const ItemState& item, const Voice& voice) const;
+    /// The gain a new play of `item` may have within the peak budget, 0..1.
+    float GainWithinBudget(const ItemState& item);
+    void StartMusic();
+    void StopMusic();
+    void FadeMusic(float seconds);
+
     AudioBackend* _backend = nullptr;
     std::shared_ptr<const AudioLibrary> _library;
+    std::map<std::string, ItemState, std::less<>> _items;
     std::set<std::string, std::less<>> _reportedUnknown;
-    bool _loadedIntoBackend = false;
+    bool _enabled = true;
+    double _now = 0.0;
+    std::string _music;
+    std::vector<MusicLoop> _loops;
+    std::vector<Fading> _fading;
 };
 
 }  // namespace sleigh

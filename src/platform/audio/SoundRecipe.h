@@ -10,10 +10,16 @@ namespace sleigh {
 /// How to synthesise one sound: layers of simple oscillators mixed together, read from content.
 ///
 /// JSON form (every field but `waveform`, `startHz` and `duration` is optional):
-/// `{"seed": 7, "layers": [{"waveform": "square", "startHz": 988, "endHz": 988, "delay": 0.0,
+/// `{"seed": 7, "voices": 4, "layers": [{"waveform": "square", "startHz": 988, "endHz": 988, "delay": 0.0,
 ///   "duration": 0.2, "attack": 0.002, "decay": 0.08, "sustain": 0.5, "release": 0.1, "volume": 0.3,
 ///   "duty": 0.5, "vibratoHz": 6, "vibratoSemitones": 0.3, "arpeggio": [0, 5], "arpeggioStep": 0.05,
 ///   "lowpassHz": 4000}]}`
+///
+/// A tune is a recipe with `"loopSeconds"` (the length of a seamless loop) whose layers may carry
+/// `"notes"` instead of `startHz`, `endHz` and `duration`: `{"notes": "C4 - E4 . G4", "step": 0.25, ...}`
+/// plays one layer per note, `step` seconds per token; "-" holds the token before it one step longer and
+/// "." is a rest. `notes` may also be a list of such texts (a bar each), played one after the other. Note
+/// names are a letter A-G, an optional # or b and an octave (A4 = 440 Hz).
 struct SoundRecipe {
     enum class Waveform : uint8_t { Sine, Square, Triangle, Saw, Noise };
 
@@ -57,6 +63,11 @@ struct SoundRecipe {
 
     /// Longest sound a recipe may describe, in seconds; guards against typos that would allocate minutes.
     static constexpr float kMaxSeconds = 10.0f;
+    /// Longest loop, in seconds.
+    static constexpr float kMaxLoopSeconds = 30.0f;
+    /// Plays of one sound heard at once when the recipe does not say.
+    static constexpr int kDefaultVoices = 4;
+    static constexpr int kMaxVoices = 16;
 
     /// the audio id the game plays it by
     std::string id;
@@ -64,8 +75,13 @@ struct SoundRecipe {
     uint32_t seed = 1;
     /// mixed together, each starting at its own delay
     std::vector<Layer> layers;
+    /// most plays of this sound heard at once: a further play stops the oldest (coins come in bursts)
+    int voices = kDefaultVoices;
+    /// seconds of a seamless loop (music), 0 for a sound played once; layer tails wrap round to the start
+    float loopSeconds = 0.0f;
 
-    /// seconds from the start of the first layer to the end of the last
+    bool IsLoop() const { return loopSeconds > 0.0f; }
+    /// seconds of the rendered sound: the loop's length, or the end of the last layer
     float Duration() const;
 
     /// Reads one recipe. Throws std::runtime_error "file: id: field: problem" on bad content.

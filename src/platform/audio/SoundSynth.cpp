@@ -98,14 +98,19 @@ float VibratoRatio(const Layer& layer, float t) {
 
 /// Hz at `t` seconds into the layer: the exponential sweep, then arpeggio and vibrato on top.
 double Frequency(const Layer& layer, float t) {
-    const double sweep = std::pow(static_cast<double>(layer.endHz) / layer.startHz, t / layer.duration);
+    // A held pitch skips the power: tunes are hundreds of held notes.
+    const double sweep = layer.endHz == layer.startHz
+                             ? 1.0
+                             : std::pow(static_cast<double>(layer.endHz) / layer.startHz, t / layer.duration);
     return layer.startHz * sweep * ArpeggioRatio(layer, t) * VibratoRatio(layer, t);
 }
 
-void MixLayer(const Layer& layer, uint32_t seed, int sampleRate, std::vector<float>& mix) {
+/// Adds one layer to the mix. In a loop the samples past the end wrap round to the start.
+void MixLayer(const Layer& layer, uint32_t seed, int sampleRate, bool loop, std::vector<float>& mix) {
+    if (mix.empty()) return;
     const size_t first = static_cast<size_t>(std::lround(layer.delay * sampleRate));
     const size_t count = static_cast<size_t>(std::lround(layer.duration * sampleRate));
-    const size_t last = std::min(first + count, mix.size());
+    const size_t last = loop ? first + std::min(count, mix.size()) : std::min(first + count, mix.size());
     const double nyquist = 0.5 * sampleRate;
     const float smoothing = layer.lowpassHz > 0.0f
                                 ? static_cast<float>(1.0 - std::exp(-kTwoPi * layer.lowpassHz / sampleRate))
@@ -119,7 +124,7 @@ void MixLayer(const Layer& layer, uint32_t seed, int sampleRate, std::vector<flo
         const double step = std::min(Frequency(layer, t), nyquist) / sampleRate;
         const float raw = static_cast<float>(Wave(layer.waveform, phase, step, layer.duty, held));
         filtered += smoothing * (raw - filtered);
-        mix[i] += filtered * layer.volume * Envelope(layer, t);
+        mix[i < mix.size() ? i : i - mix.size()] += filtered * layer.volume * Envelope(layer, t);
         phase += step;
         if (phase >= 1.0) {
             phase -= 1.0;
@@ -156,7 +161,7 @@ SoundBuffer SoundSynth::Render(const SoundRecipe& recipe, int sampleRate) {
     for (size_t i = 0; i < recipe.layers.size(); ++i) {
         // Each layer draws its own noise so adding a layer does not change the others.
         const uint32_t layerSeed = recipe.seed * 2654435761u + static_cast<uint32_t>(i) * 40503u + 1u;
-        MixLayer(recipe.layers[i], layerSeed, sampleRate, mix);
+        MixLayer(recipe.layers[i], layerSeed, sampleRate, recipe.IsLoop(), mix);
     }
     SoundBuffer buffer;
     buffer.sampleRate = sampleRate;

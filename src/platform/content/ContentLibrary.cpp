@@ -246,10 +246,15 @@ std::unique_ptr<SceneObject> ContentLibrary::BuildTemplateObject(const ObjectTem
 }
 
 SceneObject& ContentLibrary::Instantiate(const ObjectTemplate& tmpl, Vec3 position, Quat rotation) {
+    return Instantiate(tmpl, position, rotation, _engine.ActiveScene());
+}
+
+SceneObject& ContentLibrary::Instantiate(const ObjectTemplate& tmpl, Vec3 position, Quat rotation,
+                                         Scene& scene) {
     std::unique_ptr<SceneObject> root = BuildTemplateObject(tmpl);
     root->Node().SetLocalPosition(position);
     root->Node().SetLocalRotation(rotation);
-    return _engine.AdoptRoot(_engine.ActiveScene(), std::move(root), true);
+    return _engine.AdoptRoot(scene, std::move(root), true);
 }
 
 SceneObject& ContentLibrary::Instantiate(const ObjectTemplate& tmpl, SceneNode& parent) {

@@ -39,6 +39,8 @@ public:
 
     /// Clones a template into the active scene at a world pose; hooks run at once.
     SceneObject& Instantiate(const ObjectTemplate& tmpl, Vec3 position, Quat rotation);
+    /// The same, as a root object of `scene` (goes when that scene is unloaded).
+    SceneObject& Instantiate(const ObjectTemplate& tmpl, Vec3 position, Quat rotation, Scene& scene);
     /// Clones a template as a child of `parent`, keeping the template's local pose.
     SceneObject& Instantiate(const ObjectTemplate& tmpl, SceneNode& parent);
     /// Clones a live object (its current state) as a child of `parent` (null: the source's scene root),

@@ -20,6 +20,12 @@ const OperationInfo* TypeInfo::FindOperation(std::string_view operation) const {
     return nullptr;
 }
 
+const OperationInfo* TypeInfo::FindOperation(std::string_view operation, size_t arity) const {
+    for (const auto& o : operations)
+        if (o.name == operation && o.arity == arity) return &o;
+    return FindOperation(operation);
+}
+
 TypeRegistry::TypeRegistry() { RegisterPlatformTypes(*this); }
 
 void TypeRegistry::Insert(std::unique_ptr<TypeInfo> info) {
@@ -49,10 +55,12 @@ std::unique_ptr<Behaviour> TypeRegistry::Create(std::string_view name) const {
 
 void TypeRegistry::Call(Behaviour& target, std::string_view operation, const nlohmann::json* args) const {
     const TypeInfo* info = target.Type() ? target.Type() : Find(std::type_index(typeid(target)));
-    const OperationInfo* op = info ? info->FindOperation(operation) : nullptr;
-    if (!op) throw std::invalid_argument(target.TypeName() + " has no operation " + std::string(operation));
     static const nlohmann::json kNoArgs = nlohmann::json::array();
-    op->call(target, args ? args : &kNoArgs);
+    if (!args) args = &kNoArgs;
+    const size_t given = args->is_array() ? args->size() : 0;
+    const OperationInfo* op = info ? info->FindOperation(operation, given) : nullptr;
+    if (!op) throw std::invalid_argument(target.TypeName() + " has no operation " + std::string(operation));
+    op->call(target, args);
 }
 
 std::vector<std::string> TypeRegistry::Names() const {

@@ -39,6 +39,8 @@ struct TypeInfo {
 
     const FieldInfo* FindField(std::string_view field) const;
     const OperationInfo* FindOperation(std::string_view operation) const;
+    /// The overload of that name taking `arity` arguments, else the first of that name (null: none).
+    const OperationInfo* FindOperation(std::string_view operation, size_t arity) const;
 };
 
 /// Maps component names to factories, fields and operations. Types register explicitly (no static
@@ -55,8 +57,8 @@ public:
     const TypeInfo* Find(std::type_index type) const;
     /// A new component of the named type, tagged with its type info; null for an unknown name.
     std::unique_ptr<Behaviour> Create(std::string_view name) const;
-    /// Calls an operation by name with JSON arguments (null: none). Throws on an unknown operation
-    /// or mismatched arguments.
+    /// Calls an operation by name with JSON arguments (null: none); of operations sharing the name, the one
+    /// taking that many arguments. Throws on an unknown operation or mismatched arguments.
     void Call(Behaviour& target, std::string_view operation, const nlohmann::json* args) const;
     std::vector<std::string> Names() const;
 

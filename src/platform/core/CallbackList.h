@@ -24,9 +24,11 @@ struct CallbackEntry {
     std::shared_ptr<std::function<void(Args...)>> function;
     const char* label = "";
 
+    /// The same operation of the same object. An engine object is told by its identity as well as its
+    /// address, since a new object may be made where a destroyed one was.
     bool SameAs(const CallbackEntry& o) const {
-        return object == o.object && std::memcmp(operation, o.operation, sizeof(operation)) == 0 &&
-               invoke == o.invoke;
+        return object == o.object && identity == o.identity &&
+               std::memcmp(operation, o.operation, sizeof(operation)) == 0 && invoke == o.invoke;
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 
 #include "platform/audio/AudioService.h"
 #include "platform/content/ContentLibrary.h"
@@ -92,6 +93,7 @@ void Engine::RunFrame(double realSeconds) {
     RunTimedWork();
     _social->DeliverPending();
     for (auto& system : _systems) system->LateFrame();
+    _audio->EndFrame(time.realtimeSinceStartup);
     RunDestroys();
 }
 
@@ -225,6 +227,13 @@ void Engine::UnloadSceneAsync(int buildIndex) {
         if (scene->BuildIndex() == buildIndex && !scene->_unloading) {
             scene->_unloading = true;
             _pendingUnloads.push_back(scene.get());
+            return;
+        }
+    }
+    // A copy asked for in this frame has not appeared yet: unloading it means not loading it.
+    for (auto it = _pendingLoads.rbegin(); it != _pendingLoads.rend(); ++it) {
+        if (it->buildIndex == buildIndex && it->mode == LoadMode::Additive) {
+            _pendingLoads.erase(std::next(it).base());
             return;
         }
     }

@@ -45,7 +45,7 @@ enum class LoadMode { Single, Additive };
 /// (PhysicsStep hooks, then each system's FixedStep) as many as fit, interpolated bodies at their simulated
 /// pose during them and blended between the last two after them; FirstFrame then EveryFrame of every
 /// active behaviour in hierarchy order; real-time sequences, delayed calls, frame sequences; systems'
-/// LateFrame; due destroys.
+/// LateFrame; the audio front's fades and listener; due destroys.
 class Engine {
 public:
     explicit Engine(EngineConfig config = {});
@@ -99,7 +99,9 @@ public:
     int SceneCountInBuild() const { return static_cast<int>(_buildList.size()); }
     /// Requests a load; it completes at the start of the next frame.
     void LoadScene(int buildIndex, LoadMode mode);
-    /// Requests an unload of the first loaded scene with that build index; it proceeds next frame.
+    /// Requests an unload of the first loaded scene with that build index; it proceeds next frame. With
+    /// no such scene left to unload, an additive load of it still pending (the newest) is dropped
+    /// instead, so a load and an unload in one frame cancel out.
     void UnloadSceneAsync(int buildIndex);
     /// Loads a build-list scene at once (start-up of tests and tools); hooks run as in a frame.
     Scene& LoadSceneNow(int buildIndex);

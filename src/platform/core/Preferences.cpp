@@ -128,6 +128,12 @@ void Preferences::DeleteAll() {
 
 void Preferences::Overlay(std::string_view key, int value) { _overlays[std::string(key)] = value; }
 
+std::map<std::string, int, std::less<>> Preferences::Values() const {
+    std::map<std::string, int, std::less<>> values = _values;
+    for (const auto& [key, value] : _overlays) values[key] = value;
+    return values;
+}
+
 int PersistentInt::Value() const { return Engine::Current().Prefs().GetInt(_key, _fallback); }
 
 void PersistentInt::SetValue(int value) { Engine::Current().Prefs().SetInt(_key, value); }

@@ -23,6 +23,8 @@ public:
     /// that starts at a chosen level leaves the stored one alone until it advances.
     void Overlay(std::string_view key, int value);
 
+    /// Every key with the value a read gives (an overlay's where there is one), in key order.
+    std::map<std::string, int, std::less<>> Values() const;
     const std::filesystem::path& File() const { return _file; }
     /// True when the last write reached the disk.
     bool LastWriteSucceeded() const { return _lastWriteOk; }

@@ -14,6 +14,13 @@ Vec3 DivideSafe(Vec3 v, Vec3 s) {
     return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
 }
 
+/// The scale of a transform measured along the axes of `rotation`: each axis of the 3x3 part turned back
+/// by the rotation, read on its own component.
+Vec3 ScaleAlong(const Mat4& transform, const Quat& rotation) {
+    const Quat back = rotation.Inverse();
+    return {(back * transform.Axis(0)).x, (back * transform.Axis(1)).y, (back * transform.Axis(2)).z};
+}
+
 }  // namespace
 
 ObjectIdentity IdentityOf(const SceneNode& node) { return node.Owner().Identity(); }
@@ -55,16 +62,18 @@ uint64_t SceneNode::Refresh() const {
     const uint64_t parentStamp = p ? p->Refresh() : 0;
     const uint64_t chain = std::max(_poseVersion, parentStamp);
     if (chain == _worldStamp) return chain;
+    const Mat4 local = Mat4::TRS(_localPosition, _localRotation, _localScale);
     if (p) {
-        const Vec3 ps = p->_worldScale;
-        const Quat pr = p->_worldRotation;
-        _worldPosition = p->_worldPosition + pr * _localPosition.Scaled(ps);
-        _worldRotation = (pr * _localRotation).Normalized();
-        _worldScale = ps.Scaled(_localScale);
+        Mat4::MultiplyAffine(p->_worldMatrix, local, _worldMatrix);
+        // Worked out when first asked for: drawing needs only the matrix.
+        _worldRotationKnown = false;
+        _worldScaleKnown = false;
     } else {
-        _worldPosition = _localPosition;
+        _worldMatrix = local;
         _worldRotation = _localRotation;
         _worldScale = _localScale;
+        _worldRotationKnown = true;
+        _worldScaleKnown = true;
     }
     _worldStamp = chain;
     return chain;
@@ -85,27 +94,37 @@ void SceneNode::SetLocalScale(Vec3 scale) {
     MarkChanged();
 }
 
+// A root's world pose is its local one: read it without building its matrix.
 Vec3 SceneNode::Position() const {
+    if (!Parent()) return _localPosition;
     Refresh();
-    return _worldPosition;
+    return _worldMatrix.Translation();
 }
 
 Quat SceneNode::Rotation() const {
+    if (!Parent()) return _localRotation;
     Refresh();
+    if (!_worldRotationKnown) {
+        const SceneNode* p = Parent();
+        _worldRotation = p ? (p->Rotation() * _localRotation).Normalized() : _localRotation;
+        _worldRotationKnown = true;
+    }
     return _worldRotation;
 }
 
 Vec3 SceneNode::LossyScale() const {
-    Refresh();
+    if (!Parent()) return _localScale;
+    const Quat rotation = Rotation();
+    if (!_worldScaleKnown) {
+        _worldScale = ScaleAlong(_worldMatrix, rotation);
+        _worldScaleKnown = true;
+    }
     return _worldScale;
 }
 
 void SceneNode::SetPosition(Vec3 position) {
-    if (const SceneNode* p = Parent()) {
-        _localPosition = DivideSafe(p->Rotation().Inverse() * (position - p->Position()), p->LossyScale());
-    } else {
-        _localPosition = position;
-    }
+    const SceneNode* p = Parent();
+    _localPosition = p ? p->InverseTransformPoint(position) : position;
     MarkChanged();
 }
 
@@ -135,32 +154,48 @@ void SceneNode::SetParent(SceneNode* parent, bool keepWorldPose) {
     if (parent == Parent()) return;
     if (parent && parent->IsChildOf(*this))
         throw std::invalid_argument("cannot parent " + _owner->Path() + " under its own descendant");
-    const Vec3 worldPosition = Position();
+    const Mat4 world = LocalToWorld();
     const Quat worldRotation = Rotation();
     const Vec3 worldScale = LossyScale();
     Engine::Current().Reparent(*_owner, parent ? &parent->Owner() : nullptr);
-    if (keepWorldPose) {
-        const Vec3 parentScale = parent ? parent->LossyScale() : Vec3::One();
-        _localScale = DivideSafe(worldScale, parentScale);
-        SetRotation(worldRotation);
-        SetPosition(worldPosition);
-    }
+    if (keepWorldPose) KeepWorldPose(world, worldRotation, worldScale);
     MarkChanged();
+}
+
+void SceneNode::KeepWorldPose(const Mat4& world, const Quat& worldRotation, Vec3 worldScale) {
+    const SceneNode* p = Parent();
+    Mat4 toParent;
+    if (!p || !p->LocalToWorld().InverseAffine(toParent)) {
+        // At the root, or under a parent scaled to nothing: keep what can be kept.
+        _localScale = DivideSafe(worldScale, p ? p->LossyScale() : Vec3::One());
+        SetRotation(worldRotation);
+        SetPosition(world.Translation());
+        return;
+    }
+    // The local transform is the parent's inverse applied to the world one; its scale is read back
+    // along the new local rotation, which is exact whenever the new parent allows the old pose at all.
+    const Mat4 local = toParent.TimesAffine(world);
+    _localRotation = (p->Rotation().Inverse() * worldRotation).Normalized();
+    _localPosition = local.Translation();
+    _localScale = ScaleAlong(local, _localRotation);
 }
 
 Mat4 SceneNode::LocalToWorld() const {
     Refresh();
-    return Mat4::TRS(_worldPosition, _worldRotation, _worldScale);
+    return _worldMatrix;
 }
 
 Vec3 SceneNode::TransformPoint(Vec3 local) const {
     Refresh();
-    return _worldPosition + _worldRotation * local.Scaled(_worldScale);
+    return _worldMatrix.TransformPoint(local);
 }
 
 Vec3 SceneNode::InverseTransformPoint(Vec3 world) const {
     Refresh();
-    return DivideSafe(_worldRotation.Inverse() * (world - _worldPosition), _worldScale);
+    Mat4 inverse;
+    if (_worldMatrix.InverseAffine(inverse)) return inverse.TransformPoint(world);
+    // Scaled to nothing along an axis: that axis maps back to 0.
+    return DivideSafe(Rotation().Inverse() * (world - _worldMatrix.Translation()), LossyScale());
 }
 
 }  // namespace sleigh

@@ -33,7 +33,8 @@ public:
 
     Vec3 Position() const;
     Quat Rotation() const;
-    /// World scale as the product of the local scales up the chain (no shear).
+    /// The world scale read back along the node's own axes: exact while no parent is scaled unevenly
+    /// across a turned child (the shear such a chain makes has no scale of three numbers).
     Vec3 LossyScale() const;
     void SetPosition(Vec3 position);
     void SetRotation(const Quat& rotation);
@@ -51,6 +52,7 @@ public:
     void Detach() { SetParent(nullptr, true); }
     bool IsChildOf(const SceneNode& ancestor) const;
 
+    /// The full affine transform of the chain: each parent's transform applied to its child's local one.
     Mat4 LocalToWorld() const;
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
@@ -63,6 +65,8 @@ private:
     static constexpr uint64_t kNeverComputed = ~uint64_t{0};
 
     void MarkChanged();
+    /// After a re-parenting: the local pose that gives the world pose the node had before.
+    void KeepWorldPose(const Mat4& world, const Quat& worldRotation, Vec3 worldScale);
     /// Brings the cached world pose up to date with the chain to the root; returns the chain's newest stamp.
     uint64_t Refresh() const;
 
@@ -74,9 +78,12 @@ private:
     /// The chain stamp the cached world pose was computed for. A move only stamps the moved node, so it costs
     /// the same however many descendants it has; a read compares stamps up the (short) chain.
     mutable uint64_t _worldStamp = kNeverComputed;
-    mutable Vec3 _worldPosition{};
+    mutable Mat4 _worldMatrix{};
     mutable Quat _worldRotation{};
     mutable Vec3 _worldScale{1.0f, 1.0f, 1.0f};
+    // Under a parent, the world rotation and scale are worked out when first asked for.
+    mutable bool _worldRotationKnown = true;
+    mutable bool _worldScaleKnown = true;
 };
 
 }  // namespace sleigh

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/content/TypeBuilder.h"
@@ -40,6 +41,7 @@ float Canvas::ScaleFactor() const {
     // Blending in log space keeps the factor symmetric: halving one side weighs like doubling the other.
     const float logWidth = LogRatio(screen.x, referenceResolution.x);
     const float logHeight = LogRatio(screen.y, referenceResolution.y);
+    if (expand) return std::exp2(std::min(logWidth, logHeight));
     return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
 
@@ -70,6 +72,7 @@ void Canvas::FitToScreen() {
 void Canvas::Describe(TypeBuilder& t) {
     t.Field("referenceResolution", &Canvas::referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("expand", &Canvas::expand)
         .Field("sortOrder", &Canvas::sortOrder)
         .Operation("FitToScreen", &Canvas::FitToScreen);
 }

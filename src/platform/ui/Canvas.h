@@ -9,11 +9,15 @@ class UiRect;
 
 /// The root of a user interface drawn over the screen. Its UiRect (on the same object) is sized every
 /// frame to the screen divided by the scale factor, which matches the reference resolution's width or
-/// height (matchWidthOrHeight 0 = width, 1 = height, blended between).
+/// height (matchWidthOrHeight 0 = width, 1 = height, blended between), or with `expand` fits the whole
+/// reference rectangle on the screen, so a layout made for one shape stays in view on any other.
 class Canvas : public Behaviour {
 public:
     Vec2 referenceResolution{1080.0f, 1920.0f};
     float matchWidthOrHeight = 0.5f;
+    /// The smaller of the width and height ratios: the canvas grows along the screen's longer side instead
+    /// of cropping the shorter one (matchWidthOrHeight is not used).
+    bool expand = false;
     int sortOrder = 0;
 
     void Created() override;

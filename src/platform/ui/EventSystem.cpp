@@ -155,9 +155,14 @@ void EventSystem::Release(Vec2 screenPoint) {
     Button* pressed = _pressed && _pressedId.Alive() ? _pressed : nullptr;
     _pressed = nullptr;
     _pressedId = {};
-    if (pressed && pressed == ButtonHandling(Raycast(screenPoint)) && Clickable(*pressed)) pressed->Click();
+    if (!pressed || pressed != ButtonHandling(Raycast(screenPoint)) || !Clickable(*pressed)) return;
+    pressed->Click();
+    // After the button's own calls, so a click that switches the sound on is heard.
+    InvokeAll(onAnyClick, &Owner());
 }
 
-void EventSystem::Describe(TypeBuilder&) {}
+void EventSystem::Describe(TypeBuilder& t) {
+    t.Field("onAnyClick", &EventSystem::onAnyClick);
+}
 
 }  // namespace sleigh

@@ -1,4 +1,7 @@
 #pragma once
+#include <vector>
+
+#include "platform/content/AuthoredCall.h"
 #include "platform/core/Behaviour.h"
 #include "platform/math/Vec2.h"
 
@@ -12,6 +15,9 @@ class TypeBuilder;
 /// object, and every enclosing CanvasGroup has alpha above 0 and blocks raycasts.
 class EventSystem : public Behaviour {
 public:
+    /// Authored calls run after every click of a button (the click sound).
+    std::vector<AuthoredCall> onAnyClick;
+
     /// The live event system, or null when the scene has none.
     static EventSystem* Current();
 
@@ -20,7 +26,8 @@ public:
     /// The topmost element under a screen point (null when none): the last drawn wins.
     Behaviour* Raycast(Vec2 screenPoint) const;
 
-    /// Clicks a button pressed and released over it (pointer down and up in this or later frames).
+    /// Clicks a button pressed and released over it (pointer down and up in this or later frames), then
+    /// runs `onAnyClick`.
     void EveryFrame() override;
 
     static void Describe(TypeBuilder& t);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -73,6 +74,37 @@ TEST_F(GlRendererTest, DrawsUiTextInPainterOrderAndSavesIt) {
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
     std::remove(path.c_str());
     EXPECT_FALSE(_renderer->SaveScreenshot("/nonexistent-dir/shot.png"));
+}
+
+// WCAG relative luminance of an 8-bit sRGB pixel.
+double Luminance(const uint8_t* p) {
+    const auto linear = [](uint8_t c) {
+        const double v = c / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]);
+}
+
+TEST_F(GlRendererTest, LightTextOnSnowKeepsItsContrastThroughItsOutline) {
+    RenderFrame frame;
+    const UiRectPx whole{0.0f, 0.0f, static_cast<float>(_width), static_cast<float>(_height)};
+    frame.uiImages.push_back({whole, Rgba{0.91f, 0.94f, 0.97f, 1.0f}, ""});  // the colour of snow
+    frame.uiTexts.push_back({"HOLD TO DIVE", {0.0f, 100.0f, static_cast<float>(_width), 60.0f}, 32.0f,
+                             Rgba{1.0f, 1.0f, 1.0f, 0.88f}, 0});
+    frame.uiOrder = {{UiDraw::Kind::Image, 0}, {UiDraw::Kind::Text, 0}};
+    _renderer->Draw(frame, MeshLibrary::WithPrimitives());
+    Read();
+    double lightest = 0.0, darkest = 1.0;
+    int dark = 0;
+    for (int y = 100; y < 160; ++y)
+        for (int x = 0; x < _width; ++x) {
+            const double l = Luminance(Pixel(x, y));
+            lightest = std::max(lightest, l);
+            darkest = std::min(darkest, l);
+            dark += l < 0.05 ? 1 : 0;
+        }
+    EXPECT_GE((lightest + 0.05) / (darkest + 0.05), 4.5) << "the letters against the ink around them";
+    EXPECT_GT(dark, 200) << "an outline, not a few dark pixels";
 }
 
 TEST_F(GlRendererTest, SpritePicturesAreDrawnByNameInOneCall) {

@@ -14,7 +14,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-/// Every sprite name an Image or a vibration icon field mentions anywhere under `value`.
+/// Every sprite name an Image or a vibration or sound icon field mentions anywhere under `value`.
 void CollectSpriteNames(const Json& value, std::set<std::string>& names) {
     if (value.is_array()) {
         for (const Json& item : value) CollectSpriteNames(item, names);
@@ -22,7 +22,7 @@ void CollectSpriteNames(const Json& value, std::set<std::string>& names) {
     }
     if (!value.is_object()) return;
     if (value.value("type", "") == "Image" && value.contains("sprite")) names.insert(value["sprite"]);
-    for (const char* field : {"vibrationOn", "vibrationOff"})
+    for (const char* field : {"vibrationOn", "vibrationOff", "soundOn", "soundOff"})
         if (value.contains(field) && value[field].is_string()) names.insert(value[field]);
     for (const auto& [key, child] : value.items()) CollectSpriteNames(child, names);
 }
@@ -43,6 +43,8 @@ TEST(UiSpriteShapesTest, NamesMapToTheirPicturesAndUnknownNamesToARectangle) {
         {"watch_ad", QuadInstance::kWatchAd, true},
         {"hand", QuadInstance::kHand, true},
         {"loading", QuadInstance::kLoading, true},
+        {"sound_on", QuadInstance::kSoundOn, true},
+        {"sound_off", QuadInstance::kSoundOff, true},
         {"Gate/Panel", QuadInstance::kSolid, false},
         {"Coin", QuadInstance::kSolid, false},
     };

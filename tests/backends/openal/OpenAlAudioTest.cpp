@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <string>
+
+#include <unistd.h>
 
 #include "backends/openal/OpenAlAudio.h"
 
@@ -35,8 +40,8 @@ protected:
 
 TEST_F(OpenAlAudioTest, PlaysFlatAndPlacedSoundsAndSetsPitch) {
     _audio->SetListener(Vec3(0.0f, 2.0f, -5.0f), Vec3::Forward(), Vec3::Up());
-    const VoiceId flat = _audio->Play("Tone", false, Vec3::Zero(), 1.0f);
-    const VoiceId placed = _audio->Play("Tone", true, Vec3(3.0f, 0.0f, 4.0f), 1.2f);
+    const VoiceId flat = _audio->Play("Tone", false, Vec3::Zero(), 1.0f, 1.0f);
+    const VoiceId placed = _audio->Play("Tone", true, Vec3(3.0f, 0.0f, 4.0f), 1.2f, 0.5f);
 
     ASSERT_NE(flat, OpenAlAudio::kNoVoice);
     ASSERT_NE(placed, OpenAlAudio::kNoVoice);
@@ -44,17 +49,18 @@ TEST_F(OpenAlAudioTest, PlaysFlatAndPlacedSoundsAndSetsPitch) {
     EXPECT_TRUE(_audio->IsPlaying(flat));
     EXPECT_TRUE(_audio->IsPlaying(placed));
     EXPECT_FLOAT_EQ(_audio->Pitch(placed), 1.2f);
+    EXPECT_FLOAT_EQ(_audio->Gain(placed), 0.5f);
     _audio->SetPitch(flat, 1.5f);
     EXPECT_FLOAT_EQ(_audio->Pitch(flat), 1.5f);
     EXPECT_EQ(_audio->LastError(), "");
 }
 
 TEST_F(OpenAlAudioTest, BadInputIsIgnoredOrClampedWithoutAnOpenAlError) {
-    EXPECT_EQ(_audio->Play("Missing", false, Vec3::Zero(), 1.0f), OpenAlAudio::kNoVoice);
+    EXPECT_EQ(_audio->Play("Missing", false, Vec3::Zero(), 1.0f, 1.0f), OpenAlAudio::kNoVoice);
     _audio->Load("Empty", SoundBuffer{});
-    EXPECT_EQ(_audio->Play("Empty", false, Vec3::Zero(), 1.0f), OpenAlAudio::kNoVoice);
+    EXPECT_EQ(_audio->Play("Empty", false, Vec3::Zero(), 1.0f, 1.0f), OpenAlAudio::kNoVoice);
 
-    const VoiceId voice = _audio->Play("Tone", true, Vec3(NAN, 0.0f, 0.0f), NAN);
+    const VoiceId voice = _audio->Play("Tone", true, Vec3(NAN, 0.0f, 0.0f), NAN, 1.0f);
     EXPECT_FLOAT_EQ(_audio->Pitch(voice), 1.0f);
     _audio->SetPitch(voice, 100.0f);
     EXPECT_FLOAT_EQ(_audio->Pitch(voice), OpenAlAudio::kMaxPitch);
@@ -68,8 +74,8 @@ TEST_F(OpenAlAudioTest, BadInputIsIgnoredOrClampedWithoutAnOpenAlError) {
 TEST_F(OpenAlAudioTest, FullPoolStealsTheOldestVoices) {
     constexpr int kExtra = 8;
     std::vector<VoiceId> voices;
-    for (int i = 0; i < OpenAlAudio::kSourceCount + kExtra; ++i) {
-        voices.push_back(_audio->Play("Tone", false, Vec3::Zero(), 1.0f));
+    for (int i = 0; i < OpenAlAudio::kEffectSourceCount + kExtra; ++i) {
+        voices.push_back(_audio->Play("Tone", false, Vec3::Zero(), 1.0f, 1.0f));
     }
     EXPECT_EQ(std::set<VoiceId>(voices.begin(), voices.end()).size(), voices.size());
     for (int i = 0; i < static_cast<int>(voices.size()); ++i) {
@@ -84,12 +90,56 @@ TEST_F(OpenAlAudioTest, FullPoolStealsTheOldestVoices) {
     EXPECT_EQ(_audio->LastError(), "");
 }
 
+TEST_F(OpenAlAudioTest, LoopsKeepTheirOwnSourcesAndStoppedVoicesAreLetGo) {
+    const VoiceId loop = _audio->PlayLoop("Tone", 0.3f);
+    for (int i = 0; i < OpenAlAudio::kEffectSourceCount + 5; ++i)
+        _audio->Play("Tone", false, Vec3::Zero(), 1.0f, 1.0f);
+    EXPECT_TRUE(_audio->IsPlaying(loop)) << "a burst of sounds never takes the music's source";
+    EXPECT_FLOAT_EQ(_audio->Gain(loop), 0.3f);
+    _audio->SetGain(loop, 2.0f);
+    EXPECT_FLOAT_EQ(_audio->Gain(loop), 1.0f);
+
+    _audio->Stop(loop);
+    EXPECT_FALSE(_audio->IsPlaying(loop));
+    _audio->SetGain(loop, 1.0f);  // a stopped voice is out of reach
+    EXPECT_FLOAT_EQ(_audio->Gain(loop), 0.0f);
+    const VoiceId next = _audio->PlayLoop("Tone", 1.0f);
+    EXPECT_TRUE(_audio->IsPlaying(next)) << "the stopped loop's source is taken first";
+    _audio->SetMasterGain(0.5f);
+    EXPECT_EQ(_audio->PlayLoop("Missing", 1.0f), OpenAlAudio::kNoVoice);
+    EXPECT_EQ(_audio->LastError(), "");
+}
+
 TEST_F(OpenAlAudioTest, LoadingAnIdAgainReplacesItsSound) {
-    const VoiceId old = _audio->Play("Tone", false, Vec3::Zero(), 1.0f);
+    const VoiceId old = _audio->Play("Tone", false, Vec3::Zero(), 1.0f, 1.0f);
     _audio->Load("Tone", LongTone());
     EXPECT_FALSE(_audio->IsPlaying(old));
-    EXPECT_TRUE(_audio->IsPlaying(_audio->Play("Tone", false, Vec3::Zero(), 1.0f)));
+    EXPECT_TRUE(_audio->IsPlaying(_audio->Play("Tone", false, Vec3::Zero(), 1.0f, 1.0f)));
     EXPECT_EQ(_audio->LastError(), "");
+}
+
+TEST(OpenAlOpenTest, WithoutADeviceNeitherOpenAlNorAlsaWritesToStandardError) {
+    // OpenAL Soft reads its settings once per process, when it is first called (ctest runs each test in
+    // a process of its own).
+    setenv("ALSOFT_DRIVERS", "alsa", 1);
+    unsetenv("ALSOFT_LOGLEVEL");
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    std::FILE* captured = std::tmpfile();
+    ASSERT_NE(captured, nullptr);
+    dup2(fileno(captured), STDERR_FILENO);
+    std::string error;
+    const std::unique_ptr<OpenAlAudio> audio = OpenAlAudio::Open(&error);
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::string text(4096, '\0');
+    std::rewind(captured);
+    text.resize(std::fread(text.data(), 1, text.size(), captured));
+    std::fclose(captured);
+    if (audio) GTEST_SKIP() << "a sound device is there: " << audio->DeviceName();
+    EXPECT_EQ(text, "") << "the game says it in one line of its own";
+    EXPECT_NE(error.find("no audio device"), std::string::npos) << error;
 }
 
 /// Loopback: render what the listener hears and measure it.
@@ -143,7 +193,7 @@ TEST_F(OpenAlLoopbackTest, PlacedSoundsAreHeardOnTheSideTheyAreOn) {
                          Case{-Vec3::Forward(), Vec3(6.0f, 0.0f, 0.0f), false},
                          Case{Vec3::Right(), Vec3(0.0f, 0.0f, -6.0f), true}}) {
         _audio->SetListener(Vec3::Zero(), c.listenerForward, Vec3::Up());
-        _audio->Play("Tone", true, c.source, 1.0f);
+        _audio->Play("Tone", true, c.source, 1.0f, 1.0f);
         double left = 0.0;
         double right = 0.0;
         RenderChannels(left, right);
@@ -155,8 +205,26 @@ TEST_F(OpenAlLoopbackTest, PlacedSoundsAreHeardOnTheSideTheyAreOn) {
     EXPECT_EQ(_audio->LastError(), "");
 }
 
+TEST_F(OpenAlLoopbackTest, AStoppedVoiceFadesOutInsteadOfBeingCut) {
+    const VoiceId voice = _audio->Play("Tone", false, Vec3::Zero(), 1.0f, 1.0f);
+    _audio->RenderStereo(_mix.data(), 1000);
+    _audio->Stop(voice);
+    _audio->RenderStereo(_mix.data(), kFrames);
+    auto peak = [this](int first, int last) {
+        int p = 0;
+        for (int i = first; i < last; ++i) p = std::max(p, std::abs(static_cast<int>(_mix[2 * i])));
+        return p;
+    };
+    const int before = peak(0, 100);
+    EXPECT_GT(before, 2000) << "still sounding just after the stop";
+    EXPECT_LT(peak(kFrames / 2, kFrames), before / 10) << "and silent once the fade is over";
+    // No step down: from one cycle (44 samples) to the next the level falls by a small part only.
+    for (int i = 0; i + 88 < 1500; i += 44)
+        EXPECT_GT(peak(i + 44, i + 88), peak(i, i + 44) * 0.8 - 200) << "sample " << i;
+}
+
 TEST_F(OpenAlLoopbackTest, FlatSoundsAreCentredAndPitchScalesTheFrequency) {
-    const VoiceId voice = _audio->Play("Tone", false, Vec3(50.0f, 0.0f, 0.0f), 2.0f);
+    const VoiceId voice = _audio->Play("Tone", false, Vec3(50.0f, 0.0f, 0.0f), 2.0f, 1.0f);
     double left = 0.0;
     double right = 0.0;
     RenderChannels(left, right);

@@ -57,11 +57,28 @@ TEST_F(AudioLibraryContentTest, HoldsEveryGameSoundShortAndAudible) {
 
 TEST_F(AudioLibraryContentTest, EveryIdInTheFileRendersNonSilentAudio) {
     for (const std::string& audioId : _library->Ids()) {
-        const SoundBuffer& buffer = _library->Buffer(audioId);
+        const AudioLibrary::Item& item = *_library->Find(audioId);
+        const SoundBuffer& buffer = item.buffer;
         EXPECT_EQ(buffer.sampleRate, SoundSynth::kDefaultSampleRate);
         EXPECT_GT(Rms(buffer), 0.0) << audioId;
-        EXPECT_EQ(buffer.samples.back(), 0) << audioId << " should fade out without a click";
+        if (item.loop) {
+            EXPECT_LT(std::abs(buffer.samples.back() - buffer.samples.front()), 0.05 * 32767)
+                << audioId << " should loop without a click";
+        } else {
+            EXPECT_EQ(buffer.samples.back(), 0) << audioId << " should fade out without a click";
+        }
     }
+}
+
+TEST_F(AudioLibraryContentTest, TheMusicLoopsAreLongerThanTheSoundsAndOneVoiceEach) {
+    for (const char* audioId : {"MusicMenu", "MusicPlay"}) {
+        const AudioLibrary::Item* item = _library->Find(audioId);
+        ASSERT_NE(item, nullptr) << audioId;
+        EXPECT_TRUE(item->loop) << audioId;
+        EXPECT_EQ(item->voices, 1) << audioId;
+        EXPECT_GE(item->Seconds(), 8.0) << audioId << " is long enough not to tire";
+    }
+    for (const char* audioId : kGameSounds) EXPECT_FALSE(_library->Find(audioId)->loop) << audioId;
 }
 
 TEST_F(AudioLibraryContentTest, LoadsEverySoundIntoTheBackend) {

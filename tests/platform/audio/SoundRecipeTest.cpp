@@ -60,7 +60,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecipe{R"({"seed": -1, "layers": [{"waveform": "sine", "startHz": 440, "duration": 0.1}]})",
                   "seed: -1 is not a whole number"},
         BadRecipe{R"({"pitch": 2, "layers": [{"waveform": "sine", "startHz": 440, "duration": 0.1}]})",
-                  "pitch: unknown field"}));
+                  "pitch: unknown field"},
+        BadRecipe{R"({"voices": 0, "layers": [{"waveform": "sine", "startHz": 440, "duration": 0.1}]})",
+                  "voices: 0 is not a whole number 1..16"},
+        BadRecipe{R"({"loopSeconds": 2, "layers": [{"waveform": "sine", "notes": "C4 H4", "step": 0.5}]})",
+                  "layers[0].notes: \"H4\" (token 2) is not a note"},
+        BadRecipe{R"({"layers": [{"waveform": "sine", "notes": "C4", "step": 0.5, "startHz": 440}]})",
+                  "layers[0].startHz: is set by the notes"},
+        BadRecipe{R"({"layers": [{"waveform": "sine", "notes": "C4"}]})", "layers[0].step: missing"},
+        BadRecipe{R"({"layers": [{"waveform": "sine", "notes": ["C4", 3], "step": 0.5}]})",
+                  "layers[0].notes: 3 is not a text of notes"},
+        BadRecipe{R"({"layers": [{"waveform": "sine", "startHz": 440, "duration": 0.1, "step": 0.5}]})",
+                  "layers[0].step: belongs to a layer of notes"},
+        BadRecipe{R"({"layers": [{"waveform": "sine", "notes": ". . -", "step": 0.5}]})",
+                  "layers: hold no note"},
+        BadRecipe{R"({"loopSeconds": 1, "layers": [{"waveform": "sine", "notes": "C4 D4 E4", "step": 0.5}]})",
+                  "layers[0].notes: a layer starts after the loop's end"},
+        BadRecipe{R"({"loopSeconds": 1, "layers": [{"waveform": "sine", "startHz": 440, "duration": 1.5}]})",
+                  "layers[0].duration: a layer lasts longer than the loop"}));
 
 TEST(SoundRecipeTest, ReadsEveryFieldAndDefaultsTheRest) {
     const Json json = Json::parse(R"({"seed": 9, "layers": [
@@ -85,6 +102,36 @@ TEST(SoundRecipeTest, ReadsEveryFieldAndDefaultsTheRest) {
     EXPECT_FLOAT_EQ(noise.delay, 0.0f);
     EXPECT_TRUE(noise.arpeggio.empty());
     EXPECT_FLOAT_EQ(recipe.Duration(), 0.4f);
+    EXPECT_EQ(recipe.voices, SoundRecipe::kDefaultVoices);
+    EXPECT_FALSE(recipe.IsLoop());
+}
+
+TEST(SoundRecipeTest, NotesBecomeOneLayerEachWithTiesAndRests) {
+    const Json json = Json::parse(R"({"voices": 1, "loopSeconds": 3.0, "layers": [
+        {"waveform": "triangle", "step": 0.5, "delay": 0.25, "volume": 0.3, "release": 0.1,
+         "notes": ["A4 - . C#5", "Bb2 c4"]}]})");
+    const SoundRecipe recipe = SoundRecipe::FromJson(json, "test.json", "Tune");
+
+    EXPECT_EQ(recipe.voices, 1);
+    EXPECT_TRUE(recipe.IsLoop());
+    EXPECT_FLOAT_EQ(recipe.Duration(), 3.0f) << "a loop lasts its own length";
+    const struct {
+        float hz;
+        float delay;
+        float duration;
+    } expected[] = {
+        {440.0f, 0.25f, 1.0f}, {554.37f, 1.75f, 0.5f}, {116.54f, 2.25f, 0.5f}, {261.63f, 2.75f, 0.5f}};
+    ASSERT_EQ(recipe.layers.size(), std::size(expected));
+    for (size_t i = 0; i < recipe.layers.size(); ++i) {
+        const SoundRecipe::Layer& note = recipe.layers[i];
+        EXPECT_NEAR(note.startHz, expected[i].hz, 0.01f) << "note " << i;
+        EXPECT_FLOAT_EQ(note.endHz, note.startHz) << "note " << i;
+        EXPECT_FLOAT_EQ(note.delay, expected[i].delay) << "note " << i;
+        EXPECT_FLOAT_EQ(note.duration, expected[i].duration) << "note " << i;
+        EXPECT_EQ(note.waveform, SoundRecipe::Waveform::Triangle);
+        EXPECT_FLOAT_EQ(note.volume, 0.3f);
+        EXPECT_FLOAT_EQ(note.release, 0.1f);
+    }
 }
 
 }  // namespace

@@ -122,6 +122,27 @@ TEST(SoundSynthTest, EnvelopeRisesDecaysAndEndsInSilence) {
     EXPECT_EQ(buffer.samples.back(), 0);
 }
 
+TEST(SoundSynthTest, ALoopHasItsOwnLengthAndATailPastTheEndWrapsToTheStart) {
+    SoundRecipe::Layer tail = Tone(Waveform::Sine, 1000.0f, 0.4f);
+    tail.delay = 0.8f;  // runs 0.2 s past the end of a 1 s loop
+    SoundRecipe loop = RecipeOf({tail});
+    loop.loopSeconds = 1.0f;
+    const SoundBuffer buffer = SoundSynth::Render(loop);
+
+    ASSERT_EQ(buffer.samples.size(), 44100u);
+    auto peakIn = [&](size_t first, size_t last) {
+        int peak = 0;
+        for (size_t i = first; i < last; ++i)
+            peak = std::max(peak, std::abs(static_cast<int>(buffer.samples[i])));
+        return peak;
+    };
+    EXPECT_GT(peakIn(0, 8820), 0.7f * 32767.0f) << "the wrapped tail plays at the start";
+    EXPECT_EQ(peakIn(8830, 35270), 0) << "silence between the tail and the start of the layer";
+    EXPECT_NEAR(ZeroCrossings(buffer, 0, 8820), 2 * 200, 2);
+    // The wave goes on across the seam: the end and the start are one continuous sine.
+    EXPECT_LT(std::abs(buffer.samples.front() - buffer.samples.back()), 0.2f * 32767.0f);
+}
+
 TEST(SoundSynthTest, LoudMixIsScaledIntoRangeInsteadOfClipping) {
     SoundRecipe::Layer full = Tone(Waveform::Saw, 220.0f, 0.3f);
     full.volume = 1.0f;

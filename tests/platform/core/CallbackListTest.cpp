@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,30 @@ TEST(CallbackListTest, ArgumentsAndDestroyedTargets) {
     LogCapture capture;
     onShow.Call();  // the target is gone: an error, not a crash
     EXPECT_EQ(capture.ErrorCount(), 1);
+}
+
+// An object made where a destroyed one lay is another object: it registers, and its callback runs.
+TEST(CallbackListTest, AnObjectAtTheAddressOfADestroyedOneIsANewListener) {
+    struct Counter : Object {
+        void Refresh() { ++refreshes; }
+        int refreshes = 0;
+    };
+    alignas(Counter) unsigned char slot[sizeof(Counter)];
+    CallbackList<> onChange;
+    Counter* gone = new (slot) Counter;
+    onChange.Register(gone, &Counter::Refresh);
+    gone->~Counter();
+
+    Counter* fresh = new (slot) Counter;
+    ASSERT_EQ(static_cast<void*>(fresh), static_cast<void*>(gone));
+    onChange.Register(fresh, &Counter::Refresh);
+    LogCapture log;
+    onChange.Call();
+    EXPECT_EQ(fresh->refreshes, 1);
+    onChange.Unregister(fresh, &Counter::Refresh);
+    onChange.Call();
+    EXPECT_EQ(fresh->refreshes, 1) << "unregistering removes the live listener";
+    fresh->~Counter();
 }
 
 }  // namespace

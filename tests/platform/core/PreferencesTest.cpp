@@ -46,6 +46,7 @@ TEST_F(PreferencesTest, AnOverlayIsReadUntilTheKeyIsWrittenAndNeverStored) {
         p.Overlay("Level", 6);
         EXPECT_EQ(p.GetInt("Level"), 6);
         EXPECT_TRUE(p.HasKey("Level"));
+        EXPECT_EQ(p.Values().at("Level"), 6);  // what a recording of the run starts from
     }
     EXPECT_EQ(Preferences(file).GetInt("Level"), 2);  // the overlay never reached the file
     Preferences p(file);

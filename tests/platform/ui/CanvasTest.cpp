@@ -70,6 +70,27 @@ TEST_F(CanvasTest, MatchPicksWidthOrHeight) {
     EXPECT_NEAR(canvas.ScaleFactor(), 1.0f, kTolerance);
 }
 
+TEST_F(CanvasTest, ExpandKeepsTheWholeReferenceOnAnyScreen) {
+    struct Case {
+        int width, height;
+        Vec2 canvasSize;
+    };
+    const Case cases[] = {
+        {540, 960, {1080.0f, 1920.0f}},    // the reference's shape: as matching
+        {1280, 720, {1080.0f * 1280.0f / 405.0f, 1920.0f}},  // landscape: wider, all of the height
+        {1080, 2400, {1080.0f, 2400.0f}},  // a tall phone: all of the width, taller
+    };
+    Canvas& canvas = MakeCanvas();
+    canvas.expand = true;
+    for (const Case& c : cases) {
+        input.SetScreen(c.width, c.height, false);
+        engine.RunFrame(1.0 / 60.0);
+        ExpectVec2(canvas.Rect().Size(), c.canvasSize);
+        EXPECT_GE(canvas.Rect().Size().x, canvas.referenceResolution.x - kTolerance);
+        EXPECT_GE(canvas.Rect().Size().y, canvas.referenceResolution.y - kTolerance);
+    }
+}
+
 TEST_F(CanvasTest, ElementsPlaceThemselvesByAnchorsAndPivot) {
     Canvas& canvas = MakeCanvas();
     engine.RunFrame(1.0 / 60.0);  // default screen 540x960: canvas 1080x1920 around the centre

@@ -236,6 +236,16 @@ TEST_F(EventSystemTest, ClickRunsTheAuthoredCallAndASecondTapClicksAgain) {
     EXPECT_EQ(Clicks(), 3);
 }
 
+TEST_F(EventSystemTest, AfterEveryClickTheSystemRunsItsOwnCalls) {
+    Load(SceneText("", "", R"({"name": "Events", "components": [{"type": "EventSystem",
+        "onAnyClick": [{"target": "Counter", "call": "Add", "args": [10]}]}]},)"));
+    input.MouseAt(1, kOnButton).Hold(1, 1).MouseAt(4, kOffButton).Hold(4, 1);
+    engine.RunFrames(3);
+    EXPECT_EQ(Clicks(), 11) << "the button's call, then the system's";
+    engine.RunFrames(3);
+    EXPECT_EQ(Clicks(), 11) << "a tap beside every button is no click";
+}
+
 TEST_F(EventSystemTest, ButtonDestroyedWhilePressedIsForgotten) {
     LoadDefault();
     input.MouseAt(1, kOnButton).Hold(1, 3);

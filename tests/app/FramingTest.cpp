@@ -1,0 +1,149 @@
+// The game as the player meets it while the bot plays three levels: the whole herd formed and on screen,
+// the ball in sight past the herd, nothing of a level left in the next, and the coins stored as reported.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "app/RunDriver.h"
+#include "core/GameManager.h"
+#include "herd/PlayerSanta.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Preferences.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace sleigh {
+namespace {
+
+struct BotRun {
+    std::vector<LevelRecord> levels;
+    int storedCoins = -1;
+};
+
+/// Plays `levels` levels headless with the bot on a fresh data folder, calling `inGame` after every
+/// in-game frame.
+BotRun Play(int levels, uint64_t seed, const std::function<void()>& inGame) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("framing-" + std::to_string(seed) + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::string error;
+    auto session = GameSession::Create(CommandLine::HeadlessAutoplay(levels, seed, dir.string()), error);
+    EXPECT_TRUE(session) << error;
+    if (!session) return {};
+    Engine& engine = session->GetEngine();
+    RunDriver driver(*session, nullptr);
+    engine.SetInputSource(&driver.Input());
+    ManualClock clock(1.0 / 60.0);
+    session->Start();
+    while (!driver.Finished() && engine.time.frameCount < 60L * 60 * 5) {
+        engine.RunFrame(clock);
+        driver.AfterFrame();
+        const GameManager* game = engine.FindFirstActive<GameManager>();
+        if (game && game->currentGameState == GameManager::GameState::INGAME) inGame();
+    }
+    driver.Finish();
+    BotRun run{driver.Levels(), engine.Prefs().GetInt("COINS")};
+    std::filesystem::remove_all(dir);
+    return run;
+}
+
+/// Whether the segment from `from` to `to` passes through a cube part (a unit box under the part's pose).
+bool Crosses(const SceneNode& part, Vec3 from, Vec3 to) {
+    const Quat back = part.Rotation().Normalized().Inverse();
+    const Vec3 size = part.LossyScale();
+    const Vec3 a = back * (from - part.Position()), b = back * (to - part.Position());
+    const float start[3] = {a.x, a.y, a.z}, end[3] = {b.x, b.y, b.z}, extent[3] = {size.x, size.y, size.z};
+    float enter = 0.0f, leave = 1.0f;
+    for (int i = 0; i < 3; ++i) {
+        const float half = std::abs(extent[i]) * 0.5f, d = end[i] - start[i];
+        if (std::abs(d) < 1e-9f) {
+            if (std::abs(start[i]) > half) return false;
+            continue;
+        }
+        const float t0 = (-half - start[i]) / d, t1 = (half - start[i]) / d;
+        enter = std::max(enter, std::min(t0, t1));
+        leave = std::min(leave, std::max(t0, t1));
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
+/// How much of the ball the main camera sees past the sleigh and the deer: rays from the camera to
+/// points spread over the ball's near face, its centre among them.
+struct BallView {
+    float share = 1.0f;
+    bool centreSeen = true;
+};
+
+BallView ViewOfBall(const PlayerSanta& santa, std::vector<MeshRenderer*>& parts) {
+    const Camera* camera = Camera::Main();
+    const SphereCollider* sphere = santa.GetComponent<SphereCollider>();
+    if (!camera || !sphere) return {};
+    parts.clear();
+    for (const Ref<SceneNode>& member : santa.instantiatedList)
+        if (const SceneNode* node = member.Get()) node->Owner().GetComponentsInChildren(parts, false);
+    const Vec3 eye = camera->Node().Position();
+    const Vec3 centre = santa.Node().Position();
+    const Vec3 toBall = (centre - eye).Normalized();
+    const Vec3 right = toBall.Cross(Vec3::Up()).Normalized(), up = right.Cross(toBall).Normalized();
+    const auto hidden = [&](Vec3 point) {
+        return std::any_of(parts.begin(), parts.end(),
+                           [&](const MeshRenderer* part) { return Crosses(part->Node(), eye, point); });
+    };
+    BallView view;
+    int seen = 0, points = 0;
+    for (const float r : {0.0f, 0.45f, 0.85f}) {
+        for (int k = 0; k < (r == 0.0f ? 1 : 8); ++k) {
+            const float a = 0.7853982f * static_cast<float>(k);
+            const Vec3 onFace = centre + (right * std::cos(a) + up * std::sin(a)) * (r * sphere->radius) -
+                                toBall * (std::sqrt(1.0f - r * r) * sphere->radius);
+            const bool behind = hidden(onFace);
+            ++points;
+            seen += behind ? 0 : 1;
+            if (r == 0.0f) view.centreSeen = !behind;
+        }
+    }
+    view.share = static_cast<float>(seen) / static_cast<float>(points);
+    return view;
+}
+
+TEST(FramingTest, ThreeLevelsOfTheBotShowTheWholeHerdFormedAndTheBallPastIt) {
+    std::vector<MeshRenderer*> parts;
+    long frames = 0, centreHidden = 0;
+    double seenSum = 0.0;
+    const BotRun run = Play(3, 1, [&] {
+        const PlayerSanta* santa = PlayerSanta::Instance().Get();
+        if (!santa) return;
+        const BallView view = ViewOfBall(*santa, parts);
+        ++frames;
+        centreHidden += view.centreSeen ? 0 : 1;
+        seenSum += view.share;
+    });
+    ASSERT_EQ(run.levels.size(), 3u);
+    for (const LevelRecord& level : run.levels) {
+        SCOPED_TRACE("level " + std::to_string(level.level + 1));
+        EXPECT_EQ(level.result, "victory");
+        EXPECT_GT(level.formation.frames, 1000);
+        EXPECT_GE(level.formation.complete, level.formation.frames * 99 / 100);
+        EXPECT_LE(level.formation.maxSleighLag, 20.0f);
+        EXPECT_GE(level.formation.deerInView, 0.85);
+        EXPECT_EQ(level.leftoverDeer, 0);
+    }
+    EXPECT_EQ(run.levels.back().coins, run.storedCoins);
+    // The herd trails along the ball's path, so only in a steep dive toward the camera's line of sight does
+    // a deer or the sleigh pass in front of the ball, and then briefly.
+    ASSERT_GT(frames, 0);
+    EXPECT_LE(centreHidden, frames / 100) << "the ball's centre is in sight in 99 % of the frames";
+    EXPECT_GE(seenSum / static_cast<double>(frames), 0.95) << "and nearly all of the ball on average";
+}
+
+}  // namespace
+}  // namespace sleigh
