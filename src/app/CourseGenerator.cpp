@@ -25,6 +25,8 @@ constexpr float kGateGap = 32.0f;         ///< metres of z between gates (the au
 constexpr float kGateCentre = 3.0f;       ///< the gate template's trigger box centre above its node
 constexpr float kGateHeight = 6.0f;       ///< and its height
 constexpr float kFinishAhead = 60.0f;     ///< metres of run-out before the finish area
+constexpr float kFirstStepAhead = 7.0f;   ///< from the finish area to the middle of its first step (6 to 12)
+constexpr float kFinishHeight = 36.0f;    ///< how high above the run-out the steps and the volume reach
 constexpr float kFailBelowCourse = 80.0f;
 constexpr float kFailBeyondEnds = 2000.0f;  ///< metres the course's fail volume reaches past both ends, together
 constexpr float kFailBelowRim = 0.05f;    ///< a gap's fail volume's top below a ball resting on its far rim
@@ -457,12 +459,22 @@ private:
         children.push_back({{"name", "Gates"}, {"children", gates}});
         for (const Json& volume : FailVolumes(out.length)) children.push_back(volume);
         // The multiplier steps run along the course (the row's local x turned onto world z) on the
-        // run-out: the first step the ball reaches wins the level.
+        // run-out: the first step the ball reaches wins the level. The finish volume stands on that step,
+        // as high as the steps catch a ball, and marks the end of the course for the progress bar.
+        const float finishZ = final.origin.z + kFinishAhead;
         children.push_back({{"template", "templates/finish_line.json"},
                             {"name", "FinishArea"},
-                            {"position", Position(0.0f, final.origin.y + 0.3f, final.origin.z + kFinishAhead)},
+                            {"position", Position(0.0f, final.origin.y + 0.3f, finishZ)},
                             {"rotation", Json::array({0, -90, 0})},
                             {"scale", Json::array({3, 3, 3})}});
+        children.push_back(
+            {{"template", "templates/volume_finish.json"},
+             {"name", "FinishVolume"},
+             {"position", Position(0.0f, final.origin.y, finishZ + kFirstStepAhead)},
+             {"components", Json::array({{{"type", "BoxCollider"},
+                                          {"isTrigger", true},
+                                          {"size", Json::array({40, kFinishHeight, 2})},
+                                          {"center", Json::array({0, kFinishHeight * 0.5f, 0})}}})}});
         children.push_back(PlayerObject());
         children.push_back({{"name", "PlayerController"},
                             {"components", Json::array({{{"type", "PlayerController"}, {"currentPlayer", level + "/Player"}}})}});

@@ -115,8 +115,13 @@ TEST_F(WrittenLevelTest, AGeneratedLevelIsANormalLevelScene) {
     for (auto& root : engine.Content().BuildFromText(ReadFile(scene), scene.string()))
         engine.AdoptRoot(loaded, std::move(root), false);
     ASSERT_NE(engine.FindObject("Level7/Course/Final"), nullptr);
-    ASSERT_NE(engine.FindObject("Level7/FinishArea"), nullptr);
-    EXPECT_EQ(engine.FindObject("Level7/FinishVolume"), nullptr);
+    const SceneObject* finishArea = engine.FindObject("Level7/FinishArea");
+    const SceneObject* finishVolume = engine.FindObject("Level7/FinishVolume");
+    ASSERT_NE(finishArea, nullptr);
+    ASSERT_NE(finishVolume, nullptr);
+    // On the first step (local x 2 to 4 of the row, three times larger, along z), not before it.
+    EXPECT_GE(finishVolume->Node().Position().z, finishArea->Node().Position().z + 6.0f);
+    EXPECT_LE(finishVolume->Node().Position().z, finishArea->Node().Position().z + 12.0f);
 
     std::vector<SplinePath*> tracks;
     std::vector<MultiplierObject*> gates;

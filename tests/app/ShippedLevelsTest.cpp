@@ -73,9 +73,12 @@ TEST(ShippedLevelsTest, TwelveDistinctLevelsFromTwelveShapesOrMore) {
         const std::vector<std::string> row = Row(level);
         EXPECT_TRUE(rows.insert(row).second) << "the same row of segments as another level";
         for (const std::string& shape : row) EXPECT_NE(library.Find(shape), nullptr) << shape;
-        // Won on the steps: nothing ends the level before the finish area.
-        EXPECT_NE(Child(level, "FinishArea"), nullptr);
-        EXPECT_EQ(Child(level, "FinishVolume"), nullptr);
+        // Won on the steps: the finish volume stands on the first step (local x 2 to 4 of the row,
+        // three times larger, along z), never before it.
+        const json* area = Child(level, "FinishArea");
+        const json* volume = Child(level, "FinishVolume");
+        ASSERT_NE(area, nullptr);
+        if (volume) EXPECT_GE((*volume)["position"][2].get<float>(), (*area)["position"][2].get<float>() + 6.0f);
         std::vector<float> gates;
         for (const json& g : (*Child(level, "Gates"))["children"]) gates.push_back(g["position"][2].get<float>());
         for (size_t i = 1; i < gates.size(); ++i) EXPECT_GE(gates[i] - gates[i - 1], SceneAuthor::kGateSpacing);
