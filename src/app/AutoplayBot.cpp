@@ -33,9 +33,9 @@ constexpr double kPageDwell = 0.8;        ///< before the first control of a res
 constexpr double kCoinsDwell = 1.8;       ///< after taking the coins, before going on
 constexpr float kGoodLanding = 30.0f;     ///< degrees off the ground the bot accepts (45 is graded BAD)
 constexpr float kMinGroundSpeed = 25.0f;  ///< the dive controller's lowest forward speed on the ground
-constexpr float kDiveClimb = 0.17f;      ///< the steepest climb (rise per unit, 10°) the controller dives on
-constexpr int kSafeMargin = 4;           ///< m/s of good take-offs wanted on either side of the aim
-constexpr float kBrakeMargin = 2.0f;     ///< m/s above the aim before the bot brakes
+constexpr float kDiveClimb = 0.17f;   ///< the steepest climb (rise per unit, 10°) the controller dives on
+constexpr int kSafeMargin = 4;        ///< m/s of good take-offs wanted on either side of the aim
+constexpr float kBrakeMargin = 2.0f;  ///< m/s above the aim before the bot brakes
 constexpr float kReleaseBeforeLip = 0.15f;  ///< seconds before a crest the bot lets go
 constexpr float kCrestRange = 400.0f;     ///< metres ahead searched for the next crest
 constexpr float kSameCrest = 4.0f;        ///< crest positions closer than this are the same crest
@@ -185,10 +185,18 @@ void AutoplayBot::Hold(bool held, InputSnapshot& out) {
 void AutoplayBot::PlayCourse(InputSnapshot& out) {
     _pointer = {out.screenWidth * 0.5f, out.screenHeight * 0.3f};
     switch (_skill) {
-        case Skill::SKILLED: Hold(WantsHold(), out); break;
-        case Skill::IDLE: Hold(false, out); break;
-        case Skill::HOLD: Hold(true, out); break;
-        case Skill::RANDOM: Hold(RandomHold(), out); break;
+        case Skill::SKILLED:
+            Hold(WantsHold(), out);
+            break;
+        case Skill::IDLE:
+            Hold(false, out);
+            break;
+        case Skill::HOLD:
+            Hold(true, out);
+            break;
+        case Skill::RANDOM:
+            Hold(RandomHold(), out);
+            break;
     }
 }
 
@@ -200,7 +208,7 @@ bool AutoplayBot::RandomHold() {
     } else if (now >= _randomSwitchAt) {
         _randomHeld = !_randomHeld;
         _randomSwitchAt = now + (_randomHeld ? _random.Range(kRandomPressShortest, kRandomPressLongest)
-                                              : _random.Range(kRandomPauseShortest, kRandomPauseLongest));
+                                             : _random.Range(kRandomPauseShortest, kRandomPauseLongest));
     }
     return _randomHeld;
 }
@@ -293,7 +301,8 @@ void AutoplayBot::PlanCrest(float crestZ) {
     _fallback = _slowestTakeOff;
     float fallbackAngle = 1e9f;
     bool anyLanding = false;
-    for (float speed = _slowestTakeOff; speed <= BallModel::kFastestTakeOff + 0.5f && _speedCount < kSpeedSteps;
+    for (float speed = _slowestTakeOff;
+         speed <= BallModel::kFastestTakeOff + 0.5f && _speedCount < kSpeedSteps;
          speed += 1.0f, ++_speedCount) {
         const float boost = BoostAt(crestZ, speed);
         const Flight flight = _model.TakeOff(crestZ, speed, boost);
@@ -313,7 +322,8 @@ void AutoplayBot::PlanCrest(float crestZ) {
 bool AutoplayBot::CarriesOn(const Flight& flight) {
     float nextCrest = 0.0f;
     if (!_course.NextCrest(flight.z + kSameCrest, kCrestRange, nextCrest)) return true;
-    const float reach = _model.Ride(flight.z, _model.SpeedAfterLanding(flight), nextCrest, BallModel::Pedal::GAIN);
+    const float reach =
+        _model.Ride(flight.z, _model.SpeedAfterLanding(flight), nextCrest, BallModel::Pedal::GAIN);
     return reach >= SlowestSafeTakeOff(nextCrest);
 }
 
@@ -357,12 +367,14 @@ float AutoplayBot::AimAtCrest(float crestZ, float lowest, float highest) {
         const float speed = _slowestTakeOff + static_cast<float>(i);
         const float miss = std::max({lowest - speed, speed - highest, 0.0f});
         int margin = 1;
-        while (i - margin >= 0 && i + margin < _speedCount && _landsWell[i - margin] && _landsWell[i + margin])
+        while (i - margin >= 0 && i + margin < _speedCount && _landsWell[i - margin] &&
+               _landsWell[i + margin])
             ++margin;
         const bool safe = margin >= kSafeMargin;
         const int gates = std::min({_gateScore[i], i > 0 ? _gateScore[i - 1] : _gateScore[i],
                                     i + 1 < _speedCount ? _gateScore[i + 1] : _gateScore[i]});
-        const Rank rank{_onward[i], -static_cast<int>(std::lround(miss)), safe, safe ? gates : 0, safe ? 0 : margin};
+        const Rank rank{_onward[i], -static_cast<int>(std::lround(miss)), safe, safe ? gates : 0,
+                        safe ? 0 : margin};
         if (best < 0 || key(rank) > key(bestRank)) {
             best = i;
             bestRank = rank;
@@ -379,7 +391,8 @@ bool AutoplayBot::HoldInAir(Vec3 p, Vec3 v) {
         return landing + 10.0f * static_cast<float>(f.positiveGates - f.negativeGates);
     };
     const Flight floating = Predict(p, v, 0.0f);
-    if (floating.Lands(kGoodLanding) && floating.positiveGates > 0 && floating.negativeGates == 0) return false;
+    if (floating.Lands(kGoodLanding) && floating.positiveGates > 0 && floating.negativeGates == 0)
+        return false;
     const Flight diving = Predict(p, v, _diveAccel);
     return score(diving) > score(floating);
 }
@@ -395,7 +408,8 @@ void AutoplayBot::GatherGates(float fromZ) {
         const Vec3 c = gate->Node().Position() + box->center;
         if (c.z < fromZ || c.z > fromZ + kGateRange) continue;
         const bool positive = value[0] == '+' || value[0] == 'x';
-        _model.gates.push_back({c.z, c.y, box->size.z * 0.5f + _radius, box->size.y * 0.5f + _radius, positive});
+        _model.gates.push_back(
+            {c.z, c.y, box->size.z * 0.5f + _radius, box->size.y * 0.5f + _radius, positive});
     }
 }
 

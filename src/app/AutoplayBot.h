@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/CourseProfile.h"
 #include "app/BallModel.h"
+#include "app/CourseProfile.h"
 #include "platform/core/Object.h"
 #include "platform/input/InputSnapshot.h"
 #include "platform/math/RandomService.h"

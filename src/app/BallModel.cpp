@@ -9,11 +9,11 @@
 namespace sleigh {
 namespace {
 
-constexpr float kStep = 0.02f;     ///< seconds, the physics step
-constexpr int kMostSteps = 750;    ///< 15 seconds of flight
-constexpr float kLipLook = 3.0f;   ///< metres before the crest where the climb's slope is read
-constexpr float kFallDepth = 4.5f; ///< below the lower rim a ball in a gap passes under the track
-constexpr float kRideStep = 1.0f;  ///< metres of z per step of a ride
+constexpr float kStep = 0.02f;       ///< seconds, the physics step
+constexpr int kMostSteps = 750;      ///< 15 seconds of flight
+constexpr float kLipLook = 3.0f;     ///< metres before the crest where the climb's slope is read
+constexpr float kFallDepth = 4.5f;   ///< below the lower rim a ball in a gap passes under the track
+constexpr float kRideStep = 1.0f;    ///< metres of z per step of a ride
 constexpr float kDiveYield = 0.85f;  ///< the part of the dive's pull a ride counts on while gathering speed
 constexpr float kSlowestForward = 25.0f;  ///< the controller's lowest forward speed on the ground
 constexpr float kDiveClimb = 0.17f;  ///< the steepest climb (rise per unit, 10°) the controller dives on
@@ -100,7 +100,8 @@ float BallModel::Ride(float z, float speed, float toZ, Pedal pedal) const {
         const float along = kRideStep / cosine;
         // Diving pulls harder along a descent and presses the ball into the snow everywhere.
         const bool gains = slope < -friction;
-        const bool dives = (pedal == Pedal::GAIN && gains) || (pedal == Pedal::BRAKE && !gains && slope < kDiveClimb);
+        const bool dives =
+            (pedal == Pedal::GAIN && gains) || (pedal == Pedal::BRAKE && !gains && slope < kDiveClimb);
         // The dive is held only from the frame after it is wanted, so it gathers a little less than its
         // full pull would; braking is counted in full, as a ball that brakes less is the faster one.
         const float pull = g + (dives ? diveAccel * (pedal == Pedal::GAIN ? kDiveYield : 1.0f) : 0.0f);

@@ -29,10 +29,10 @@ public:
         float z = 0.0f;
         float y = 0.0f;
         float seconds = 0.0f;
-        float angle = 180.0f;  ///< degrees between the ball's up axis and the ground normal at the landing
+        float angle = 180.0f;    ///< degrees between the ball's up axis and the ground normal at the landing
         bool fell = false;       ///< dropped into a gap (or struck its far rim)
         bool struckRim = false;  ///< met the far rim's face, where the ball may be thrown up or down
-        int positiveGates = 0;  ///< standing positive gates passed on the way
+        int positiveGates = 0;   ///< standing positive gates passed on the way
         int negativeGates = 0;
         float apexY = -1e9f;
         Vec3 velocity;  ///< at the end

@@ -17,7 +17,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr float kGoodLanding = 30.0f;   ///< degrees off the ground a good flight lands within (45 is BAD)
+constexpr float kGoodLanding = 30.0f;     ///< degrees off the ground a good flight lands within (45 is BAD)
 constexpr float kSlowestForward = 25.0f;  ///< the dive controller's lowest forward speed on the ground
 constexpr float kNarrowestWindow = 8.0f;  ///< m/s of good take-off speeds every jump offers at least
 constexpr float kCarefulAbove = 5.0f;     ///< m/s above the slowest good take-off the gates are placed for
@@ -28,8 +28,9 @@ constexpr float kFinishAhead = 60.0f;     ///< metres of run-out before the fini
 constexpr float kFirstStepAhead = 7.0f;   ///< from the finish area to the middle of its first step (6 to 12)
 constexpr float kFinishHeight = 36.0f;    ///< how high above the run-out the steps and the volume reach
 constexpr float kFailBelowCourse = 80.0f;
-constexpr float kFailBeyondEnds = 2000.0f;  ///< metres the course's fail volume reaches past both ends, together
-constexpr float kFailBelowRim = 0.05f;    ///< a gap's fail volume's top below a ball resting on its far rim
+constexpr float kFailBeyondEnds =
+    2000.0f;                            ///< metres the course's fail volume reaches past both ends, together
+constexpr float kFailBelowRim = 0.05f;  ///< a gap's fail volume's top below a ball resting on its far rim
 constexpr float kUngatheredMargin = 1.12f;  ///< times the speed of a ball left alone that still falls short
 constexpr float kBadLanding = 45.0f;
 constexpr int kAttempts = 60;
@@ -56,7 +57,9 @@ struct Gate {
     std::string label;
 };
 
-float Round3(float v) { return std::round(v * 1000.0f) / 1000.0f; }
+float Round3(float v) {
+    return std::round(v * 1000.0f) / 1000.0f;
+}
 
 const ShapeSpec& PickWeighted(RandomService& random, const std::vector<const ShapeSpec*>& shapes) {
     float total = 0.0f;
@@ -105,8 +108,7 @@ private:
 
     void PickRow() {
         _row.clear();
-        const int middle =
-            _recipe.segments > 0 ? _recipe.segments : 4 + static_cast<int>(2.99f * D());
+        const int middle = _recipe.segments > 0 ? _recipe.segments : 4 + static_cast<int>(2.99f * D());
         const int gaps = D() < 0.15f ? 0 : std::min(middle, 1 + static_cast<int>(D() * 2.5f));
         std::vector<const ShapeSpec*> firsts;
         for (const ShapeSpec& s : _library.shapes)
@@ -116,8 +118,8 @@ private:
             _row.assign(1, first);
             if (PickMiddle(middle, gaps)) return;
         }
-        throw std::runtime_error(_recipe.name + ": no row of " + std::to_string(middle) +
-                                 " segments with " + std::to_string(gaps) +
+        throw std::runtime_error(_recipe.name + ": no row of " + std::to_string(middle) + " segments with " +
+                                 std::to_string(gaps) +
                                  " gaps can be built from the library at this difficulty");
     }
 
@@ -145,7 +147,8 @@ private:
             return true;
         }
         if (gapsLeft > left) return false;
-        for (const ShapeSpec* next : WeightedOrder(Candidates(ShapeSpec::Place::MIDDLE, before.lip, before.name))) {
+        for (const ShapeSpec* next :
+             WeightedOrder(Candidates(ShapeSpec::Place::MIDDLE, before.lip, before.name))) {
             _row.push_back(next);
             if (PickMiddle(left - 1, gapsLeft - (next->IsGap() ? 1 : 0))) return true;
             _row.pop_back();
@@ -167,14 +170,16 @@ private:
         float z = seg.steps.front()[0];
         float angle = shape.entry.At(D());
         for (const PieceSpec& piece : shape.pieces) {
-            const float jitter = _library.jitter > 0.0f ? _random.Range(-_library.jitter, _library.jitter) : 0.0f;
+            const float jitter =
+                _library.jitter > 0.0f ? _random.Range(-_library.jitter, _library.jitter) : 0.0f;
             const float length = piece.length.At(D()) * (1.0f + jitter);
             const float end = piece.angle.At(D());
             const int n = std::max(1, static_cast<int>(std::ceil(length / _library.step - 1e-3f)));
             const float dz = length / static_cast<float>(n);
             if (piece.gate == "valley") seg.valleys.push_back(z + length * 0.5f);
             for (int i = 0; i < n; ++i) {
-                const float mid = angle + (end - angle) * (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
+                const float mid =
+                    angle + (end - angle) * (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
                 seg.steps.push_back({Round3(dz), Round3(dz * std::tan(mid * kDeg2Rad))});
             }
             z += length;
@@ -196,7 +201,8 @@ private:
 
     void ShapeRow() {
         _segments.clear();
-        for (size_t i = 0; i < _row.size(); ++i) _segments.push_back(ShapeSegment(*_row[i], static_cast<int>(i) + 1));
+        for (size_t i = 0; i < _row.size(); ++i)
+            _segments.push_back(ShapeSegment(*_row[i], static_cast<int>(i) + 1));
         Segment final;
         final.name = "Final";
         const float half = _library.finalLength * 0.5f;
@@ -255,7 +261,8 @@ private:
     /// before, its landing, and the ride without diving from there.
     float UngatheredSpeed(size_t k, float slowest) const {
         const float crestZ = _segments[k].origin.z;
-        if (k == 1) return std::max(slowest, _flight.Ride(_profile.StartZ(), 0.0f, crestZ, BallModel::Pedal::COAST));
+        if (k == 1)
+            return std::max(slowest, _flight.Ride(_profile.StartZ(), 0.0f, crestZ, BallModel::Pedal::COAST));
         const Jump& before = _jumps[k - 2];
         const BallModel::Flight flight = _flight.TakeOff(before.crestZ, before.slowest);
         if (flight.fell || flight.z >= crestZ) return slowest;
@@ -289,9 +296,9 @@ private:
                 _flight.Lip(jump.crestZ, lip, direction);
                 const float seconds = (weak.z - lip.z) / (direction.z * jump.good);
                 const float ground = _profile.HeightAt(weak.z);
-                const bool overflown = seconds < good.seconds &&
-                                       _flight.PointAt(jump.crestZ, jump.good, seconds).y >
-                                           ground + kGateHeight + 2.0f * _flight.radius;
+                const bool overflown =
+                    seconds < good.seconds && _flight.PointAt(jump.crestZ, jump.good, seconds).y >
+                                                  ground + kGateHeight + 2.0f * _flight.radius;
                 if (overflown) wanted.push_back({weak.z, ground, Gate::Kind::WEAK, ""});
             }
         }
@@ -305,8 +312,9 @@ private:
         for (const Gate::Kind kind : {Gate::Kind::AIR, Gate::Kind::WEAK, Gate::Kind::VALLEY})
             for (const Gate& g : wanted) {
                 if (g.kind != kind) continue;
-                const bool clear = std::none_of(_gates.begin(), _gates.end(),
-                                                [&](const Gate& o) { return std::abs(o.z - g.z) < kGateGap; });
+                const bool clear = std::none_of(_gates.begin(), _gates.end(), [&](const Gate& o) {
+                    return std::abs(o.z - g.z) < kGateGap;
+                });
                 if (clear) _gates.push_back(g);
             }
         std::sort(_gates.begin(), _gates.end(), [](const Gate& a, const Gate& b) { return a.z < b.z; });
@@ -319,9 +327,12 @@ private:
         static const char* const kPlus[] = {"+2", "+3", "+4", "x2"};
         static const char* const kMinus[] = {"-2", "-3", "/2"};
         switch (kind) {
-            case Gate::Kind::AIR: return kAir[_random.Range(0, 5)];
-            case Gate::Kind::WEAK: return kWeak[_random.Range(0, 4)];
-            case Gate::Kind::VALLEY: break;
+            case Gate::Kind::AIR:
+                return kAir[_random.Range(0, 5)];
+            case Gate::Kind::WEAK:
+                return kWeak[_random.Range(0, 4)];
+            case Gate::Kind::VALLEY:
+                break;
         }
         // A valley gate: negative more often on harder courses, else drawn from the herd when the ball
         // comes near (an empty label), else a positive one.
@@ -366,19 +377,21 @@ private:
                 {"name", name},
                 {"position", Position(0.0f, y, z)},
                 {"components",
-                 Json::array({{{"type", "BoxCollider"},
-                               {"size", Json::array({600.0f, Round3(height), Round3(length)})},
-                               {"center", Json::array({0, 0, 0})}},
-                              {{"type", "TriggerEvents"},
-                               {"tag", "Player"},
-                               {"onTriggerEntered",
-                                Json::array({{{"target", "$other"}, {"component", "Player"}, {"call", "Die"}}})}}})}};
+                 Json::array(
+                     {{{"type", "BoxCollider"},
+                       {"size", Json::array({600.0f, Round3(height), Round3(length)})},
+                       {"center", Json::array({0, 0, 0})}},
+                      {{"type", "TriggerEvents"},
+                       {"tag", "Player"},
+                       {"onTriggerEntered",
+                        Json::array({{{"target", "$other"}, {"component", "Player"}, {"call", "Die"}}})}}})}};
     }
 
     Json FailVolumes(float length) const {
         Json volumes = Json::array();
         float lowest = 1e9f;
-        for (float z = _profile.StartZ(); z <= _profile.EndZ(); z += 1.0f) lowest = std::min(lowest, _profile.HeightAt(z));
+        for (float z = _profile.StartZ(); z <= _profile.EndZ(); z += 1.0f)
+            lowest = std::min(lowest, _profile.HeightAt(z));
         // Under the whole course and well beyond both ends, so no ball falls past it.
         volumes.push_back(
             FailVolume("FailVolume", lowest - kFailBelowCourse, length * 0.5f, length + kFailBeyondEnds));
@@ -408,21 +421,37 @@ private:
         return {{"template", "templates/player.json"},
                 {"name", "Player"},
                 {"position", Json::array({0, 2.0, 0.0})},
-                {"components",
-                 Json::array({{{"type", "PlayerInputController"},
-                               {"multiplierTemplate", "templates/gate.json"},
-                               {"dustParticle", p + "/Dust"},
-                               {"perfectTrail", p + "/Trail"},
-                               {"perfectExplosion", p + "/Explosion"}}})},
-                {"children",
-                 Json::array({effect("Dust", {{"burst", 0}, {"rate", 30}, {"looping", true}, {"lifetime", 0.6},
-                                              {"speed", 3}, {"spread", 0.8}, {"gravity", 2}, {"size", 0.4},
-                                              {"color", "#ffffff"}, {"endColor", Json::array({1, 1, 1, 0})}}),
-                              effect("Trail", {{"burst", 0}, {"rate", 60}, {"looping", true}, {"lifetime", 0.8},
-                                               {"speed", 1}, {"spread", 1}, {"gravity", 0}, {"size", 0.5},
-                                               {"color", "#ffd23f"}}),
-                              effect("Explosion", {{"burst", 40}, {"lifetime", 0.8}, {"speed", 10}, {"spread", 1},
-                                                   {"gravity", 5}, {"size", 0.5}, {"color", "#ff7f1a"}})})}};
+                {"components", Json::array({{{"type", "PlayerInputController"},
+                                             {"multiplierTemplate", "templates/gate.json"},
+                                             {"dustParticle", p + "/Dust"},
+                                             {"perfectTrail", p + "/Trail"},
+                                             {"perfectExplosion", p + "/Explosion"}}})},
+                {"children", Json::array({effect("Dust", {{"burst", 0},
+                                                          {"rate", 30},
+                                                          {"looping", true},
+                                                          {"lifetime", 0.6},
+                                                          {"speed", 3},
+                                                          {"spread", 0.8},
+                                                          {"gravity", 2},
+                                                          {"size", 0.4},
+                                                          {"color", "#ffffff"},
+                                                          {"endColor", Json::array({1, 1, 1, 0})}}),
+                                          effect("Trail", {{"burst", 0},
+                                                           {"rate", 60},
+                                                           {"looping", true},
+                                                           {"lifetime", 0.8},
+                                                           {"speed", 1},
+                                                           {"spread", 1},
+                                                           {"gravity", 0},
+                                                           {"size", 0.5},
+                                                           {"color", "#ffd23f"}}),
+                                          effect("Explosion", {{"burst", 40},
+                                                               {"lifetime", 0.8},
+                                                               {"speed", 10},
+                                                               {"spread", 1},
+                                                               {"gravity", 5},
+                                                               {"size", 0.5},
+                                                               {"color", "#ff7f1a"}})})}};
     }
 
     GeneratedLevel Assemble() {
@@ -443,19 +472,21 @@ private:
         }
         out.commands.push_back({level + "/Course", "PlaceTemplates"});
         Json gates = Json::array();
-        for (size_t i = 0; i < _gates.size(); ++i) gates.push_back(GateObject(_gates[i], static_cast<int>(i) + 1));
+        for (size_t i = 0; i < _gates.size(); ++i)
+            gates.push_back(GateObject(_gates[i], static_cast<int>(i) + 1));
         out.gates = static_cast<int>(_gates.size());
         const Segment& final = _segments.back();
         out.length = final.origin.z + _library.finalLength;
 
         Json children = Json::array();
-        children.push_back({{"name", "Course"},
-                            {"components",
-                             Json::array({{{"type", "CreateEnvironment"},
-                                           {"templates", templatePaths},
-                                           {"finalTemplate", level + "/Course/Templates/Final"},
-                                           {"quantity", static_cast<int>(templatePaths.size())}}})},
-                            {"children", Json::array({{{"name", "Templates"}, {"active", false}, {"children", templates}}})}});
+        children.push_back(
+            {{"name", "Course"},
+             {"components", Json::array({{{"type", "CreateEnvironment"},
+                                          {"templates", templatePaths},
+                                          {"finalTemplate", level + "/Course/Templates/Final"},
+                                          {"quantity", static_cast<int>(templatePaths.size())}}})},
+             {"children",
+              Json::array({{{"name", "Templates"}, {"active", false}, {"children", templates}}})}});
         children.push_back({{"name", "Gates"}, {"children", gates}});
         for (const Json& volume : FailVolumes(out.length)) children.push_back(volume);
         // The multiplier steps run along the course (the row's local x turned onto world z) on the
@@ -477,7 +508,8 @@ private:
                                           {"center", Json::array({0, kFinishHeight * 0.5f, 0})}}})}});
         children.push_back(PlayerObject());
         children.push_back({{"name", "PlayerController"},
-                            {"components", Json::array({{{"type", "PlayerController"}, {"currentPlayer", level + "/Player"}}})}});
+                            {"components", Json::array({{{"type", "PlayerController"},
+                                                         {"currentPlayer", level + "/Player"}}})}});
         children.push_back({{"template", "templates/camera_rig.json"},
                             {"name", "CameraRig"},
                             {"position", Json::array({0, 12, -22})},
@@ -526,8 +558,10 @@ AuthorResult CourseGenerator::Write(const std::filesystem::path& contentDir, con
     AuthorResult result = SceneAuthor::RunAll(contentDir, skeleton.string(), level.commands);
     if (result.exitCode == 0) {
         fs::rename(skeleton, target, ec);
-        if (ec) result = {2, "cannot replace " + target.string() + ": " + ec.message()};
-        else result.message = "wrote " + target.string();
+        if (ec)
+            result = {2, "cannot replace " + target.string() + ": " + ec.message()};
+        else
+            result.message = "wrote " + target.string();
     }
     fs::remove(skeleton, ec);
     return result;

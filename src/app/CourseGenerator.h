@@ -11,7 +11,7 @@ namespace sleigh {
 
 /// What a level is generated from.
 struct LevelRecipe {
-    std::string name;         ///< the level's root object ("Level4")
+    std::string name;  ///< the level's root object ("Level4")
     uint64_t seed = 1;
     float difficulty = 0.0f;  ///< 0 the easiest course, 1 the hardest
     int segments = 0;         ///< segments between the first and the last; 0: as many as the difficulty asks
@@ -19,10 +19,10 @@ struct LevelRecipe {
 
 /// A generated level before the authoring commands have built its course.
 struct GeneratedLevel {
-    std::string skeleton;             ///< the scene's JSON text
-    std::vector<std::string> shapes;  ///< the row of segment shapes, first to last
+    std::string skeleton;                        ///< the scene's JSON text
+    std::vector<std::string> shapes;             ///< the row of segment shapes, first to last
     std::vector<SceneAuthor::Command> commands;  ///< Setup on every segment template, then PlaceTemplates
-    float length = 0.0f;              ///< metres of z from the start to the end of the run-out
+    float length = 0.0f;                         ///< metres of z from the start to the end of the run-out
     int gates = 0;
     int gaps = 0;
 };

@@ -29,7 +29,8 @@ LevelManifest::Entry ReadEntry(const json& e, const std::string& where) {
     entry.recipe.name = e["name"].get<std::string>();
     if (!e.contains("seed") || !e["seed"].is_number_unsigned()) Fail(where, "seed", "must be a whole number");
     entry.recipe.seed = e["seed"].get<uint64_t>();
-    if (!e.contains("difficulty") || !e["difficulty"].is_number()) Fail(where, "difficulty", "must be a number");
+    if (!e.contains("difficulty") || !e["difficulty"].is_number())
+        Fail(where, "difficulty", "must be a number");
     entry.recipe.difficulty = e["difficulty"].get<float>();
     if (!(entry.recipe.difficulty >= 0.0f && entry.recipe.difficulty <= 1.0f))
         Fail(where, "difficulty", "must lie in [0, 1]");
@@ -63,7 +64,8 @@ LevelManifest LevelManifest::Parse(const std::string& text, const std::string& n
         if (!data["library"].is_string()) Fail(name, "library", "must be a path");
         manifest.library = data["library"].get<std::string>();
     }
-    if (!data.contains("levels") || !data["levels"].is_array()) Fail(name, "levels", "must be a list of levels");
+    if (!data.contains("levels") || !data["levels"].is_array())
+        Fail(name, "levels", "must be a list of levels");
     std::set<std::string> scenes;
     for (size_t i = 0; i < data["levels"].size(); ++i) {
         Entry entry = ReadEntry(data["levels"][i], name + ": level " + std::to_string(i + 1));

@@ -12,9 +12,9 @@ namespace sleigh {
 class LevelManifest {
 public:
     struct Entry {
-        std::string scene;       ///< relative to the content folder
+        std::string scene;  ///< relative to the content folder
         bool handMade = false;
-        LevelRecipe recipe;      ///< when generated
+        LevelRecipe recipe;  ///< when generated
     };
 
     /// Throws std::runtime_error naming the file, the entry and the field.

@@ -101,8 +101,9 @@ void CheckGateSpacing(const Scene& scene) {
         if (b - a >= SceneAuthor::kGateSpacing) continue;
         char apart[32];
         std::snprintf(apart, sizeof apart, "%.1f", b - a);
-        throw std::runtime_error("gates " + gates[i - 1]->Owner().Path() + " and " + gates[i]->Owner().Path() +
-                                 " stand " + apart + " apart along the course; gates need at least " +
+        throw std::runtime_error("gates " + gates[i - 1]->Owner().Path() + " and " +
+                                 gates[i]->Owner().Path() + " stand " + apart +
+                                 " apart along the course; gates need at least " +
                                  std::to_string(static_cast<int>(SceneAuthor::kGateSpacing)));
     }
 }

@@ -84,9 +84,9 @@ PieceSpec ReadPiece(const json& entry, const std::string& where) {
 }
 
 ShapeSpec ReadShape(const json& entry, const std::string& file, size_t index) {
-    const std::string name =
-        entry.is_object() && entry.contains("name") && entry["name"].is_string() ? entry["name"].get<std::string>()
-                                                                                 : "#" + std::to_string(index);
+    const std::string name = entry.is_object() && entry.contains("name") && entry["name"].is_string()
+                                 ? entry["name"].get<std::string>()
+                                 : "#" + std::to_string(index);
     const Reader r(entry, file + ": shape \"" + name + "\"");
     ShapeSpec shape;
     shape.name = r.Text("name", "");
@@ -163,14 +163,15 @@ SegmentLibrary SegmentLibrary::Parse(const std::string& text, const std::string&
         library.track.thickness = t.Number("thickness", library.track.thickness);
         library.track.friction = t.Number("friction", library.track.friction);
         library.track.color = t.Text("color", library.track.color);
-        library.track.samplesPerSegment =
-            static_cast<int>(t.Number("samplesPerSegment", static_cast<float>(library.track.samplesPerSegment)));
+        library.track.samplesPerSegment = static_cast<int>(
+            t.Number("samplesPerSegment", static_cast<float>(library.track.samplesPerSegment)));
     }
     const json& shapes = r.At("shapes");
     if (!shapes.is_array()) r.Fail("must be a list of shapes", "shapes");
     for (size_t i = 0; i < shapes.size(); ++i) {
         ShapeSpec shape = ReadShape(shapes[i], name, i);
-        if (library.Find(shape.name)) throw std::runtime_error(name + ": shape \"" + shape.name + "\" is listed twice");
+        if (library.Find(shape.name))
+            throw std::runtime_error(name + ": shape \"" + shape.name + "\" is listed twice");
         library.shapes.push_back(std::move(shape));
     }
     const auto count = [&](ShapeSpec::Place place) {

@@ -60,8 +60,8 @@ public:
     static SegmentLibrary Load(const std::filesystem::path& file);
     static SegmentLibrary Parse(const std::string& text, const std::string& name);
 
-    float step = 5.0f;         ///< metres of z between two spline points
-    float jitter = 0.0f;       ///< piece lengths vary by up to this fraction with the seed
+    float step = 5.0f;           ///< metres of z between two spline points
+    float jitter = 0.0f;         ///< piece lengths vary by up to this fraction with the seed
     float finalLength = 160.0f;  ///< the flat run-out the finish area stands on
     TrackSpec track;
     std::vector<ShapeSpec> shapes;

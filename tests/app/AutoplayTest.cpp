@@ -27,7 +27,8 @@ public:
     void Poll(long frame, InputSnapshot& out) override {
         _bot.Poll(frame, out);
         const GameManager* game = _engine.FindFirstActive<GameManager>();
-        if (game && game->currentGameState == GameManager::GameState::INGAME) heldOnCourse.push_back(out.pointerHeld);
+        if (game && game->currentGameState == GameManager::GameState::INGAME)
+            heldOnCourse.push_back(out.pointerHeld);
     }
     std::vector<bool> heldOnCourse;
 
@@ -82,7 +83,8 @@ Played Play(CommandLine options, const std::string& dataDir, RecordingAudio* aud
 
 std::vector<LevelRecord> PlayHeadless(int levels, uint64_t seed, const std::string& dataDir,
                                       RecordingAudio* audio = nullptr, size_t* firstPlayOfTheRun = nullptr) {
-    const Played played = Play(CommandLine::HeadlessAutoplay(levels, seed, ""), dataDir, audio, firstPlayOfTheRun);
+    const Played played =
+        Play(CommandLine::HeadlessAutoplay(levels, seed, ""), dataDir, audio, firstPlayOfTheRun);
     EXPECT_EQ(Preferences(std::filesystem::path(dataDir) / "prefs.json").GetInt("Level"), levels);
     return played.levels;
 }
@@ -98,7 +100,9 @@ HeardRun PlayAndListen(const std::string& dataDir) {
     return run;
 }
 
-std::string DataDir(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
+std::string DataDir(const char* name) {
+    return (std::filesystem::temp_directory_path() / name).string();
+}
 
 CommandLine Bot(const char* name, int levels, uint64_t seed = 1) {
     CommandLine options = CommandLine::HeadlessAutoplay(levels, seed, "");
@@ -209,7 +213,8 @@ TEST(AutoplayTest, EachBotPlaysTheCourseItsOwnWay) {
         const char* bot;
         bool pressesSometimes;
         bool releasesSometimes;
-    } cases[] = {{"idle", false, true}, {"hold", true, false}, {"random", true, true}, {"skilled", true, true}};
+    } cases[] = {
+        {"idle", false, true}, {"hold", true, false}, {"random", true, true}, {"skilled", true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bot);
         const Played run = Play(Bot(c.bot, 1), dir);

@@ -96,10 +96,10 @@ TEST(CommandLineTest, BadInputIsOneLineNamingTheProblem) {
 
 TEST(CommandLineTest, HelpListsEveryOptionAndOnlyOptionsParseKnows) {
     const std::string usage = CommandLine::Usage();
-    for (const char* option : {"--headless", "--frames", "--autoplay", "--levels", "--seed", "--data-dir",
-                               "--content", "--report", "--test-mode", "--screenshot", "--at", "--stats",
-                               "--help", "--record", "--replay", "--window", "--fullscreen", "--verbose", "--bot",
-                               "--start-level"})
+    for (const char* option :
+         {"--headless", "--frames",    "--autoplay",   "--levels",  "--seed",  "--data-dir",   "--content",
+          "--report",   "--test-mode", "--screenshot", "--at",      "--stats", "--help",       "--record",
+          "--replay",   "--window",    "--fullscreen", "--verbose", "--bot",   "--start-level"})
         EXPECT_NE(usage.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     // Every option the help names is one Parse knows (it may still want a value or another option).
     for (size_t at = usage.find("\n  --"); at != std::string::npos; at = usage.find("\n  --", at + 1)) {

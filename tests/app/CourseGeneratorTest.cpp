@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,7 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const SegmentLibrary& Library() {
-    static const SegmentLibrary library = SegmentLibrary::Load(fs::path(SLEIGH_CONTENT_DIR) / "levels/segments.json");
+    static const SegmentLibrary library =
+        SegmentLibrary::Load(fs::path(SLEIGH_CONTENT_DIR) / "levels/segments.json");
     return library;
 }
 
@@ -79,7 +79,7 @@ TEST(CourseGeneratorTest, AShapeNoOtherMayFollowMakesAClearError) {
         {"name": "start", "place": "first", "lip": "kick", "pieces": [{"length": 50, "angle": -10}]},
         {"name": "roller", "pieces": [{"length": 50, "angle": -10}]},
         {"name": "outro", "place": "last", "pieces": [{"length": 50, "angle": -10}]}]})",
-                                                        "stuck.json");
+                                                       "stuck.json");
     try {
         CourseGenerator(stuck).Generate({"Level2", 1, 0.5f, 0});
         ADD_FAILURE() << "no error";
@@ -141,7 +141,8 @@ TEST_F(WrittenLevelTest, AGeneratedLevelIsANormalLevelScene) {
             const auto* box = volume->GetComponent<BoxCollider>();
             const Vec3 c = volume->Node().Position();
             const bool across = c.z - box->size.z * 0.5f <= gap.from && c.z + box->size.z * 0.5f >= gap.to;
-            const bool below = c.y + box->size.y * 0.5f < std::min(course.HeightAt(gap.from), course.HeightAt(gap.to));
+            const bool below =
+                c.y + box->size.y * 0.5f < std::min(course.HeightAt(gap.from), course.HeightAt(gap.to));
             caught = caught || (across && below);
         }
         EXPECT_TRUE(caught);

@@ -3,7 +3,6 @@
 // along loses. Prints the table of level × bot.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,10 +25,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr long kFrameBudget = 60L * 60 * 3;  ///< three minutes of game time for one level and its page
-constexpr double kShortest = 30.0;            ///< seconds a level lasts for the skilled bot
+constexpr double kShortest = 30.0;           ///< seconds a level lasts for the skilled bot
 constexpr double kLongest = 60.0;
-constexpr int kFirstStakedLevel = 3;          ///< levels 1 and 2 teach
-constexpr double kMostWonLeftAlone = 0.4;     ///< of the runs on a staked level, by the idle or holding bot
+constexpr int kFirstStakedLevel = 3;       ///< levels 1 and 2 teach
+constexpr double kMostWonLeftAlone = 0.4;  ///< of the runs on a staked level, by the idle or holding bot
 
 struct BotPlan {
     const char* bot;
@@ -116,7 +115,8 @@ TEST(LevelSpreadTest, TheSkilledBotWinsEveryLevelAndLeavingTheCourseAloneLosesTh
     out << "level";
     for (const BotPlan& plan : kBots) {
         char head[64];
-        std::snprintf(head, sizeof head, "  %-38s", (std::string(plan.bot) + " (won, landings, herd, time)").c_str());
+        std::snprintf(head, sizeof head, "  %-38s",
+                      (std::string(plan.bot) + " (won, landings, herd, time)").c_str());
         out << head;
     }
     out << "\n";

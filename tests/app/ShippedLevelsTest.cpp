@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cctype>
@@ -35,7 +34,8 @@ std::string ReadFile(const fs::path& path) {
 std::vector<std::string> LevelScenes() {
     const json build = json::parse(ReadFile(kContent / "build.json"));
     std::vector<std::string> scenes;
-    for (size_t i = 1; i < build["scenes"].size(); ++i) scenes.push_back(build["scenes"][i].get<std::string>());
+    for (size_t i = 1; i < build["scenes"].size(); ++i)
+        scenes.push_back(build["scenes"][i].get<std::string>());
     return scenes;
 }
 
@@ -78,10 +78,13 @@ TEST(ShippedLevelsTest, TwelveDistinctLevelsFromTwelveShapesOrMore) {
         const json* area = Child(level, "FinishArea");
         const json* volume = Child(level, "FinishVolume");
         ASSERT_NE(area, nullptr);
-        if (volume) EXPECT_GE((*volume)["position"][2].get<float>(), (*area)["position"][2].get<float>() + 6.0f);
+        if (volume)
+            EXPECT_GE((*volume)["position"][2].get<float>(), (*area)["position"][2].get<float>() + 6.0f);
         std::vector<float> gates;
-        for (const json& g : (*Child(level, "Gates"))["children"]) gates.push_back(g["position"][2].get<float>());
-        for (size_t i = 1; i < gates.size(); ++i) EXPECT_GE(gates[i] - gates[i - 1], SceneAuthor::kGateSpacing);
+        for (const json& g : (*Child(level, "Gates"))["children"])
+            gates.push_back(g["position"][2].get<float>());
+        for (size_t i = 1; i < gates.size(); ++i)
+            EXPECT_GE(gates[i] - gates[i - 1], SceneAuthor::kGateSpacing);
     }
 }
 
@@ -100,7 +103,8 @@ TEST(ShippedLevelsTest, TheManifestRebuildsEveryShippedLevelByteForByte) {
         const AuthorResult written =
             CourseGenerator::Write(kContent, out.string(), CourseGenerator(library).Generate(entry.recipe));
         ASSERT_EQ(written.exitCode, 0) << written.message;
-        EXPECT_TRUE(ReadFile(out) == ReadFile(kContent / entry.scene)) << "rebuild with tools/build-levels.sh";
+        EXPECT_TRUE(ReadFile(out) == ReadFile(kContent / entry.scene))
+            << "rebuild with tools/build-levels.sh";
     }
     fs::remove_all(dir);
 }

@@ -126,7 +126,9 @@ void Preferences::DeleteAll() {
     Save();
 }
 
-void Preferences::Overlay(std::string_view key, int value) { _overlays[std::string(key)] = value; }
+void Preferences::Overlay(std::string_view key, int value) {
+    _overlays[std::string(key)] = value;
+}
 
 std::map<std::string, int, std::less<>> Preferences::Values() const {
     std::map<std::string, int, std::less<>> values = _values;
