@@ -24,13 +24,12 @@ BallModel::Flight BallModel::Predict(Vec3 p, Vec3 v, float diveAccel) const {
     Flight flight;
     const float fall = gravity.y - diveAccel;
     uint64_t passed = 0;
-    bool overGap = false;  ///< the last step was over a gap
+    bool overGap = false;  // the last step was over a gap
     for (int i = 0; i < kMostSteps && p.z < _course.EndZ(); ++i) {
         v.y = std::max(v.y + fall * kStep, lowestFall);
         v.z = std::max(v.z, 0.0f);
         p += v * kStep;
         flight.seconds += kStep;
-        flight.apexY = std::max(flight.apexY, p.y);
         for (size_t g = 0; g < gates.size() && g < 64; ++g) {
             const Gate& gate = gates[g];
             if ((passed >> g) & 1u) continue;
@@ -103,7 +102,7 @@ float BallModel::Ride(float z, float speed, float toZ, Pedal pedal) const {
         const bool dives =
             (pedal == Pedal::GAIN && gains) || (pedal == Pedal::BRAKE && !gains && slope < kDiveClimb);
         // The dive is held only from the frame after it is wanted, so it gathers a little less than its
-        // full pull would; braking is counted in full, as a ball that brakes less is the faster one.
+        // full pull would; braking is counted in full.
         const float pull = g + (dives ? diveAccel * (pedal == Pedal::GAIN ? kDiveYield : 1.0f) : 0.0f);
         speedSq = std::max(speedSq - 2.0f * pull * (slope * cosine + friction * cosine) * along, 0.0f);
         const float slowest = kSlowestForward / cosine;

@@ -34,7 +34,6 @@ public:
         bool struckRim = false;  ///< met the far rim's face, where the ball may be thrown up or down
         int positiveGates = 0;   ///< standing positive gates passed on the way
         int negativeGates = 0;
-        float apexY = -1e9f;
         Vec3 velocity;  ///< at the end
         bool Lands(float goodAngle) const { return !fell && angle <= goodAngle; }
     };
