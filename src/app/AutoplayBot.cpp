@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "core/PlaytimeController.h"
 #include "course/MultiplierObject.h"
@@ -32,13 +33,20 @@ constexpr double kPageDwell = 0.8;        ///< before the first control of a res
 constexpr double kCoinsDwell = 1.8;       ///< after taking the coins, before going on
 constexpr float kGoodLanding = 30.0f;     ///< degrees off the ground the bot accepts (45 is graded BAD)
 constexpr float kMinGroundSpeed = 25.0f;  ///< the dive controller's lowest forward speed on the ground
-constexpr float kFastestTakeOff = 80.0f;  ///< the fastest take-off the bot plans for
+constexpr float kDiveClimb = 0.17f;   ///< the steepest climb (rise per unit, 10°) the controller dives on
+constexpr int kSafeMargin = 4;        ///< m/s of good take-offs wanted on either side of the aim
+constexpr float kBrakeMargin = 2.0f;  ///< m/s above the aim before the bot brakes
+constexpr float kReleaseBeforeLip = 0.15f;  ///< seconds before a crest the bot lets go
 constexpr float kCrestRange = 400.0f;     ///< metres ahead searched for the next crest
 constexpr float kSameCrest = 4.0f;        ///< crest positions closer than this are the same crest
-constexpr float kCoastStep = 1.0f;        ///< metres of z per step of the coasting estimate
 constexpr float kGateRange = 400.0f;      ///< metres ahead within which gates are noted
-constexpr float kPredictStep = 0.02f;     ///< seconds, the physics step
-constexpr int kPredictSteps = 750;        ///< 15 seconds of flight
+constexpr float kTakeOffDelay = 0.3f;     ///< seconds off the track before the controller takes off
+constexpr float kBoostedTakeOff = 26.0f;  ///< the controller's vertical take-off speed for a boost
+// RANDOM: seconds a press and a pause last, drawn uniformly between these.
+constexpr float kRandomPressShortest = 0.1f;
+constexpr float kRandomPressLongest = 1.2f;
+constexpr float kRandomPauseShortest = 0.2f;
+constexpr float kRandomPauseLongest = 1.6f;
 
 Canvas* CanvasOf(const SceneObject& object) {
     for (const SceneObject* o = &object; o; o = o->Parent())
@@ -47,6 +55,17 @@ Canvas* CanvasOf(const SceneObject& object) {
 }
 
 }  // namespace
+
+std::optional<AutoplayBot::Skill> AutoplayBot::SkillNamed(std::string_view name) {
+    if (name == "skilled") return Skill::SKILLED;
+    if (name == "idle") return Skill::IDLE;
+    if (name == "hold") return Skill::HOLD;
+    if (name == "random") return Skill::RANDOM;
+    return std::nullopt;
+}
+
+AutoplayBot::AutoplayBot(Engine& engine, Skill skill, uint64_t seed)
+    : _engine(engine), _skill(skill), _random(seed) {}
 
 void AutoplayBot::Poll(long /*frame*/, InputSnapshot& out) {
     out.pointerDown = out.pointerUp = out.anyKeyDown = false;
@@ -86,13 +105,20 @@ void AutoplayBot::OnScreen(const UiWindow* screen) {
     _screen = id;
     _screenSince = _engine.time.realtimeSinceStartup;
     _taps = 0;
+    _randomSwitchAt = -1.0;
 }
 
 void AutoplayBot::PlayMenu(InputSnapshot& out) {
-    Hold(false, out);
+    // HOLD keeps the start tap pressed into the run.
+    Hold(_skill == Skill::HOLD && _taps > 0, out);
     if (_taps > 0 || _engine.time.realtimeSinceStartup - _screenSince < kMenuDwell) return;
     // The lower middle of the screen holds no control.
-    Tap({out.screenWidth * 0.5f, out.screenHeight * 0.3f}, out);
+    const Vec2 start{out.screenWidth * 0.5f, out.screenHeight * 0.3f};
+    if (_skill == Skill::HOLD) {
+        Press(start, out);
+    } else {
+        Tap(start, out);
+    }
 }
 
 void AutoplayBot::PlayVictory(InputSnapshot& out) {
@@ -117,6 +143,15 @@ void AutoplayBot::Tap(Vec2 screenPoint, InputSnapshot& out) {
     out.pointerDown = out.pointerHeld = out.anyKeyDown = out.anyKeyHeld = out.mouseLeftHeld = true;
     _held = true;
     _releasePending = true;
+    ++_taps;
+}
+
+void AutoplayBot::Press(Vec2 screenPoint, InputSnapshot& out) {
+    _pointer = screenPoint;
+    out.mousePosition = screenPoint;
+    out.pointerDown = out.anyKeyDown = !_held;
+    out.pointerHeld = out.anyKeyHeld = out.mouseLeftHeld = true;
+    _held = true;
     ++_taps;
 }
 
@@ -149,7 +184,33 @@ void AutoplayBot::Hold(bool held, InputSnapshot& out) {
 
 void AutoplayBot::PlayCourse(InputSnapshot& out) {
     _pointer = {out.screenWidth * 0.5f, out.screenHeight * 0.3f};
-    Hold(WantsHold(), out);
+    switch (_skill) {
+        case Skill::SKILLED:
+            Hold(WantsHold(), out);
+            break;
+        case Skill::IDLE:
+            Hold(false, out);
+            break;
+        case Skill::HOLD:
+            Hold(true, out);
+            break;
+        case Skill::RANDOM:
+            Hold(RandomHold(), out);
+            break;
+    }
+}
+
+bool AutoplayBot::RandomHold() {
+    const double now = _engine.time.time;
+    if (_randomSwitchAt < 0.0) {
+        _randomHeld = false;
+        _randomSwitchAt = now + _random.Range(kRandomPauseShortest, kRandomPauseLongest);
+    } else if (now >= _randomSwitchAt) {
+        _randomHeld = !_randomHeld;
+        _randomSwitchAt = now + (_randomHeld ? _random.Range(kRandomPressShortest, kRandomPressLongest)
+                                             : _random.Range(kRandomPauseShortest, kRandomPauseLongest));
+    }
+    return _randomHeld;
 }
 
 bool AutoplayBot::WantsHold() {
@@ -164,10 +225,16 @@ bool AutoplayBot::WantsHold() {
     if (_course.Empty()) return false;
     const auto* sphere = ball.GetComponent<SphereCollider>();
     _radius = sphere ? sphere->radius : 1.0f;
+    _model.radius = _radius;
     // The two surfaces' frictions multiply, as the physics combines them.
     _friction = (sphere ? sphere->friction : 0.0f) * _course.Friction();
     _diveAccel = body->mass > 0.0f ? -controller->downForce / body->mass : 0.0f;
-    _lowestFall = controller->downForce;
+    _model.friction = _friction;
+    _model.diveAccel = _diveAccel;
+    _model.lowestFall = controller->downForce;
+    _model.gravity = Physics::Gravity();
+    _perfectSlides = controller->perfectSlides;
+    _incrmSpeed = controller->IncrmSpeed();
     const Vec3 p = ball.Node().Position();
     const Vec3 v = body->Velocity();
     // Touching the track is what counts: a hop too short to be a landing leaves the controller "flying"
@@ -184,110 +251,166 @@ void AutoplayBot::NewBall(const SceneObject& ball) {
     _ball = ball.Identity();
     _course.Refresh(_engine, _ball);
     _cachedCrestZ = -1e9f;
+    _slowestSafe.clear();
     _wasAirborne = _wasFlying = false;
-    _gates.clear();
+    _model.gates.clear();
+    GatherGates(ball.Node().Position().z);
 }
 
 bool AutoplayBot::HoldOnGround(Vec3 p, Vec3 v) {
-    // Dive while the hill falls away; let go as the next rise comes near, so the ball is launched off the
-    // crest instead of pressed into the climb.
+    // Dive while the hill falls away to gather speed; let go as the next rise comes near, so the ball is
+    // launched off the crest instead of pressed into the climb. Too fast for the next crest, dive where
+    // it brakes: on the flat and on climbs gentle enough for the controller to dive on.
     const float lookahead = std::max(6.0f, v.z * 0.25f);
-    const bool downhill =
-        _course.SlopeAt(p.z, 3.0f) < -0.05f && _course.SlopeAt(p.z + lookahead, 4.0f) < 0.05f;
-    if (!downhill) return false;
+    const float slope = _course.SlopeAt(p.z, 3.0f);
+    const bool downhill = slope < -0.05f && _course.SlopeAt(p.z + lookahead, 4.0f) < 0.05f;
+    const float speed = v.Length();
+    // At the rim of a gap the ball is all but in the air: a dive now would pull the flight down.
+    const CourseProfile::Gap* gap = _course.NextGap(p.z - kSameCrest);
+    if (gap && gap->from - p.z < speed * kReleaseBeforeLip) return false;
     float crestZ = 0.0f;
-    if (!_course.NextCrest(p.z, kCrestRange, crestZ)) return true;
-    return CoastToCrest(p.z, v.Length(), crestZ) < BestCrestSpeed(crestZ);
+    // Past the last crest speed serves nothing: the ball rolls on to the finish.
+    if (!_course.NextCrest(p.z, kCrestRange, crestZ)) return false;
+    const float coast = _model.Ride(p.z, speed, crestZ, BallModel::Pedal::COAST);
+    const float aim = AimAtCrest(crestZ, _model.Ride(p.z, speed, crestZ, BallModel::Pedal::BRAKE),
+                                 _model.Ride(p.z, speed, crestZ, BallModel::Pedal::GAIN));
+    if (downhill && slope < -_friction) return coast < aim;
+    // Let go before the lip: a dive held into the take-off pulls the flight down.
+    const bool brakes = slope > -_friction && slope < kDiveClimb && crestZ - p.z > speed * kReleaseBeforeLip;
+    return brakes && coast > aim + kBrakeMargin;
 }
 
-float AutoplayBot::CoastToCrest(float z, float speed, float crestZ) const {
-    const float g = -Physics::Gravity().y;
-    float speedSq = speed * speed;
-    for (float at = z; at < crestZ; at += kCoastStep) {
-        const float slope = _course.SlopeAt(at + kCoastStep * 0.5f, kCoastStep);
-        const float cosine = 1.0f / std::sqrt(1.0f + slope * slope);
-        const float along = kCoastStep / cosine;
-        speedSq = std::max(speedSq - 2.0f * g * (slope * cosine + _friction * cosine) * along, 0.0f);
-        const float slowest = kMinGroundSpeed / cosine;
-        speedSq = std::max(speedSq, slowest * slowest);
-    }
-    return std::sqrt(speedSq);
+float AutoplayBot::BoostAt(float crestZ, float speed) const {
+    if (_perfectSlides < 1) return 1.0f;
+    Vec3 lip, direction;
+    _model.Lip(crestZ, lip, direction);
+    // The controller boosts at its take-off, a moment after the ball has left the crest.
+    const float vy = direction.y * speed + Physics::Gravity().y * kTakeOffDelay;
+    return vy > kBoostedTakeOff ? 1.0f + _incrmSpeed * static_cast<float>(_perfectSlides) : 1.0f;
 }
 
-float AutoplayBot::BestCrestSpeed(float crestZ) {
-    if (std::abs(crestZ - _cachedCrestZ) < kSameCrest) return _cachedCrestSpeed;
-    const float climb = _course.SlopeAt(crestZ - 3.0f, 4.0f);
-    const float forward = 1.0f / std::sqrt(1.0f + climb * climb);
-    const Vec3 lip{0.0f, _course.HeightAt(crestZ) + _radius, crestZ};
-    const auto landingAngle = [&](float speed) {
-        return Predict(lip, {0.0f, speed * climb * forward, speed * forward}, 0.0f).angle;
-    };
-    // The ground keeps the ball's forward speed at 25 or more, so that is the slowest take-off there. If
-    // it lands well, the aim is the fastest take-off from there on that still does; otherwise the one that
-    // lands best (a drop wants all the speed the ball can gather).
-    const float slowest = kMinGroundSpeed / forward;
-    float best = slowest;
-    float bestAngle = landingAngle(slowest);
-    if (bestAngle <= kGoodLanding) {
-        while (best + 1.0f <= kFastestTakeOff && landingAngle(best + 1.0f) <= kGoodLanding) best += 1.0f;
-    } else {
-        for (float speed = slowest + 1.0f; speed <= kFastestTakeOff; speed += 1.0f) {
-            const float angle = landingAngle(speed);
-            if (angle < bestAngle) {
-                best = speed;
-                bestAngle = angle;
-            }
-        }
-    }
+void AutoplayBot::PlanCrest(float crestZ) {
+    if (std::abs(crestZ - _cachedCrestZ) < kSameCrest) return;
     _cachedCrestZ = crestZ;
-    _cachedCrestSpeed = best;
-    return best;
+    GatherGates(crestZ);
+    Vec3 lip, direction;
+    _model.Lip(crestZ, lip, direction);
+    // The ground keeps the ball's forward speed at 25 or more, so that is the slowest take-off there.
+    _slowestTakeOff = kMinGroundSpeed / std::max(direction.z, 0.1f);
+    _speedCount = 0;
+    _fallback = _slowestTakeOff;
+    float fallbackAngle = 1e9f;
+    bool anyLanding = false;
+    for (float speed = _slowestTakeOff;
+         speed <= BallModel::kFastestTakeOff + 0.5f && _speedCount < kSpeedSteps;
+         speed += 1.0f, ++_speedCount) {
+        const float boost = BoostAt(crestZ, speed);
+        const Flight flight = _model.TakeOff(crestZ, speed, boost);
+        _landsWell[_speedCount] = flight.Lands(kGoodLanding);
+        _gateScore[_speedCount] = 2 * (flight.positiveGates - flight.negativeGates) + (boost > 1.0f ? 1 : 0);
+        _onward[_speedCount] = !_landsWell[_speedCount] || CarriesOn(flight);
+        if (!_landsWell[_speedCount] && !flight.fell && flight.angle < fallbackAngle) {
+            _fallback = speed;
+            fallbackAngle = flight.angle;
+        }
+        anyLanding = anyLanding || !flight.fell;
+    }
+    // Nothing lands well: the landing that comes closest, else (every speed falls short) all the speed.
+    if (!anyLanding) _fallback = BallModel::kFastestTakeOff;
 }
 
-bool AutoplayBot::HoldInAir(Vec3 p, Vec3 v) {
-    const Flight floating = Predict(p, v, 0.0f);
-    if (floating.throughGate || floating.angle <= kGoodLanding) return false;
-    const Flight diving = Predict(p, v, _diveAccel);
-    return diving.angle < floating.angle;
+bool AutoplayBot::CarriesOn(const Flight& flight) {
+    float nextCrest = 0.0f;
+    if (!_course.NextCrest(flight.z + kSameCrest, kCrestRange, nextCrest)) return true;
+    const float reach =
+        _model.Ride(flight.z, _model.SpeedAfterLanding(flight), nextCrest, BallModel::Pedal::GAIN);
+    return reach >= SlowestSafeTakeOff(nextCrest);
 }
 
-AutoplayBot::Flight AutoplayBot::Predict(Vec3 p, Vec3 v, float diveAccel) const {
-    Flight flight;
-    const float fall = Physics::Gravity().y - diveAccel;
-    for (int i = 0; i < kPredictSteps && p.z < _course.EndZ(); ++i) {
-        v.y = std::max(v.y + fall * kPredictStep, _lowestFall);
-        v.z = std::max(v.z, 0.0f);
-        p += v * kPredictStep;
-        flight.seconds += kPredictStep;
-        if (!flight.throughGate && InGate(p)) flight.throughGate = true;
-        const float slope = _course.SlopeAt(p.z, 2.0f);
-        if (p.y - _course.HeightAt(p.z) <= _radius * std::sqrt(1.0f + slope * slope)) {
-            flight.angle = std::abs(std::atan2(-v.y, v.z) - std::atan(-slope)) * kRad2Deg;
+float AutoplayBot::SlowestSafeTakeOff(float crestZ) {
+    for (const auto& [z, speed] : _slowestSafe)
+        if (std::abs(z - crestZ) < kSameCrest) return speed;
+    Vec3 lip, direction;
+    _model.Lip(crestZ, lip, direction);
+    const float slowest = kMinGroundSpeed / std::max(direction.z, 0.1f);
+    float safe = 1e9f;
+    int run = 0;
+    for (float speed = slowest; speed <= BallModel::kFastestTakeOff + 0.5f; speed += 1.0f) {
+        run = _model.TakeOff(crestZ, speed).Lands(kGoodLanding) ? run + 1 : 0;
+        if (run > 2 * kSafeMargin) {
+            safe = speed - static_cast<float>(kSafeMargin);
             break;
         }
     }
-    flight.z = p.z;
-    return flight;
+    _slowestSafe.push_back({crestZ, safe});
+    return safe;
+}
+
+float AutoplayBot::AimAtCrest(float crestZ, float lowest, float highest) {
+    PlanCrest(crestZ);
+    // The candidates are ranked: a landing that leaves speed enough for the crest after; then how far
+    // the speed is from what the ball can reach; then a margin of good speeds on both sides, so a
+    // take-off a little off still lands well; with that margin the most gates (on both neighbours too),
+    // and of those the slowest, with less speed to carry into what follows; without it the widest margin.
+    struct Rank {
+        bool onward;
+        int nearness;  ///< minus the m/s the ball would miss the speed by
+        bool safe;
+        int gates;
+        int margin;
+    };
+    const auto key = [](const Rank& r) { return std::tie(r.onward, r.nearness, r.safe, r.gates, r.margin); };
+    int best = -1;
+    Rank bestRank{};
+    for (int i = 0; i < _speedCount; ++i) {
+        if (!_landsWell[i]) continue;
+        const float speed = _slowestTakeOff + static_cast<float>(i);
+        const float miss = std::max({lowest - speed, speed - highest, 0.0f});
+        int margin = 1;
+        while (i - margin >= 0 && i + margin < _speedCount && _landsWell[i - margin] &&
+               _landsWell[i + margin])
+            ++margin;
+        const bool safe = margin >= kSafeMargin;
+        const int gates = std::min({_gateScore[i], i > 0 ? _gateScore[i - 1] : _gateScore[i],
+                                    i + 1 < _speedCount ? _gateScore[i + 1] : _gateScore[i]});
+        const Rank rank{_onward[i], -static_cast<int>(std::lround(miss)), safe, safe ? gates : 0,
+                        safe ? 0 : margin};
+        if (best < 0 || key(rank) > key(bestRank)) {
+            best = i;
+            bestRank = rank;
+        }
+    }
+    return best < 0 ? _fallback : _slowestTakeOff + static_cast<float>(best);
+}
+
+bool AutoplayBot::HoldInAir(Vec3 p, Vec3 v) {
+    // A fall is the worst whatever gates it passes; then a bad landing, worse the steeper; then gates.
+    const auto score = [](const Flight& f) {
+        if (f.fell) return -1000.0f;
+        const float landing = f.angle <= kGoodLanding ? 0.0f : -f.angle;
+        return landing + 10.0f * static_cast<float>(f.positiveGates - f.negativeGates);
+    };
+    const Flight floating = Predict(p, v, 0.0f);
+    if (floating.Lands(kGoodLanding) && floating.positiveGates > 0 && floating.negativeGates == 0)
+        return false;
+    const Flight diving = Predict(p, v, _diveAccel);
+    return score(diving) > score(floating);
 }
 
 void AutoplayBot::GatherGates(float fromZ) {
-    _gates.clear();
+    _model.gates.clear();
     _gateScratch.clear();
     _engine.FindAll(_gateScratch, false);
     for (const MultiplierObject* gate : _gateScratch) {
         const auto* box = gate->GetComponent<BoxCollider>();
         const std::string& value = gate->multiplierValue;
-        if (!box || !box->IsEnabled() || value.empty() || (value[0] != '+' && value[0] != 'x')) continue;
+        if (!box || !box->IsEnabled() || value.empty()) continue;
         const Vec3 c = gate->Node().Position() + box->center;
         if (c.z < fromZ || c.z > fromZ + kGateRange) continue;
-        _gates.push_back({c.z, c.y, box->size.z * 0.5f + _radius, box->size.y * 0.5f + _radius});
+        const bool positive = value[0] == '+' || value[0] == 'x';
+        _model.gates.push_back(
+            {c.z, c.y, box->size.z * 0.5f + _radius, box->size.y * 0.5f + _radius, positive});
     }
-}
-
-bool AutoplayBot::InGate(Vec3 p) const {
-    for (const GateBox& g : _gates)
-        if (std::abs(p.z - g.z) <= g.halfZ && std::abs(p.y - g.y) <= g.halfY) return true;
-    return false;
 }
 
 }  // namespace sleigh

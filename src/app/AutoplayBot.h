@@ -1,10 +1,15 @@
 #pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "app/BallModel.h"
 #include "app/CourseProfile.h"
 #include "platform/core/Object.h"
 #include "platform/input/InputSnapshot.h"
+#include "platform/math/RandomService.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
 
@@ -16,23 +21,26 @@ class MultiplierObject;
 class SceneObject;
 class UiWindow;
 
-/// The built-in player bot: an input source that plays the way a good player would. On the menu it taps
-/// the screen, on the victory page it takes the coins and goes on, on the failed page it goes back to the
-/// menu. On the course it reads the ball's state and the hills ahead (and the gates standing there) and
-/// never moves the ball itself: on the ground it dives down the slopes as long as the speed it will carry
-/// over the next crest still lands it on the slope behind, and lets go before the climbs; in the air it
-/// floats through the gates on its path and dives only when that lands it flatter than floating would.
+/// The built-in player bot: an input source that plays through the pages the way a player would. On the
+/// menu it taps the screen, on the victory page it takes the coins and goes on, on the failed page it goes
+/// back to the menu. On the course it plays by its skill:
+/// - SKILLED reads the ball's state and the course ahead (the track, its gaps, the gates standing there)
+///   and never moves the ball itself: for the next take-off it aims at a speed that lands well, over
+///   any gap and through the gates it can, and leaves speed enough for the take-off after; it dives down
+///   the slopes to gather that speed and on the flat to shed it, and lets go before the lip; in the air
+///   it floats, diving only when that lands it better or through a gate;
+/// - IDLE never touches the course;
+/// - HOLD holds the touch from the start tap to the end of the run;
+/// - RANDOM presses and releases at moments drawn from the run's seed.
 class AutoplayBot : public InputSource {
 public:
-    /// Where a flight meets the track.
-    struct Flight {
-        float z = 0.0f;
-        float seconds = 0.0f;
-        float angle = 180.0f;      ///< degrees between the ball's up axis and the ground normal there
-        bool throughGate = false;  ///< passes a standing positive gate on the way
-    };
+    enum class Skill { SKILLED, IDLE, HOLD, RANDOM };
+    /// The skill of a name as the command line gives it ("skilled", "idle", "hold", "random").
+    static std::optional<Skill> SkillNamed(std::string_view name);
 
-    explicit AutoplayBot(Engine& engine) : _engine(engine) {}
+    using Flight = BallModel::Flight;
+
+    explicit AutoplayBot(Engine& engine, Skill skill = Skill::SKILLED, uint64_t seed = 1);
     void Poll(long frame, InputSnapshot& out) override;
 
     /// Whether the bot wants the touch held now (for tests of the decision).
@@ -41,15 +49,13 @@ public:
     void Stop() { _stopped = true; }
     /// The ballistic path from `position` with `velocity` to the track, with `diveAccel` (m/s², downward)
     /// from the dive on top of gravity, as the dive controller moves a ball in the air.
-    Flight Predict(Vec3 position, Vec3 velocity, float diveAccel) const;
+    Flight Predict(Vec3 position, Vec3 velocity, float diveAccel) const {
+        return _model.Predict(position, velocity, diveAccel);
+    }
     /// The course as the bot reads it (filled when a level's ball first shows; tests may fill it directly).
     CourseProfile& Course() { return _course; }
 
 private:
-    struct GateBox {
-        float z, y, halfZ, halfY;
-    };
-
     void OnScreen(const UiWindow* screen);
     void PlayMenu(InputSnapshot& out);
     void PlayVictory(InputSnapshot& out);
@@ -57,6 +63,8 @@ private:
     void PlayCourse(InputSnapshot& out);
     /// Presses and releases at a screen point over two frames.
     void Tap(Vec2 screenPoint, InputSnapshot& out);
+    /// Presses at a screen point and keeps holding.
+    void Press(Vec2 screenPoint, InputSnapshot& out);
     bool TapButton(std::string_view call, InputSnapshot& out);
     void Hold(bool held, InputSnapshot& out);
 
@@ -64,17 +72,32 @@ private:
     void NewBall(const SceneObject& ball);
     bool HoldOnGround(Vec3 p, Vec3 v);
     bool HoldInAir(Vec3 p, Vec3 v);
-    /// The speed the ball will carry over the crest at `crestZ` if it stops diving now: gravity and the
-    /// track's friction along the way, and the controller's lowest forward speed on the climbs.
-    float CoastToCrest(float z, float speed, float crestZ) const;
-    /// The fastest take-off over the crest at `crestZ` that still lands well, cached per crest.
-    float BestCrestSpeed(float crestZ);
-    /// Notes the positive gates standing ahead of z (searched when a flight starts, not in every frame).
+    /// Looks at every take-off speed over the crest at `crestZ` (once per crest): where it lands, which
+    /// gates it flies through.
+    void PlanCrest(float crestZ);
+    /// The take-off speed to aim at over the crest: of the speeds that land well (over any gap), one whose
+    /// landing leaves speed for the crest after, that the ball can reach (between `lowest` and
+    /// `highest`), with good speeds on both sides of it, through the most positive gates and the fewest
+    /// negative ones, and the slowest of those.
+    float AimAtCrest(float crestZ, float lowest, float highest);
+    /// Whether the ball, diving after this landing, can reach a safe take-off over the next crest.
+    bool CarriesOn(const Flight& flight);
+    /// The slowest take-off over the crest with good speeds for the safe margin on either side of it.
+    float SlowestSafeTakeOff(float crestZ);
+    /// The factor a take-off at `speed` over the crest gets from the run of good landings.
+    float BoostAt(float crestZ, float speed) const;
+    /// Notes the gates standing ahead of z (searched when a flight starts, not in every frame).
     void GatherGates(float fromZ);
-    bool InGate(Vec3 p) const;
+    /// RANDOM: whether to hold now; switches when the drawn moment has come.
+    bool RandomHold();
 
     Engine& _engine;
+    Skill _skill;
+    RandomService _random;  ///< its own draws, so the game's are the same whichever bot plays
+    bool _randomHeld = false;
+    double _randomSwitchAt = -1.0;
     CourseProfile _course;
+    BallModel _model{_course};
     ObjectIdentity _screen;
     double _screenSince = 0.0;
     int _taps = 0;
@@ -87,13 +110,22 @@ private:
     float _radius = 1.0f;
     float _friction = 0.0f;       ///< between the ball and the track
     float _diveAccel = 0.0f;      ///< m/s² the dive adds to gravity
-    float _lowestFall = -100.0f;  ///< the controller's lowest vertical speed
+    int _perfectSlides = 0;       ///< the controller's run of good landings
+    float _incrmSpeed = 0.0f;     ///< the controller's boost per landing of the run
     bool _wasAirborne = false;
     bool _wasFlying = false;
     float _cachedCrestZ = -1e9f;
-    float _cachedCrestSpeed = 0.0f;
+    float _slowestTakeOff = 0.0f;
+    float _fallback = 0.0f;
+    int _speedCount = 0;
     std::vector<MultiplierObject*> _gateScratch;
-    std::vector<GateBox> _gates;
+    static constexpr int kSpeedSteps = 96;  ///< take-off speeds looked at per crest, 1 m/s apart
+    // Per take-off speed over the crest being planned: it lands well; the gates it flies through; its
+    // landing leaves speed enough for the crest after.
+    std::array<bool, kSpeedSteps> _landsWell{};
+    std::array<int, kSpeedSteps> _gateScore{};
+    std::array<bool, kSpeedSteps> _onward{};
+    std::vector<std::pair<float, float>> _slowestSafe;  ///< per crest seen: its slowest safe take-off
     std::vector<Button*> _buttons;
 };
 

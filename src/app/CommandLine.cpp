@@ -60,8 +60,25 @@ const Option kOptions[] = {
          return true;
      },
      true},
-    {"--autoplay", nullptr, "the built-in player bot gives the input",
+    {"--autoplay", nullptr, "the built-in player bot gives the input (--bot skilled)",
      [](CommandLine& cl, const std::string&, std::string&) { return cl.autoplay = true; }, true},
+    {"--bot", "NAME", "a bot plays: skilled, idle (never touches the course), hold or random",
+     [](CommandLine& cl, const std::string& v, std::string& error) {
+         if (v != "skilled" && v != "idle" && v != "hold" && v != "random")
+             return Fail(error, "--bot needs skilled, idle, hold or random, not \"" + v + "\"");
+         cl.bot = v;
+         return cl.autoplay = true;
+     },
+     true},
+    {"--start-level", "N", "start at level N; the stored level changes only when one is won",
+     [](CommandLine& cl, const std::string& v, std::string& error) {
+         int n = 0;
+         if (!ParseNumber(v, n) || n < 1)
+             return Fail(error, "--start-level needs a level number from 1, not \"" + v + "\"");
+         cl.startLevel = n;
+         return true;
+     },
+     true},
     {"--levels", "N", "exit after N levels have ended (won or failed)",
      [](CommandLine& cl, const std::string& v, std::string& error) {
          int n = 0;

@@ -8,13 +8,15 @@ namespace sleigh {
 /// The program's options (see Usage()).
 struct CommandLine {
     bool headless = false;
-    bool autoplay = false;
+    bool autoplay = false;        ///< a bot gives the input (`bot` names which)
     bool testMode = false;
     bool stats = false;
     bool help = false;
     std::optional<long> frames;   ///< headless: stop after this many frames
     std::optional<int> levels;    ///< stop after this many levels have ended
     uint64_t seed = 1;
+    std::string bot = "skilled";  ///< with `autoplay`: skilled, idle, hold or random
+    std::optional<int> startLevel;  ///< the level to start at as the menu shows it (1 is the first)
     std::string dataDir;          ///< empty: the XDG data folder
     std::string contentDir;       ///< empty: the built-in content folder
     std::string report;           ///< "-" for standard output

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneNode.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/spline/SplineCurve.h"
 #include "platform/spline/SplinePath.h"
 
 namespace sleigh {
@@ -13,6 +14,7 @@ namespace {
 constexpr int kSamplesPerSegment = 16;
 constexpr float kCrestStep = 1.0f;  ///< metres between two looks while searching a crest
 constexpr float kGridStep = 0.25f;  ///< metres of z between two stored heights
+constexpr float kSmallestGap = 0.5f;  ///< tracks closer than this along z meet
 
 }  // namespace
 
@@ -25,10 +27,16 @@ void CourseProfile::Refresh(Engine& engine, ObjectIdentity level) {
     SampleTracks(_paths);
 }
 
-void CourseProfile::SampleTracks(const std::vector<SplinePath*>& paths) {
+void CourseProfile::Clear() {
     _points.clear();
     _heights.clear();
+    _spans.clear();
+    _gaps.clear();
     _friction = 0.0f;
+}
+
+void CourseProfile::SampleTracks(const std::vector<SplinePath*>& paths) {
+    Clear();
     bool frictionRead = false;
     for (const SplinePath* p : paths) {
         if (!p->generateTrack || p->PointCount() < 2) continue;
@@ -38,14 +46,54 @@ void CourseProfile::SampleTracks(const std::vector<SplinePath*>& paths) {
         }
         const SplineCurve curve = p->Curve();  // built once: the path builds it anew for every evaluation
         const int steps = (p->PointCount() - 1) * kSamplesPerSegment;
+        _track.clear();
         for (int i = 0; i <= steps; ++i) {
             const float u = static_cast<float>(i) / static_cast<float>(kSamplesPerSegment);
             const Vec3 w = p->Node().TransformPoint(curve.Evaluate(u));
-            _points.push_back({w.z, w.y});
+            _track.push_back({w.z, w.y});
         }
+        AddTrack(_track);
     }
+    Build();
+}
+
+void CourseProfile::SampleCurves(const std::vector<PlacedCurve>& curves, float friction) {
+    Clear();
+    _friction = friction;
+    for (const PlacedCurve& placed : curves) {
+        if (!placed.curve || placed.curve->Count() < 2) continue;
+        const int steps = (placed.curve->Count() - 1) * kSamplesPerSegment;
+        _track.clear();
+        for (int i = 0; i <= steps; ++i) {
+            const float u = static_cast<float>(i) / static_cast<float>(kSamplesPerSegment);
+            const Vec3 w = placed.origin + placed.curve->Evaluate(u);
+            _track.push_back({w.z, w.y});
+        }
+        AddTrack(_track);
+    }
+    Build();
+}
+
+void CourseProfile::AddTrack(const std::vector<Sample>& samples) {
+    float from = samples.front().z;
+    float to = from;
+    for (const Sample& s : samples) {
+        from = std::min(from, s.z);
+        to = std::max(to, s.z);
+        _points.push_back(s);
+    }
+    _spans.push_back({from, to});
+}
+
+void CourseProfile::Build() {
     if (_points.empty()) return;
     std::sort(_points.begin(), _points.end(), [](const Sample& a, const Sample& b) { return a.z < b.z; });
+    std::sort(_spans.begin(), _spans.end(), [](const Gap& a, const Gap& b) { return a.from < b.from; });
+    float reach = _spans.front().to;
+    for (const Gap& span : _spans) {
+        if (span.from > reach + kSmallestGap) _gaps.push_back({reach, span.from});
+        reach = std::max(reach, span.to);
+    }
     _startZ = _points.front().z;
     _endZ = _points.back().z;
     const int count = static_cast<int>((_endZ - _startZ) / kGridStep) + 2;
@@ -74,10 +122,28 @@ float CourseProfile::SlopeAt(float z, float span) const {
     return (HeightAt(z + span * 0.5f) - HeightAt(z - span * 0.5f)) / span;
 }
 
+const CourseProfile::Gap* CourseProfile::GapAt(float z) const {
+    for (const Gap& gap : _gaps)
+        if (z > gap.from && z < gap.to) return &gap;
+    return nullptr;
+}
+
+const CourseProfile::Gap* CourseProfile::NextGap(float z) const {
+    for (const Gap& gap : _gaps)
+        if (gap.from >= z) return &gap;
+    return nullptr;
+}
+
 bool CourseProfile::NextCrest(float z, float range, float& crestZ, float climb) const {
     bool climbing = false;
     const float end = std::min(z + range, EndZ());
+    const Gap* gap = NextGap(z);
     for (float at = z; at < end; at += kCrestStep) {
+        if (gap && at + kCrestStep > gap->from) {
+            // The track ends at the rim: the ball leaves there whatever the far side does.
+            crestZ = gap->from;
+            return gap->from < end;
+        }
         const float slope = SlopeAt(at, 2.0f * kCrestStep);
         if (slope > climb) {
             climbing = true;

@@ -2,31 +2,54 @@
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/math/Vec3.h"
 
 namespace sleigh {
 
 class Engine;
+class SplineCurve;
 class SplinePath;
 
 /// The height of the course's track along world z, sampled from the level's track splines, so the bot
-/// can read the slopes ahead the way a player reads the hills on screen.
+/// can read the slopes ahead the way a player reads the hills on screen. Where no track lies between
+/// two tracks (a gap the ball must fly over) the height is the straight line from one rim to the other,
+/// and InGap says so.
 class CourseProfile {
 public:
+    /// A stretch of z with no track under it.
+    struct Gap {
+        float from = 0.0f;  ///< z of the rim the ball takes off from
+        float to = 0.0f;    ///< z of the far rim
+    };
+    /// A track's curve placed with its local origin at `origin` in the world (unrotated, unscaled).
+    struct PlacedCurve {
+        const SplineCurve* curve = nullptr;
+        Vec3 origin;
+    };
+
     /// Re-samples the active track splines when `level` (an object that lives as long as the loaded
     /// level) differs from the one of the last sampling; free otherwise.
     void Refresh(Engine& engine, ObjectIdentity level);
     /// Samples the given track splines (those that generate a track and have two points or more).
     void SampleTracks(const std::vector<SplinePath*>& paths);
+    /// Samples curves laid out in the world, with the track's friction: a course before its scene exists.
+    void SampleCurves(const std::vector<PlacedCurve>& curves, float friction);
     bool Empty() const { return _heights.empty(); }
     /// Track height at world z (clamped to the course's ends).
     float HeightAt(float z) const;
     /// Rise per unit of z around z, over a window of `span`.
     float SlopeAt(float z, float span = 2.0f) const;
+    float StartZ() const { return _startZ; }
     float EndZ() const { return _endZ; }
     /// The friction of the track's surface (of the first sampled track's collider; 0 without one).
     float Friction() const { return _friction; }
+    /// The gap over z, or null when a track lies under z.
+    const Gap* GapAt(float z) const;
+    /// The first gap whose take-off rim lies after z, or null.
+    const Gap* NextGap(float z) const;
+    const std::vector<Gap>& Gaps() const { return _gaps; }
     /// The next crest at or after z: the first point where a climb (rise above `climb` per unit) turns
-    /// into a descent, within `range` of z. Returns false when there is none.
+    /// into a descent, or the rim of a gap, within `range` of z. Returns false when there is none.
     bool NextCrest(float z, float range, float& crestZ, float climb = 0.05f) const;
 
 private:
@@ -34,12 +57,20 @@ private:
         float z;
         float y;
     };
+    void Clear();
+    /// Adds one track's samples (in world z order) and the z it covers.
+    void AddTrack(const std::vector<Sample>& samples);
+    void Build();
+
     /// Heights at evenly spaced z from `_startZ`, so a look-up is one step of arithmetic.
     std::vector<float> _heights;
     float _startZ = 0.0f;
     float _endZ = 0.0f;
     float _friction = 0.0f;
     std::vector<Sample> _points;
+    std::vector<Sample> _track;  ///< scratch: one track's samples
+    std::vector<Gap> _spans;     ///< z covered by each track
+    std::vector<Gap> _gaps;
     std::vector<SplinePath*> _paths;
     ObjectIdentity _level;
     bool _sampled = false;

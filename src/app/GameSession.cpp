@@ -37,6 +37,8 @@ std::unique_ptr<GameSession> GameSession::Create(const CommandLine& options, std
     Engine& engine = *session->_engine;
     if (session->_replay && !session->CheckReplayContent(error)) return nullptr;
     RegisterGameTypes(engine.Registry());
+    // The level counter as the menu shows it counts from 1; the stored one from 0.
+    if (options.startLevel) engine.Prefs().Overlay("Level", *options.startLevel - 1);
     try {
         engine.SetBuildList(engine.Content().ReadBuildList());
         engine.Content().ValidateBuild(engine.BuildList());
@@ -68,6 +70,7 @@ bool GameSession::LoadReplay(std::string& error) {
     _options.levels = _replay->levels;
     _options.frames.reset();
     _options.autoplay = false;
+    _options.bot = _replay->bot;  // named in the report as in the recorded run's
     return true;
 }
 

@@ -206,6 +206,7 @@ Json Body(const InputRecording& r) {
     body["seed"] = r.seed;
     body["testMode"] = r.testMode;
     body["levels"] = r.levels ? Json(*r.levels) : Json(nullptr);
+    if (!r.bot.empty()) body["bot"] = r.bot;
     body["preferences"] = Json::object();
     for (const auto& [key, value] : r.preferences) body["preferences"][key] = value;
     body["frameCount"] = r.frameCount;
@@ -265,6 +266,7 @@ void ReadHeader(const Json& root, InputRecording& r) {
     r.testMode = Boolean(Field(root, "testMode"), "\"testMode\"");
     const Json& levels = Field(root, "levels");
     if (!levels.is_null()) r.levels = static_cast<int>(Integer(levels, 1, INT32_MAX, "\"levels\""));
+    if (root.contains("bot")) r.bot = Text(root["bot"], kMaxTextField, "\"bot\"");
     const Json& prefs = Field(root, "preferences");
     if (!prefs.is_object() || prefs.size() > kMaxPreferences)
         Fail("\"preferences\" is not an object of integers");

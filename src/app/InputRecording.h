@@ -20,7 +20,8 @@ namespace sleigh {
 ///
 /// The file is one JSON object (at most kMaxFileBytes and kMaxValues, nested at most kMaxDepth deep):
 ///   "format": "sleighride input recording", "version": 1, "game": "0.1", "content": 16 hex digits,
-///   "seed": S, "testMode": bool, "levels": N or null, "preferences": {"key": int, ...},
+///   "seed": S, "testMode": bool, "levels": N or null, "bot": name (only when a bot played),
+///   "preferences": {"key": int, ...},
 ///   "frameCount": N,
 ///   "frameSeconds": [[frame, seconds], ...]         the real length of the frames from `frame` on
 ///   "input": [[frame, flags, mouseX, mouseY, verticalAxis, screenWidth, screenHeight,
@@ -53,6 +54,7 @@ struct InputRecording {
     uint64_t seed = 1;
     bool testMode = false;
     std::optional<int> levels;  ///< the level budget of the run
+    std::string bot;            ///< the bot that played (--bot), empty when a person did
     std::map<std::string, int, std::less<>> preferences;
     long frameCount = 0;
     std::vector<Stamped<double>> frameSeconds;

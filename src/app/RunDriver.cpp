@@ -1,5 +1,6 @@
 #include "app/RunDriver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -39,8 +40,10 @@ int CountOf(const std::map<std::string, int>& counts, const std::string& audioId
 }  // namespace
 
 RunDriver::RunDriver(GameSession& session, InputSource* human) : _session(session) {
-    if (session.Options().autoplay) {
-        _bot = std::make_unique<AutoplayBot>(session.GetEngine());
+    const CommandLine& options = session.Options();
+    if (options.autoplay) {
+        const auto skill = AutoplayBot::SkillNamed(options.bot).value_or(AutoplayBot::Skill::SKILLED);
+        _bot = std::make_unique<AutoplayBot>(session.GetEngine(), skill, options.seed);
         _input = _bot.get();
     } else {
         _input = human ? human : &_idle;
@@ -49,6 +52,14 @@ RunDriver::RunDriver(GameSession& session, InputSource* human) : _session(sessio
 
 void RunDriver::AfterFrame() {
     Engine& engine = _session.GetEngine();
+    // The frame's counts go to the level it was played in, before a state change ends that level.
+    if (_inLevel) {
+        CountGates();
+        CountLanding();
+        CountFall();
+        _current.herdMax = std::max(_current.herdMax, CurrentHerd());
+        _formation.Frame(PlayerSanta::Instance().Get());
+    }
     if (!_gameManager) _gameManager = engine.FindFirstActive<GameManager>();
     if (GameManager* gm = _gameManager.Get()) {
         const GameManager::GameState now = gm->currentGameState;
@@ -57,11 +68,6 @@ void RunDriver::AfterFrame() {
             _state = now;
             OnStateChanged(before, now);
         }
-    }
-    if (_inLevel) {
-        CountGates();
-        CountLanding();
-        _formation.Frame(PlayerSanta::Instance().Get());
     }
     SettleCoins();
     if (_soundsOpen && _state == GameManager::GameState::MENU) {
@@ -101,6 +107,8 @@ void RunDriver::OnStateChanged(GameManager::GameState, GameManager::GameState to
         _known.clear();
         TrackNewGates(false);
         _wasFlying = false;
+        _wasDead = false;
+        _current.herdMax = CurrentHerd();
         _inLevel = true;
         return;
     }
@@ -176,6 +184,15 @@ void RunDriver::CountLanding() {
     }
 }
 
+void RunDriver::CountFall() {
+    // A fail volume marks the player DEAD; entering another one after that is the same fall.
+    const Player* player =
+        PlayerController::instance ? PlayerController::instance->currentPlayer.Get() : nullptr;
+    const bool dead = player && player->playerState == Player::PlayerState::DEAD;
+    if (dead && !_wasDead) ++_current.falls;
+    _wasDead = dead;
+}
+
 int RunDriver::CurrentHerd() const {
     const PlayerSanta* santa = PlayerSanta::Instance().Get();
     return santa ? santa->multiplierQuantity : 0;
@@ -227,7 +244,9 @@ int RunDriver::Finish() {
     CloseCoinSounds();
     const auto& options = _session.Options();
     if (options.report.empty()) return 0;
-    const std::string text = WriteRunReport(_levels, options.seed);
+    // A replay names the bot of the run it plays again, and no bot when a person played it.
+    const bool botPlayed = options.autoplay || !options.replay.empty();
+    const std::string text = WriteRunReport(_levels, options.seed, botPlayed ? options.bot : "");
     if (options.report == "-") {
         std::fputs(text.c_str(), stdout);
         return 0;

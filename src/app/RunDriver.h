@@ -48,6 +48,8 @@ private:
     /// The ball has just taken off (a boosted take-off places its gate then).
     bool TookOff();
     void CountLanding();
+    /// The ball has just entered a fail volume (the player turned DEAD).
+    void CountFall();
     int CurrentHerd() const;
     int CurrentCoins() const;
     /// The last ended level's coins, once its page has been left and every coin of it has landed.
@@ -85,6 +87,7 @@ private:
     std::unordered_set<uint64_t> _known;  ///< every gate tracked in this level
     std::vector<MultiplierObject*> _gates;
     bool _wasFlying = false;
+    bool _wasDead = false;
     float _lastTweenTime = 0.0f;
     bool _lastTweenPlaying = false;
     FormationWatch _formation;

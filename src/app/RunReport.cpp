@@ -26,9 +26,11 @@ void WriteHerdFigures(const LevelRecord& r, nlohmann::ordered_json& l) {
 
 }  // namespace
 
-std::string WriteRunReport(const std::vector<LevelRecord>& levels, unsigned long long seed) {
+std::string WriteRunReport(const std::vector<LevelRecord>& levels, unsigned long long seed,
+                           const std::string& bot) {
     nlohmann::ordered_json report;
     report["seed"] = seed;
+    if (!bot.empty()) report["bot"] = bot;
     auto& list = report["levels"] = nlohmann::ordered_json::array();
     int won = 0;
     for (const LevelRecord& r : levels) {
@@ -41,6 +43,8 @@ std::string WriteRunReport(const std::vector<LevelRecord>& levels, unsigned long
         l["boostedTakeOffs"] = r.boostedTakeOffs;
         l["bonusGatesPassed"] = r.bonusGatesPassed;
         l["landings"] = {{"BAD", r.landingsBad}, {"SMOOTH", r.landingsSmooth}, {"NICE", r.landingsNice}};
+        l["falls"] = r.falls;
+        l["herdMax"] = r.herdMax;
         l["coins"] = r.coins;
         l["sounds"] = r.sounds;
         l["seconds"] = Fixed3(r.seconds);

@@ -26,6 +26,8 @@ struct LevelRecord {
     int landingsBad = 0;
     int landingsSmooth = 0;
     int landingsNice = 0;
+    int falls = 0;         ///< times the ball entered a fail volume
+    int herdMax = 0;       ///< the largest herd of the level (sleigh included)
     int coins = 0;         ///< coin balance once the level's page was left and its reward coins had landed
     std::map<std::string, int> sounds;  ///< sounds started from the start of the run until then, by id
     double seconds = 0.0;  ///< game seconds from the start of the run to its end
@@ -35,7 +37,9 @@ struct LevelRecord {
     uint64_t poseHash = 0;  ///< PoseHash() of the ball and the herd as the level ended
 };
 
-/// The JSON report of a run: one entry per level that ended, in order. Deterministic text for a seed.
-std::string WriteRunReport(const std::vector<LevelRecord>& levels, unsigned long long seed);
+/// The JSON report of a run: the bot that played (left out when a person played), one entry per level
+/// that ended, in order. Deterministic text for a seed.
+std::string WriteRunReport(const std::vector<LevelRecord>& levels, unsigned long long seed,
+                           const std::string& bot = "");
 
 }  // namespace sleigh

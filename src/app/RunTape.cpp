@@ -22,6 +22,7 @@ RunTape::RunTape(GameSession& session, InputSource& liveInput, Clock& liveClock)
     _recording.seed = options.seed;
     _recording.testMode = options.testMode;
     _recording.levels = options.levels;
+    if (options.autoplay) _recording.bot = options.bot;
     for (const auto& [key, value] : engine.Prefs().Values()) _recording.preferences[key] = value;
     _recording.frameSeconds.reserve(1024);
     _recording.input.reserve(1024);

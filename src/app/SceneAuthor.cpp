@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "core/GameTypes.h"
+#include "course/MultiplierObject.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Engine.h"
@@ -60,8 +63,53 @@ std::vector<std::unique_ptr<SceneObject>> BuildRoots(Engine& engine, const std::
     return engine.Content().BuildScene(sceneFile);
 }
 
-std::string RunCommand(const fs::path& contentDir, const std::string& sceneFile, const fs::path& target,
-                       const std::string& objectPath, const std::string& command) {
+std::string RunCommand(Engine& engine, const std::string& sceneFile, const SceneAuthor::Command& command) {
+    const auto& [objectPath, operation] = command;
+    SceneObject* object = engine.FindObject(objectPath);
+    if (!object) throw std::runtime_error("no object " + objectPath + " in " + sceneFile);
+    Behaviour* holder = FindOperationHolder(*object, operation);
+    if (!holder) throw std::runtime_error("no component of " + objectPath + " has an operation " + operation);
+    const std::string what = holder->Describe() + "." + operation;
+    LogCapture log;  // an error the engine caught and logged inside the command fails it too
+    try {
+        engine.Registry().Call(*holder, operation, nullptr);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(what + " failed: " + e.what());
+    }
+    if (log.ErrorCount() > 0) throw std::runtime_error(what + " failed: " + log.Text());
+    return what;
+}
+
+/// The gates on objects that are active with all their parents, as the level will show them (the scene
+/// is not awakened, so the engine's own search for active objects finds nothing in it).
+void CollectGates(const SceneObject& object, std::vector<MultiplierObject*>& out) {
+    if (!object.ActiveSelf()) return;
+    if (auto* gate = object.GetComponent<MultiplierObject>()) out.push_back(gate);
+    for (const auto& child : object.Children()) CollectGates(*child, out);
+}
+
+/// Gates closer than the spacing along the course overlap on screen: the first such pair is an error.
+void CheckGateSpacing(const Scene& scene) {
+    std::vector<MultiplierObject*> gates;
+    for (const auto& root : scene.Roots()) CollectGates(*root, gates);
+    std::sort(gates.begin(), gates.end(), [](const MultiplierObject* a, const MultiplierObject* b) {
+        return a->Node().Position().z < b->Node().Position().z;
+    });
+    for (size_t i = 1; i < gates.size(); ++i) {
+        const float a = gates[i - 1]->Node().Position().z;
+        const float b = gates[i]->Node().Position().z;
+        if (b - a >= SceneAuthor::kGateSpacing) continue;
+        char apart[32];
+        std::snprintf(apart, sizeof apart, "%.1f", b - a);
+        throw std::runtime_error("gates " + gates[i - 1]->Owner().Path() + " and " +
+                                 gates[i]->Owner().Path() + " stand " + apart +
+                                 " apart along the course; gates need at least " +
+                                 std::to_string(static_cast<int>(SceneAuthor::kGateSpacing)));
+    }
+}
+
+std::string RunCommands(const fs::path& contentDir, const std::string& sceneFile, const fs::path& target,
+                        const std::vector<SceneAuthor::Command>& commands) {
     EngineConfig config;
     config.contentDir = contentDir;
     Engine engine(config);
@@ -72,20 +120,12 @@ std::string RunCommand(const fs::path& contentDir, const std::string& sceneFile,
     // Not awakened: authoring runs no Created, Enabled or FirstFrame hook of the scene's objects.
     for (auto& root : roots) engine.AdoptRoot(scene, std::move(root), false);
 
-    SceneObject* object = engine.FindObject(objectPath);
-    if (!object) throw std::runtime_error("no object " + objectPath + " in " + sceneFile);
-    Behaviour* holder = FindOperationHolder(*object, command);
-    if (!holder) throw std::runtime_error("no component of " + objectPath + " has an operation " + command);
-    const std::string what = holder->Describe() + "." + command;
-    LogCapture log;  // an error the engine caught and logged inside the command fails it too
-    try {
-        engine.Registry().Call(*holder, command, nullptr);
-    } catch (const std::exception& e) {
-        throw std::runtime_error(what + " failed: " + e.what());
-    }
-    if (log.ErrorCount() > 0) throw std::runtime_error(what + " failed: " + log.Text());
+    std::string done;
+    for (const SceneAuthor::Command& command : commands) done = RunCommand(engine, sceneFile, command);
+    CheckGateSpacing(scene);
     SceneAuthor::WriteFileAtomically(target, engine.Content().WriteScene(scene));
-    return what + " done; wrote " + target.string();
+    if (commands.size() != 1) done = std::to_string(commands.size()) + " commands";
+    return done + " done; wrote " + target.string();
 }
 
 }  // namespace
@@ -122,12 +162,17 @@ void SceneAuthor::WriteFileAtomically(const fs::path& target, const std::string&
 
 AuthorResult SceneAuthor::Run(const fs::path& contentDir, const std::string& sceneFile,
                               const std::string& objectPath, const std::string& command) {
+    return RunAll(contentDir, sceneFile, {{objectPath, command}});
+}
+
+AuthorResult SceneAuthor::RunAll(const fs::path& contentDir, const std::string& sceneFile,
+                                 const std::vector<Command>& commands) {
     const fs::path target = fs::path(sceneFile).is_absolute() ? fs::path(sceneFile) : contentDir / sceneFile;
     std::error_code ec;
     if (!fs::is_regular_file(target, ec)) return {2, "scene file " + target.string() + " not found"};
     LogCapture quiet;  // the engine's start-up lines (audio, fonts) are not the tool's output
     try {
-        return {0, RunCommand(contentDir, sceneFile, target, objectPath, command)};
+        return {0, RunCommands(contentDir, sceneFile, target, commands)};
     } catch (const std::exception& e) {
         return {2, e.what()};
     }

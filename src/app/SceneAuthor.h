@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace sleigh {
 
@@ -10,15 +12,24 @@ struct AuthorResult {
     std::string message;
 };
 
-/// Runs one authoring command (Setup, PlaceTemplates, DeleteAll, or any public operation of a component)
-/// on an object of a scene file and writes the scene back. The scene is built without running any game
-/// hook, so the file keeps exactly its authored state plus what the command changed. The file is replaced
-/// atomically (temporary file in the same folder, fsync, rename) and only when the command succeeded.
+/// Runs authoring commands (Setup, PlaceTemplates, DeleteAll, or any public operation of a component) on
+/// objects of a scene file and writes the scene back. The scene is built without running any game hook,
+/// so the file keeps exactly its authored state plus what the commands changed. Before writing, the
+/// scene's gates are checked to stand at least kGateSpacing apart along the course. The file is replaced
+/// atomically (temporary file in the same folder, fsync, rename) and only when every command succeeded.
 class SceneAuthor {
 public:
+    /// Metres of z two gates of a level keep between them, so they never overlap on screen.
+    static constexpr float kGateSpacing = 30.0f;
+    /// An object path and the command to run on it.
+    using Command = std::pair<std::string, std::string>;
+
     /// `sceneFile` is relative to `contentDir` (the folder that holds templates/) or absolute.
     static AuthorResult Run(const std::filesystem::path& contentDir, const std::string& sceneFile,
                             const std::string& objectPath, const std::string& command);
+    /// Runs the commands in order on one loading of the scene and writes it once.
+    static AuthorResult RunAll(const std::filesystem::path& contentDir, const std::string& sceneFile,
+                               const std::vector<Command>& commands);
 
     /// Replaces `target` with `text` atomically; throws std::runtime_error naming the failed step.
     static void WriteFileAtomically(const std::filesystem::path& target, const std::string& text);

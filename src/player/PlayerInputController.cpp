@@ -104,6 +104,13 @@ void PlayerInputController::EveryFrame() {
         _spawnFlight = !_touchedGround;
     }
     airTime = isFlying ? airTime + dt : 0.0f;
+    // A hop too short to count as a landing leaves the ball flying while it rolls on, without the
+    // ground's lowest forward speed, so it could come to a stop on the next climb; it lands (ungraded)
+    // once it has been off the track long enough.
+    if (isFlying && collCount > 0 && airTime > kLandingAirTime) {
+        SoundManager::Instance().PlayAudio("Land");
+        EndFlight();
+    }
 }
 
 void PlayerInputController::PhysicsStep() {
@@ -190,6 +197,10 @@ void PlayerInputController::Land(Vec3 normal) {
     } else {
         SoundManager::Instance().PlayAudio("Land");
     }
+    EndFlight();
+}
+
+void PlayerInputController::EndFlight() {
     _spawnFlight = false;
     VibrationManager::Instance().SmallVibration();
     isFlying = false;

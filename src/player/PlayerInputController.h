@@ -56,6 +56,7 @@ private:
     void Fly();
     void Land(Vec3 normal);
     void GradeLanding(Vec3 normal);
+    void EndFlight();
     void CalculateBallPosition();
     void PhysicsLogic();
     float Pitch(Vec3 velocity) const;

@@ -41,6 +41,19 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_FALSE(plain->windowSizeGiven || plain->verbose);
 }
 
+TEST(CommandLineTest, ABotIsChosenByNameAndAutoplayMeansTheSkilledOne) {
+    EXPECT_EQ(Parse({"--autoplay"})->bot, "skilled");
+    for (const char* name : {"skilled", "idle", "hold", "random"}) {
+        const auto cl = Parse({"--bot", name, "--start-level", "4"});
+        ASSERT_TRUE(cl) << name;
+        EXPECT_TRUE(cl->autoplay);
+        EXPECT_EQ(cl->bot, name);
+        EXPECT_EQ(cl->startLevel, 4);
+    }
+    EXPECT_EQ(Parse({"--bot", "idle", "--autoplay"})->bot, "idle");
+    EXPECT_FALSE(Parse({})->startLevel);
+}
+
 TEST(CommandLineTest, BadInputIsOneLineNamingTheProblem) {
     struct Case {
         std::vector<std::string> args;
@@ -55,6 +68,10 @@ TEST(CommandLineTest, BadInputIsOneLineNamingTheProblem) {
         {{"--seed", "1.5"}, "--seed needs"},
         {{"--at", "2"}, "--at needs --screenshot"},
         {{"--headless", "--screenshot", "x.png"}, "--screenshot needs a window"},
+        {{"--bot", "lazy"}, "--bot needs skilled, idle, hold or random, not \"lazy\""},
+        {{"--bot"}, "--bot needs a value"},
+        {{"--start-level", "0"}, "--start-level needs a level number from 1"},
+        {{"--start-level", "two"}, "--start-level needs a level number from 1"},
         {{"--headless", "--window", "720x1280"}, "--window needs a window"},
         {{"--headless", "--fullscreen"}, "--fullscreen needs a window"},
         {{"--window", "720"}, "--window needs a size like"},
@@ -66,6 +83,8 @@ TEST(CommandLineTest, BadInputIsOneLineNamingTheProblem) {
         {{"--replay", "r.json", "--seed", "4"}, "--seed comes from the recording"},
         {{"--replay", "r.json", "--autoplay"}, "--autoplay comes from the recording"},
         {{"--levels", "2", "--replay", "r.json"}, "--levels comes from the recording"},
+        {{"--replay", "r.json", "--bot", "hold"}, "--bot comes from the recording"},
+        {{"--replay", "r.json", "--start-level", "3"}, "--start-level comes from the recording"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -77,9 +96,10 @@ TEST(CommandLineTest, BadInputIsOneLineNamingTheProblem) {
 
 TEST(CommandLineTest, HelpListsEveryOptionAndOnlyOptionsParseKnows) {
     const std::string usage = CommandLine::Usage();
-    for (const char* option : {"--headless", "--frames", "--autoplay", "--levels", "--seed", "--data-dir",
-                               "--content", "--report", "--test-mode", "--screenshot", "--at", "--stats",
-                               "--help", "--record", "--replay", "--window", "--fullscreen", "--verbose"})
+    for (const char* option :
+         {"--headless", "--frames",    "--autoplay",   "--levels",  "--seed",  "--data-dir",   "--content",
+          "--report",   "--test-mode", "--screenshot", "--at",      "--stats", "--help",       "--record",
+          "--replay",   "--window",    "--fullscreen", "--verbose", "--bot",   "--start-level"})
         EXPECT_NE(usage.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     // Every option the help names is one Parse knows (it may still want a value or another option).
     for (size_t at = usage.find("\n  --"); at != std::string::npos; at = usage.find("\n  --", at + 1)) {

@@ -77,5 +77,24 @@ TEST_F(CourseProfileTest, TheNextCrestIsWhereAClimbTurnsIntoADescent) {
     EXPECT_FALSE(course.NextCrest(75.0f, 200.0f, crest));  // only a descent is left
 }
 
+TEST_F(CourseProfileTest, WhereNoTrackLiesBetweenTwoTracksIsAGapAndItsRimIsACrest) {
+    // A run-in to a rim at z 50, nothing until the far rim at z 90, 8 lower, then a landing slope.
+    Track("RunIn", {{0.0f, 10.0f}, {40.0f, 0.0f}, {50.0f, 0.0f}});
+    Track("Landing", {{40.0f, -8.0f}, {100.0f, -38.0f}}, {0.0f, 0.0f, 50.0f});
+    course.Refresh(engine, engine.CreateObject("Level").Identity());
+    ASSERT_EQ(course.Gaps().size(), 1u);
+    EXPECT_NEAR(course.Gaps()[0].from, 50.0f, 0.01f);
+    EXPECT_NEAR(course.Gaps()[0].to, 90.0f, 0.01f);
+    EXPECT_EQ(course.GapAt(70.0f), &course.Gaps()[0]);
+    EXPECT_EQ(course.GapAt(45.0f), nullptr);
+    EXPECT_EQ(course.GapAt(95.0f), nullptr);
+    EXPECT_EQ(course.NextGap(0.0f), &course.Gaps()[0]);
+    EXPECT_EQ(course.NextGap(60.0f), nullptr);
+    float crest = 0.0f;
+    ASSERT_TRUE(course.NextCrest(10.0f, 200.0f, crest));  // the track ends at the rim, climb or not
+    EXPECT_NEAR(crest, 50.0f, 0.01f);
+    EXPECT_FALSE(course.NextCrest(10.0f, 30.0f, crest));
+}
+
 }  // namespace
 }  // namespace sleigh

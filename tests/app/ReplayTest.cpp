@@ -78,6 +78,25 @@ TEST_F(ReplayTest, ALevelPlayedByTheBotReplaysIntoTheSameReportFromTheRecordedPr
         << Read(Path("data/prefs.json"));
 }
 
+TEST_F(ReplayTest, ARunOfAnotherBotAtAStartLevelReplaysIntoTheSameReport) {
+    CommandLine recorded = CommandLine::HeadlessAutoplay(1, 3, Path("data"));
+    recorded.bot = "hold";
+    recorded.startLevel = 4;
+    recorded.record = Path("run.json");
+    recorded.report = Path("recorded.json");
+    ASSERT_EQ(Run(recorded), 0);
+    ASSERT_EQ(Run(Replay(Path("run.json"), Path("replayed.json"))), 0);
+    const std::string report = Read(Path("recorded.json"));
+    EXPECT_EQ(Read(Path("replayed.json")), report);
+    EXPECT_NE(report.find("\"bot\": \"hold\""), std::string::npos) << report;
+    EXPECT_NE(report.find("\"level\": 3,"), std::string::npos) << report;
+    std::string error;
+    const auto recording = InputRecording::Load(Path("run.json"), error);
+    ASSERT_TRUE(recording) << error;
+    EXPECT_EQ(recording->bot, "hold");
+    EXPECT_EQ(recording->preferences.at("Level"), 3);  // the start level, though it was never stored
+}
+
 TEST_F(ReplayTest, ARecordingMadeOnOtherContentOrByAnotherVersionIsRefused) {
     InputRecording r;
     r.game = std::string(GameVersion());

@@ -26,6 +26,8 @@ TEST(RunReportTest, EachLevelListsItsFiguresInAFixedOrder) {
                     .landingsBad = 1,
                     .landingsSmooth = 2,
                     .landingsNice = 5,
+                    .falls = 1,
+                    .herdMax = 21,
                     .coins = 40,
                     .sounds = {{"Gate", 3}, {"Coin", 20}},
                     .seconds = 38.26666,
@@ -35,17 +37,20 @@ TEST(RunReportTest, EachLevelListsItsFiguresInAFixedOrder) {
                     .poseHash = 0x0123456789abcdefull};
     LevelRecord lost = won;
     lost.result = "failed";
-    const std::string text = WriteRunReport({won, lost}, 7);
+    const std::string text = WriteRunReport({won, lost}, 7, "hold");
     const auto report = nlohmann::ordered_json::parse(text);
-    EXPECT_EQ(Keys(report), (std::vector<std::string>{"seed", "levels", "won", "played"}));
+    EXPECT_EQ(Keys(report), (std::vector<std::string>{"seed", "bot", "levels", "won", "played"}));
+    EXPECT_EQ(report["bot"], "hold");
     EXPECT_EQ(report["seed"], 7);
     EXPECT_EQ(report["won"], 1);
     EXPECT_EQ(report["played"], 2);
     const auto& level = report["levels"][0];
     EXPECT_EQ(Keys(level), (std::vector<std::string>{"level", "scene", "result", "herd", "gatesPassed",
-                                                     "boostedTakeOffs", "bonusGatesPassed", "landings",
-                                                     "coins", "sounds", "seconds", "frames", "formation",
-                                                     "leftoverDeer", "poseHash"}));
+                                                     "boostedTakeOffs", "bonusGatesPassed", "landings", "falls",
+                                                     "herdMax", "coins", "sounds", "seconds", "frames",
+                                                     "formation", "leftoverDeer", "poseHash"}));
+    EXPECT_EQ(level["falls"], 1);
+    EXPECT_EQ(level["herdMax"], 21);
     EXPECT_EQ(level["boostedTakeOffs"], 2);
     EXPECT_EQ(level["bonusGatesPassed"], 1);
     EXPECT_EQ(Keys(level["landings"]), (std::vector<std::string>{"BAD", "SMOOTH", "NICE"}));
@@ -60,6 +65,8 @@ TEST(RunReportTest, EachLevelListsItsFiguresInAFixedOrder) {
     EXPECT_EQ(level["leftoverDeer"], 0);
     EXPECT_EQ(report["levels"][1]["result"], "failed");
     EXPECT_EQ(level["poseHash"], "0123456789abcdef");  // all 16 digits, leading zeros kept
+    // A person's run names no bot.
+    EXPECT_FALSE(nlohmann::ordered_json::parse(WriteRunReport({won}, 7)).contains("bot"));
 }
 
 }  // namespace

@@ -124,6 +124,28 @@ TEST_F(SceneAuthorTest, AnyFailureLeavesTheFileUntouchedAndExitsWith2) {
     }
 }
 
+TEST_F(SceneAuthorTest, GatesCloserThan30AlongTheCourseAreRejectedNamingBoth) {
+    std::ofstream(dir / "scenes/gates.json") << R"({"objects": [
+        {"name": "Line", "components": [{"type": "SplinePath"},
+           {"type": "MeshGeneration", "splinePath": "Line", "vectors": [[2, 0]]}]},
+        {"name": "Gates", "children": [
+           {"name": "Near", "position": [0, 0, 100], "components": [{"type": "MultiplierObject"}]},
+           {"name": "Far", "position": [0, 0, 230], "components": [{"type": "MultiplierObject"}]},
+           {"name": "Close", "position": [0, 5, 112], "components": [{"type": "MultiplierObject"}]}]}]})";
+    const auto text = [&] {
+        std::ifstream in(dir / "scenes/gates.json");
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    const std::string before = text();
+    const AuthorResult result = SceneAuthor::Run(dir, "scenes/gates.json", "Line", "Setup");
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.message.find("gates Gates/Near and Gates/Close stand 12.0 apart"), std::string::npos)
+        << result.message;
+    EXPECT_EQ(text(), before);
+}
+
 TEST_F(SceneAuthorTest, AnAbsoluteScenePathWorksToo) {
     const AuthorResult result = SceneAuthor::Run(dir, (dir / "scenes/course.json").string(), "Line", "Setup");
     ASSERT_EQ(result.exitCode, 0) << result.message;

@@ -116,8 +116,13 @@ TEST(PlaytimeControllerCycle, FailThenRetryReloadsTheSameLevel) {
 }
 
 TEST(PlaytimeControllerCycle, LevelsCycleThroughTheLevelScenes) {
-    FlowHarness game;
-    const int expectedScene[] = {2, 3, 1, 2};
+    FlowHarness game(false);
+    const int n = static_cast<int>(game.engine.BuildList().size()) - 1;  // level scenes
+    ASSERT_GE(n, 3);
+    game.engine.Prefs().SetInt("Level", n - 2);  // the last but one level
+    game.engine.LoadScene(0, LoadMode::Single);
+    game.Frames(3);
+    const int expectedScene[] = {n, 1, 2, 3};
     for (int scene : expectedScene) {
         game.TapAt(FlowHarness::ScreenOf(kEmptySpot));
         PlaytimeController::instance->Victory();
@@ -125,10 +130,10 @@ TEST(PlaytimeControllerCycle, LevelsCycleThroughTheLevelScenes) {
         game.Frames(3);
         EXPECT_NE(game.engine.FindScene(scene), nullptr) << "scene " << scene;
         int loadedLevelScenes = 0;
-        for (int i = 1; i <= 3; ++i) loadedLevelScenes += game.engine.FindScene(i) != nullptr;
+        for (int i = 1; i <= n; ++i) loadedLevelScenes += game.engine.FindScene(i) != nullptr;
         EXPECT_EQ(loadedLevelScenes, 1);
     }
-    EXPECT_EQ(game.engine.Prefs().GetInt("Level"), 4);
+    EXPECT_EQ(game.engine.Prefs().GetInt("Level"), n + 2);
 }
 
 TEST(PlaytimeControllerVictory, IsWonOnceUntilTheNextStart) {

@@ -70,14 +70,15 @@ TEST(SceneControllerLoad, ShowingTheMenuTwiceInOneFrameLeavesOneCopyOfTheLevel) 
 
 TEST(SceneControllerLoad, TheLastLevelSceneIsFollowedByTheFirst) {
     FlowHarness game(false);
-    game.engine.Prefs().SetInt("Level", 2);
+    const int n = static_cast<int>(game.engine.BuildList().size()) - 1;  // level scenes
+    game.engine.Prefs().SetInt("Level", n - 1);
     game.engine.LoadScene(0, LoadMode::Single);
     game.Frames(3);
-    EXPECT_NE(game.engine.FindScene(3), nullptr);
-    game.engine.Prefs().SetInt("Level", 3);
+    EXPECT_NE(game.engine.FindScene(n), nullptr);
+    game.engine.Prefs().SetInt("Level", n);
     SceneController::instance->LoadScene();
     game.Frames(2);
-    EXPECT_EQ(game.engine.FindScene(3), nullptr);
+    EXPECT_EQ(game.engine.FindScene(n), nullptr);
     EXPECT_NE(game.engine.FindScene(1), nullptr);
 }
 

@@ -256,6 +256,29 @@ TEST_F(PlayerInputControllerTest, TheFirstContactEndsTheFlightTheBallWasMadeInWi
     }
 }
 
+// A hop too short to count as a landing leaves the ball flying while it rolls on: once it has been off
+// the track long enough it lands, ungraded, and the ground's lowest forward speed holds again.
+TEST_F(PlayerInputControllerTest, AShortHopThatTouchesDownLandsWhenItsAirTimeIsUp) {
+    inGame->onShow.Call();
+    Airborne(0.3f);
+    ctrl->perfectSlides = 2;
+    dust->Stop();
+    ctrl->CollisionBegan(ContactWithNormal(Vec3::Up()));
+    EXPECT_TRUE(ctrl->isFlying);
+    engine.RunFrames(9);  // 0.15 s on the track: 0.45 s since the take-off
+    EXPECT_TRUE(ctrl->isFlying);
+    engine.RunFrames(4);
+    EXPECT_FALSE(ctrl->isFlying);
+    EXPECT_FALSE(ctrl->endedCollider);
+    EXPECT_TRUE(dust->IsPlaying());
+    EXPECT_EQ(ctrl->perfectSlides, 2);
+    EXPECT_EQ(niceText->Text(), "");
+    EXPECT_EQ(LastSound(), "Land");
+    body->SetVelocity({0.0f, 0.0f, 3.0f});
+    engine.RunFrame(kFrame);
+    EXPECT_GE(body->Velocity().z, 25.0f);
+}
+
 TEST_F(PlayerInputControllerTest, LandingGradeFollowsTheAngleAndTheRun) {
     struct Case {
         float angle;

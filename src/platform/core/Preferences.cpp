@@ -156,18 +156,23 @@ void Preferences::Save() {
 }
 
 int Preferences::GetInt(std::string_view key, int fallback) const {
+    if (const auto overlay = _overlays.find(key); overlay != _overlays.end()) return overlay->second;
     const auto it = _values.find(key);
     return it == _values.end() ? fallback : it->second;
 }
 
 void Preferences::SetInt(std::string_view key, int value) {
+    if (const auto overlay = _overlays.find(key); overlay != _overlays.end()) _overlays.erase(overlay);
     _values[std::string(key)] = value;
     Save();
 }
 
-bool Preferences::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+bool Preferences::HasKey(std::string_view key) const {
+    return _overlays.find(key) != _overlays.end() || _values.find(key) != _values.end();
+}
 
 void Preferences::DeleteKey(std::string_view key) {
+    if (const auto overlay = _overlays.find(key); overlay != _overlays.end()) _overlays.erase(overlay);
     const auto it = _values.find(key);
     if (it == _values.end()) return;
     _values.erase(it);
@@ -175,8 +180,19 @@ void Preferences::DeleteKey(std::string_view key) {
 }
 
 void Preferences::DeleteAll() {
+    _overlays.clear();
     _values.clear();
     Save();
+}
+
+void Preferences::Overlay(std::string_view key, int value) {
+    _overlays[std::string(key)] = value;
+}
+
+std::map<std::string, int, std::less<>> Preferences::Values() const {
+    std::map<std::string, int, std::less<>> values = _values;
+    for (const auto& [key, value] : _overlays) values[key] = value;
+    return values;
 }
 
 int PersistentInt::Value() const { return Engine::Current().Prefs().GetInt(_key, _fallback); }

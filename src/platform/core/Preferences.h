@@ -21,9 +21,12 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
+    /// Reads of `key` give `value` for this run without storing it, until the key is set or deleted: a run
+    /// that starts at a chosen level leaves the stored one alone until it advances.
+    void Overlay(std::string_view key, int value);
 
-    /// Every key with its value, in key order.
-    const std::map<std::string, int, std::less<>>& Values() const { return _values; }
+    /// Every key with the value a read gives (an overlay's where there is one), in key order.
+    std::map<std::string, int, std::less<>> Values() const;
     const std::filesystem::path& File() const { return _file; }
     /// True when the last write reached the disk.
     bool LastWriteSucceeded() const { return _lastWriteOk; }
@@ -41,6 +44,7 @@ private:
 
     std::filesystem::path _file;
     std::map<std::string, int, std::less<>> _values;
+    std::map<std::string, int, std::less<>> _overlays;
     bool _lastWriteOk = true;
     bool _readOnly = false;  ///< the file could not be read: nothing is written over it
     bool _writeFailureLogged = false;

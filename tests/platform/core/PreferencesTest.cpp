@@ -44,6 +44,29 @@ TEST_F(PreferencesTest, ValuesSurviveARestartAndEraseAll) {
     EXPECT_FALSE(Preferences(file).HasKey("Level"));
 }
 
+TEST_F(PreferencesTest, AnOverlayIsReadUntilTheKeyIsWrittenAndNeverStored) {
+    {
+        Preferences p(file);
+        p.SetInt("Level", 2);
+        p.Overlay("Level", 6);
+        EXPECT_EQ(p.GetInt("Level"), 6);
+        EXPECT_TRUE(p.HasKey("Level"));
+        EXPECT_EQ(p.Values().at("Level"), 6);  // what a recording of the run starts from
+    }
+    EXPECT_EQ(Preferences(file).GetInt("Level"), 2);  // the overlay never reached the file
+    Preferences p(file);
+    p.Overlay("Level", 6);
+    p.SetInt("Level", 7);  // a won level stores the next one and ends the overlay
+    EXPECT_EQ(p.GetInt("Level"), 7);
+    EXPECT_EQ(Preferences(file).GetInt("Level"), 7);
+    p.Overlay("Level", 3);
+    p.DeleteAll();
+    EXPECT_EQ(p.GetInt("Level", 0), 0);
+    p.Overlay("Fresh", 4);
+    p.DeleteKey("Fresh");
+    EXPECT_FALSE(p.HasKey("Fresh"));
+}
+
 TEST_F(PreferencesTest, WritesReplaceTheFileWithoutLeavingTemporaries) {
     Preferences p(file);
     for (int i = 0; i < 5; ++i) p.SetInt("Level", i);

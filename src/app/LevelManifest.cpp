@@ -1,0 +1,79 @@
+#include "app/LevelManifest.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+namespace sleigh {
+namespace {
+
+using nlohmann::json;
+
+[[noreturn]] void Fail(const std::string& where, const std::string& field, const std::string& problem) {
+    throw std::runtime_error(where + ": field \"" + field + "\" " + problem);
+}
+
+LevelManifest::Entry ReadEntry(const json& e, const std::string& where) {
+    if (!e.is_object()) throw std::runtime_error(where + " must be an object");
+    LevelManifest::Entry entry;
+    if (!e.contains("scene") || !e["scene"].is_string()) Fail(where, "scene", "must be a scene path");
+    entry.scene = e["scene"].get<std::string>();
+    if (e.contains("handMade")) {
+        if (!e["handMade"].is_boolean()) Fail(where, "handMade", "must be true or false");
+        entry.handMade = e["handMade"].get<bool>();
+    }
+    if (entry.handMade) return entry;
+    if (!e.contains("name") || !e["name"].is_string()) Fail(where, "name", "must be the level's object name");
+    entry.recipe.name = e["name"].get<std::string>();
+    if (!e.contains("seed") || !e["seed"].is_number_unsigned()) Fail(where, "seed", "must be a whole number");
+    entry.recipe.seed = e["seed"].get<uint64_t>();
+    if (!e.contains("difficulty") || !e["difficulty"].is_number())
+        Fail(where, "difficulty", "must be a number");
+    entry.recipe.difficulty = e["difficulty"].get<float>();
+    if (!(entry.recipe.difficulty >= 0.0f && entry.recipe.difficulty <= 1.0f))
+        Fail(where, "difficulty", "must lie in [0, 1]");
+    if (e.contains("segments")) {
+        if (!e["segments"].is_number_unsigned()) Fail(where, "segments", "must be a whole number");
+        entry.recipe.segments = e["segments"].get<int>();
+    }
+    return entry;
+}
+
+}  // namespace
+
+LevelManifest LevelManifest::Load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read the level manifest " + file.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), file.string());
+}
+
+LevelManifest LevelManifest::Parse(const std::string& text, const std::string& name) {
+    json data;
+    try {
+        data = json::parse(text);
+    } catch (const json::parse_error& e) {
+        throw std::runtime_error(name + ": not JSON (" + e.what() + ")");
+    }
+    if (!data.is_object()) throw std::runtime_error(name + " must be an object");
+    LevelManifest manifest;
+    if (data.contains("library")) {
+        if (!data["library"].is_string()) Fail(name, "library", "must be a path");
+        manifest.library = data["library"].get<std::string>();
+    }
+    if (!data.contains("levels") || !data["levels"].is_array())
+        Fail(name, "levels", "must be a list of levels");
+    std::set<std::string> scenes;
+    for (size_t i = 0; i < data["levels"].size(); ++i) {
+        Entry entry = ReadEntry(data["levels"][i], name + ": level " + std::to_string(i + 1));
+        if (!scenes.insert(entry.scene).second)
+            throw std::runtime_error(name + ": scene " + entry.scene + " is listed twice");
+        manifest.levels.push_back(std::move(entry));
+    }
+    return manifest;
+}
+
+}  // namespace sleigh

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "StraightTrack.h"
+#include "app/BallModel.h"
+#include "app/CourseProfile.h"
+#include "platform/core/Engine.h"
+
+namespace sleigh {
+namespace {
+
+class BallModelTest : public ::testing::Test {
+protected:
+    void Lay(std::initializer_list<Vec2> zy, Vec3 origin = {}) {
+        testing::LayStraightTrack(engine, ("Track" + std::to_string(++tracks)).c_str(), zy, origin);
+    }
+    void Read() { course.Refresh(engine, engine.CreateObject("Level").Identity()); }
+
+    Engine engine;
+    CourseProfile course;
+    BallModel ball{course};
+    int tracks = 0;
+};
+
+// A flat run-in to a rim at z 100 and a far rim 50 further on, 8 lower: from a flat rim a ball drops 8
+// in 1.28 s, so 39 m/s is the least that clears it. A slow ball passes under the far track; one that
+// only just fails to clear strikes the far rim's face.
+TEST_F(BallModelTest, AGapIsClearedOnlyFastEnoughAndAShortFlightFallsIntoIt) {
+    Lay({{0.0f, 0.0f}, {100.0f, 0.0f}});
+    Lay({{50.0f, -8.0f}, {250.0f, -80.0f}}, {0.0f, 0.0f, 100.0f});
+    Read();
+    const BallModel::Flight slow = ball.TakeOff(100.0f, 25.0f);
+    EXPECT_TRUE(slow.fell);
+    EXPECT_FALSE(slow.struckRim);
+    EXPECT_FALSE(slow.Lands(30.0f));
+    const BallModel::Flight close = ball.TakeOff(100.0f, 38.0f);
+    EXPECT_TRUE(close.fell);
+    EXPECT_TRUE(close.struckRim);
+    const BallModel::Flight fast = ball.TakeOff(100.0f, 55.0f);
+    EXPECT_FALSE(fast.fell);
+    EXPECT_GT(fast.z, 150.0f);
+    EXPECT_TRUE(fast.Lands(30.0f));
+}
+
+TEST_F(BallModelTest, DivingGathersSpeedDownhillAndBrakesOnTheFlat) {
+    Lay({{0.0f, 0.0f}, {100.0f, -36.4f}, {200.0f, -36.4f}});  // 20° down, then flat
+    Read();
+    const float coast = ball.Ride(0.0f, 30.0f, 100.0f, BallModel::Pedal::COAST);
+    const float gain = ball.Ride(0.0f, 30.0f, 100.0f, BallModel::Pedal::GAIN);
+    // Without the dive: v² grows by 2 g (drop - friction × length).
+    const float expected = std::sqrt(30.0f * 30.0f + 2.0f * 9.81f * (36.4f - 0.08f * 100.0f));
+    EXPECT_NEAR(coast, expected, 1.0f);
+    EXPECT_GT(gain, coast + 20.0f);
+    EXPECT_NEAR(ball.Ride(0.0f, 30.0f, 100.0f, BallModel::Pedal::BRAKE), coast, 0.01f);  // no brake downhill
+    const float flat = ball.Ride(100.0f, 60.0f, 200.0f, BallModel::Pedal::COAST);
+    const float braked = ball.Ride(100.0f, 60.0f, 200.0f, BallModel::Pedal::BRAKE);
+    EXPECT_LT(flat, 60.0f);
+    EXPECT_LT(braked, flat - 10.0f);
+    EXPECT_GE(ball.Ride(100.0f, 30.0f, 200.0f, BallModel::Pedal::BRAKE), 25.0f);  // the ground's lowest speed
+}
+
+}  // namespace
+}  // namespace sleigh

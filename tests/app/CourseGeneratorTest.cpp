@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "app/CourseGenerator.h"
+#include "app/CourseProfile.h"
+#include "app/SegmentLibrary.h"
+#include "core/GameTypes.h"
+#include "course/MultiplierObject.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/spline/SplinePath.h"
+
+namespace sleigh {
+namespace {
+
+namespace fs = std::filesystem;
+
+const SegmentLibrary& Library() {
+    static const SegmentLibrary library =
+        SegmentLibrary::Load(fs::path(SLEIGH_CONTENT_DIR) / "levels/segments.json");
+    return library;
+}
+
+GeneratedLevel Generate(uint64_t seed, float difficulty) {
+    return CourseGenerator(Library()).Generate({"Level7", seed, difficulty, 0});
+}
+
+/// The components of type T on objects active with all their parents (the scene is not awakened).
+template <class T>
+void CollectActive(const SceneObject& object, std::vector<T*>& out) {
+    if (!object.ActiveSelf()) return;
+    if (auto* t = object.GetComponent<T>()) out.push_back(t);
+    for (const auto& child : object.Children()) CollectActive(*child, out);
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(CourseGeneratorTest, TheSameRecipeGivesTheSameLevelAndOtherSeedsOtherRows) {
+    EXPECT_EQ(Generate(5, 0.5f).skeleton, Generate(5, 0.5f).skeleton);
+    std::set<std::vector<std::string>> rows;
+    for (uint64_t seed = 1; seed <= 6; ++seed) rows.insert(Generate(seed, 0.5f).shapes);
+    EXPECT_GE(rows.size(), 4u);
+}
+
+TEST(CourseGeneratorTest, HarderCoursesHaveMoreGapsAndMoreSegments) {
+    for (uint64_t seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(seed);
+        const GeneratedLevel easy = Generate(seed, 0.0f);
+        const GeneratedLevel hard = Generate(seed, 1.0f);
+        EXPECT_EQ(easy.gaps, 0);
+        EXPECT_GE(hard.gaps, 3);
+        EXPECT_EQ(easy.shapes.front(), "start");
+        EXPECT_EQ(easy.shapes.back(), "outro");
+        EXPECT_LT(easy.shapes.size(), hard.shapes.size());
+        // Setup on every segment template and the run-out, then PlaceTemplates.
+        EXPECT_EQ(hard.commands.size(), hard.shapes.size() + 2);
+        EXPECT_EQ(hard.commands.back().second, "PlaceTemplates");
+    }
+}
+
+TEST(CourseGeneratorTest, AShapeNoOtherMayFollowMakesAClearError) {
+    const SegmentLibrary stuck = SegmentLibrary::Parse(R"({"shapes": [
+        {"name": "start", "place": "first", "lip": "kick", "pieces": [{"length": 50, "angle": -10}]},
+        {"name": "roller", "pieces": [{"length": 50, "angle": -10}]},
+        {"name": "outro", "place": "last", "pieces": [{"length": 50, "angle": -10}]}]})",
+                                                       "stuck.json");
+    try {
+        CourseGenerator(stuck).Generate({"Level2", 1, 0.5f, 0});
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("Level2: no row of"), std::string::npos) << e.what();
+    }
+}
+
+// The written scene is a normal level: its course placed from the templates, gates apart, every gap over
+// a fail volume that lies below both rims and reaches across it, the first finish step ahead of any
+// volume that could end the level.
+class WrittenLevelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("sleigh-generated-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(WrittenLevelTest, AGeneratedLevelIsANormalLevelScene) {
+    const GeneratedLevel level = Generate(3, 0.8f);
+    const fs::path scene = dir / "level7.json";
+    const AuthorResult written = CourseGenerator::Write(SLEIGH_CONTENT_DIR, scene.string(), level);
+    ASSERT_EQ(written.exitCode, 0) << written.message;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);  // no skeleton left
+
+    LogCapture quiet;
+    Engine engine;
+    RegisterGameTypes(engine.Registry());
+    Scene& loaded = engine.CreateScene("level7");
+    for (auto& root : engine.Content().BuildFromText(ReadFile(scene), scene.string()))
+        engine.AdoptRoot(loaded, std::move(root), false);
+    ASSERT_NE(engine.FindObject("Level7/Course/Final"), nullptr);
+    const SceneObject* finishArea = engine.FindObject("Level7/FinishArea");
+    const SceneObject* finishVolume = engine.FindObject("Level7/FinishVolume");
+    ASSERT_NE(finishArea, nullptr);
+    ASSERT_NE(finishVolume, nullptr);
+    // On the first step (local x 2 to 4 of the row, three times larger, along z), not before it.
+    EXPECT_GE(finishVolume->Node().Position().z, finishArea->Node().Position().z + 6.0f);
+    EXPECT_LE(finishVolume->Node().Position().z, finishArea->Node().Position().z + 12.0f);
+
+    std::vector<SplinePath*> tracks;
+    std::vector<MultiplierObject*> gates;
+    for (const auto& root : loaded.Roots()) {
+        CollectActive(*root, tracks);
+        CollectActive(*root, gates);
+    }
+    CourseProfile course;
+    course.SampleTracks(tracks);
+    ASSERT_EQ(static_cast<int>(course.Gaps().size()), level.gaps);
+    for (const CourseProfile::Gap& gap : course.Gaps()) {
+        SCOPED_TRACE(gap.from);
+        bool caught = false;
+        for (int i = 1; i <= level.gaps; ++i) {
+            const SceneObject* volume = engine.FindObject("Level7/GapFailVolume" + std::to_string(i));
+            ASSERT_NE(volume, nullptr);
+            const auto* box = volume->GetComponent<BoxCollider>();
+            const Vec3 c = volume->Node().Position();
+            const bool across = c.z - box->size.z * 0.5f <= gap.from && c.z + box->size.z * 0.5f >= gap.to;
+            const bool below =
+                c.y + box->size.y * 0.5f < std::min(course.HeightAt(gap.from), course.HeightAt(gap.to));
+            caught = caught || (across && below);
+        }
+        EXPECT_TRUE(caught);
+    }
+    ASSERT_EQ(static_cast<int>(gates.size()), level.gates);
+    std::vector<float> zs;
+    for (const MultiplierObject* g : gates) zs.push_back(g->Node().Position().z);
+    std::sort(zs.begin(), zs.end());
+    for (size_t i = 1; i < zs.size(); ++i) EXPECT_GE(zs[i] - zs[i - 1], SceneAuthor::kGateSpacing);
+}
+
+}  // namespace
+}  // namespace sleigh

@@ -1,0 +1,140 @@
+// sleighride-levels: writes level scenes with the course generator.
+//
+//   sleighride-levels [--content-dir DIR] generate --name NAME --seed S --difficulty D [--segments N] SCENE
+//   sleighride-levels [--content-dir DIR] rebuild [--check]
+//
+// generate writes one level scene (relative to the content folder, or absolute) from a seed and a
+// difficulty in [0, 1]. rebuild writes every generated level of levels/manifest.json again; with --check
+// it writes them into a temporary folder instead and compares them byte for byte with the shipped ones.
+// Exit code 0 when all went well, 1 when --check found a scene that differs, 2 on any failure (one line
+// naming what was wrong).
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/CourseGenerator.h"
+#include "app/LevelManifest.h"
+#include "app/SegmentLibrary.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace sleigh;
+
+constexpr int kDiffers = 1;
+constexpr int kFailure = 2;
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "sleighride-levels: %s\n", message.c_str());
+    return kFailure;
+}
+
+std::string Summary(const std::string& scene, const LevelRecipe& recipe, const GeneratedLevel& level) {
+    std::string row;
+    for (const std::string& shape : level.shapes) row += (row.empty() ? "" : " ") + shape;
+    char figures[160];
+    std::snprintf(figures, sizeof figures, "seed %llu, difficulty %.2f: %d gaps, %d gates, %.0f m: ",
+                  static_cast<unsigned long long>(recipe.seed), recipe.difficulty, level.gaps, level.gates,
+                  level.length);
+    return scene + " (" + recipe.name + ", " + figures + row + ")";
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int Generate(const fs::path& content, std::vector<std::string> args) {
+    LevelRecipe recipe;
+    std::string scene;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        try {
+            if (a == "--name" && hasValue) {
+                recipe.name = args[++i];
+            } else if (a == "--seed" && hasValue) {
+                recipe.seed = std::stoull(args[++i]);
+            } else if (a == "--difficulty" && hasValue) {
+                recipe.difficulty = std::stof(args[++i]);
+            } else if (a == "--segments" && hasValue) {
+                recipe.segments = std::stoi(args[++i]);
+            } else if (a.rfind("--", 0) != 0 && scene.empty()) {
+                scene = a;
+            } else {
+                return Fail("generate: unexpected \"" + a + "\" (see the usage at the top of the tool)");
+            }
+        } catch (const std::exception&) {
+            return Fail("generate: " + a + " needs a number, not \"" + args[i] + "\"");
+        }
+    }
+    if (recipe.name.empty() || scene.empty()) return Fail("generate needs --name NAME and a scene file");
+    const SegmentLibrary library = SegmentLibrary::Load(content / "levels/segments.json");
+    const GeneratedLevel level = CourseGenerator(library).Generate(recipe);
+    const AuthorResult written = CourseGenerator::Write(content, scene, level);
+    if (written.exitCode != 0) return Fail(written.message);
+    std::printf("%s\n", Summary(scene, recipe, level).c_str());
+    return 0;
+}
+
+int Rebuild(const fs::path& content, bool check) {
+    const LevelManifest manifest = LevelManifest::Load(content / "levels/manifest.json");
+    const SegmentLibrary library = SegmentLibrary::Load(content / manifest.library);
+    const CourseGenerator generator(library);
+    const fs::path scratch = fs::temp_directory_path() / ("sleighride-levels-" + std::to_string(::getpid()));
+    if (check) fs::create_directories(scratch);
+    int status = 0;
+    for (const LevelManifest::Entry& entry : manifest.levels) {
+        if (entry.handMade) {
+            std::printf("%s (hand-made, kept)\n", entry.scene.c_str());
+            continue;
+        }
+        const GeneratedLevel level = generator.Generate(entry.recipe);
+        // A relative scene file is the content folder's; the check writes beside the scratch folder instead.
+        const fs::path out = check ? scratch / fs::path(entry.scene).filename() : fs::path(entry.scene);
+        const AuthorResult written = CourseGenerator::Write(content, out.string(), level);
+        if (written.exitCode != 0) {
+            status = Fail(entry.scene + ": " + written.message);
+            break;
+        }
+        if (check && ReadFile(out) != ReadFile(content / entry.scene)) {
+            std::printf("%s differs from what its recipe gives\n", entry.scene.c_str());
+            status = kDiffers;
+            continue;
+        }
+        std::printf("%s\n", Summary(entry.scene, entry.recipe, level).c_str());
+    }
+    if (check) fs::remove_all(scratch);
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    fs::path content = SLEIGH_CONTENT_DIR;
+    if (args.size() >= 2 && args[0] == "--content-dir") {
+        content = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    try {
+        if (!args.empty() && args[0] == "generate") return Generate(content, {args.begin() + 1, args.end()});
+        if (!args.empty() && args[0] == "rebuild" && args.size() <= 2) {
+            if (args.size() == 2 && args[1] != "--check") return Fail("rebuild takes only --check");
+            return Rebuild(content, args.size() == 2);
+        }
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
+    return Fail(
+        "usage: sleighride-levels [--content-dir DIR] generate --name NAME --seed S --difficulty D "
+        "[--segments N] SCENE | rebuild [--check]");
+}
