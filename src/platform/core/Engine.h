@@ -1,6 +1,7 @@
 #pragma once
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,8 @@ struct EngineConfig {
     std::filesystem::path dataDir;  ///< preferences and event logs; empty: a fresh temporary folder
     uint64_t seed = 1;              ///< seed of every random draw
     bool testMode = false;          ///< the authoring-editor mode
+    /// Real seconds for the pacing of saves; empty: the steady wall clock (tests give a manual one).
+    std::function<double()> saveClock;
 };
 
 enum class LoadMode { Single, Additive };
@@ -68,6 +71,9 @@ public:
     Scheduler scheduler;
     InputSnapshot input;
     void SetInputSource(InputSource* source) { _input = source; }
+    /// The game window was hidden (focus lost, minimised, paused) or shown again: saves what is unsaved
+    /// before it hides, then tells the social SDK.
+    void NotifyGameShown(bool shown);
 
     // --- services -----------------------------------------------------------------------------
     Preferences& Prefs() { return *_prefs; }
