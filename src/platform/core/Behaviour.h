@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -62,8 +63,10 @@ private:
     friend class SceneObject;
     friend class TypeRegistry;
     friend class ContentLibrary;
+    friend class ComponentType;
 
     SceneObject* _owner = nullptr;
+    mutable uint32_t _classId = 0;  ///< given by ComponentType on first use
     const TypeInfo* _type = nullptr;
     bool _enabled = true;
     bool _created = false;

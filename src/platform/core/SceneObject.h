@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/ComponentType.h"
 #include "platform/core/Object.h"
 #include "platform/core/SceneNode.h"
 
@@ -54,7 +55,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& b : _behaviours)
-            if (auto* t = dynamic_cast<T*>(b.get())) return t;
+            if (auto* t = ComponentType::As<T>(b.get())) return t;
         return nullptr;
     }
     /// Every T on this object and its descendants, in hierarchy order (pre-order).
@@ -62,7 +63,7 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !_activeInHierarchy) return;
         for (const auto& b : _behaviours)
-            if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+            if (auto* t = ComponentType::As<T>(b.get())) out.push_back(t);
         for (const auto& c : _children) c->GetComponentsInChildren(out, includeInactive);
     }
 

@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsSystem.h"
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/math/MathUtil.h"
 #include "platform/physics/Collider.h"
@@ -145,7 +146,7 @@ void PhysicsSystem::ApplyPending(Collider& collider, Rigidbody& rigidbody) {
 
 void PhysicsSystem::ApplyKinematic(SceneObject& object, bool kinematic) {
     for (const auto& behaviour : object.Behaviours()) {
-        auto* collider = dynamic_cast<Collider*>(behaviour.get());
+        auto* collider = ComponentType::As<Collider>(behaviour.get());
         if (!collider || collider->_system != this || collider->_body == kNoBody) continue;
         // Start the switch from where the node is now, not from where the last step left the body; a node
         // showing a blended pose is first put back where the simulation has it.
@@ -157,7 +158,7 @@ void PhysicsSystem::ApplyKinematic(SceneObject& object, bool kinematic) {
 
 void PhysicsSystem::ApplyMass(SceneObject& object, float kilograms) {
     for (const auto& behaviour : object.Behaviours()) {
-        auto* collider = dynamic_cast<Collider*>(behaviour.get());
+        auto* collider = ComponentType::As<Collider>(behaviour.get());
         if (collider && collider->_system == this && collider->_body != kNoBody)
             _world.SetMass(collider->_body, kilograms);
     }
