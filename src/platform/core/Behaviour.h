@@ -43,8 +43,8 @@ public:
     bool IsEnabled() const { return _enabled; }
     /// Enables or disables the behaviour; a behaviour that becomes active and enabled gets Enabled.
     void SetEnabled(bool enabled);
-    /// The object is active in the hierarchy and the behaviour is enabled.
-    bool IsActiveAndEnabled() const;
+    /// The object is active in the hierarchy and the behaviour is enabled (inline, in SceneObject.h).
+    inline bool IsActiveAndEnabled() const;
     bool HadFirstFrame() const { return _started; }
 
     /// Ends every FrameSequence of this behaviour.

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -91,5 +92,14 @@ private:
     bool _destroyRequested = false;
     std::shared_ptr<const nlohmann::json> _authoredEntry;  ///< a template instance as authored in its scene
 };
+
+inline uint64_t SceneNode::PoseVersion() const {
+    uint64_t newest = _poseVersion;
+    for (const SceneObject* o = _owner->Parent(); o; o = o->Parent())
+        newest = std::max(newest, o->Node()._poseVersion);
+    return newest;
+}
+
+inline bool Behaviour::IsActiveAndEnabled() const { return _enabled && _owner && _owner->ActiveInHierarchy(); }
 
 }  // namespace sleigh

@@ -24,6 +24,7 @@ PhysicsSystem::PhysicsSystem(Engine& engine) : _engine(engine) {
     _slots.reserve(kReservedSlots);
     _freeSlots.reserve(kReservedSlots);
     _interpolated.reserve(kReservedSlots);
+    _moving.reserve(kReservedSlots);
 }
 
 PhysicsSystem::~PhysicsSystem() {
@@ -67,6 +68,7 @@ void PhysicsSystem::Register(Collider& collider) {
     collider._system = this;
     collider._slot = index;
     ++_colliderCount;
+    ++_slotVersion;
 }
 
 void PhysicsSystem::Unregister(Collider& collider) {
@@ -78,6 +80,7 @@ void PhysicsSystem::Unregister(Collider& collider) {
     _freeSlots.push_back(collider._slot);
     collider._system = nullptr;
     --_colliderCount;
+    ++_slotVersion;
 }
 
 void PhysicsSystem::DropBody(Collider& collider) {
@@ -202,9 +205,22 @@ void PhysicsSystem::PushNodePose(Collider& collider) {
     _slots[collider._slot].pose.Reset(node.Position(), node.Rotation());
 }
 
+void PhysicsSystem::FindMoving() {
+    _moving.clear();
+    for (uint32_t i = 0; i < _slots.size(); ++i) {
+        const Collider* collider = _slots[i].collider;
+        if (!collider || collider->_body == kNoBody) continue;
+        if (_world.Type(collider->_body) == BodyType::Dynamic && _world.Enabled(collider->_body))
+            _moving.push_back(i);
+    }
+    _movingWorldVersion = _world.StateVersion();
+    _movingSlotVersion = _slotVersion;
+}
+
 void PhysicsSystem::WriteBack() {
     _interpolated.clear();
-    for (uint32_t i = 0; i < _slots.size(); ++i) {
+    if (_world.StateVersion() != _movingWorldVersion || _slotVersion != _movingSlotVersion) FindMoving();
+    for (const uint32_t i : _moving) {
         Slot& slot = _slots[i];
         Collider* collider = slot.collider;
         if (!collider || collider->_body == kNoBody) continue;
