@@ -4,6 +4,8 @@
 //  - whole headless processes (`sleighride --headless --autoplay --levels N`) against the game time
 //    they play: times faster than real time;
 //  - a headless start to the first frame (`--frames 1`) against `--help`, whole processes in pairs.
+// A process of the game runs a full check of the content when its data folder has not seen that content
+// before; the runs marked checked=1 start from a folder that has (as a player's do after the first).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -58,6 +60,7 @@ void BM_ComponentLookupVsPointer(benchmark::State& state) {
     }
     double lookupSeconds = 0.0, pointerSeconds = 0.0;
     long sum = 0;
+    for (SceneObject* o : objects) sum += o->GetComponent<Part>()->value;  // the first asks learn the classes
     const long allocationsBefore = bench::Allocations();
     for (auto _ : state) {
         auto start = Clock::now();
@@ -122,15 +125,29 @@ double GameSecondsIn(const std::filesystem::path& report) {
     return seconds;
 }
 
-/// Argument: levels played by one process, from a fresh data folder.
+/// A data folder with no progress in it; with `checked`, it keeps the note of the content's full check,
+/// as a player's folder does from the second start on.
+std::filesystem::path DataFolder(const std::filesystem::path& dir, bool checked) {
+    const auto data = dir / "data";
+    std::error_code ec;
+    std::vector<std::filesystem::path> doomed;
+    for (const auto& entry : std::filesystem::directory_iterator(data, ec))
+        if (!checked || entry.path().filename() != "content-checked") doomed.push_back(entry.path());
+    for (const auto& path : doomed) std::filesystem::remove_all(path, ec);
+    return data;
+}
+
+/// Arguments: levels played by one process; 1 when the data folder has seen the content checked before.
 void BM_WholeProcessVsRealTime(benchmark::State& state) {
     const std::string levels = std::to_string(state.range(0));
+    const bool checked = state.range(1) != 0;
+    const auto dir = FreshDir("levels");
     double wall = 0.0, game = 0.0;
+    if (checked) RunGame({"--headless", "--frames", "1", "--data-dir", (dir / "data").string()});
     for (auto _ : state) {
-        const auto dir = FreshDir("levels");
+        const auto data = DataFolder(dir, checked);
         const double seconds = RunGame({"--headless", "--autoplay", "--levels", levels, "--seed", "1",
-                                        "--data-dir", (dir / "data").string(), "--report",
-                                        (dir / "report.json").string()});
+                                        "--data-dir", data.string(), "--report", (dir / "report.json").string()});
         if (seconds < 0.0) {
             state.SkipWithError("the game failed");
             break;
@@ -138,22 +155,30 @@ void BM_WholeProcessVsRealTime(benchmark::State& state) {
         state.SetIterationTime(seconds);
         wall += seconds;
         game += GameSecondsIn(dir / "report.json");
-        std::filesystem::remove_all(dir);
     }
+    std::filesystem::remove_all(dir);
     state.counters["x_realtime"] = wall > 0.0 ? game / wall : 0.0;
     state.counters["game_seconds_per_run"] = game / double(std::max<int64_t>(1, state.iterations()));
 }
-BENCHMARK(BM_WholeProcessVsRealTime)->Arg(1)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_WholeProcessVsRealTime)
+    ->ArgsProduct({{1, 20}, {0, 1}})
+    ->ArgNames({"levels", "checked"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
-/// Each iteration: one `--help` and one headless start to the first frame, in turn.
+/// Each iteration: one `--help` and one headless start to the first frame, in turn. Argument: 1 when the
+/// data folder has seen the content checked before (a player's later starts), 0 for a first start.
 void BM_StartUpVsHelp(benchmark::State& state) {
+    const bool checked = state.range(0) != 0;
+    const auto dir = FreshDir("start");
+    if (checked) RunGame({"--headless", "--frames", "1", "--data-dir", (dir / "data").string()});
     std::vector<double> ratios;
     double help = 0.0, start = 0.0;
     for (auto _ : state) {
-        const auto dir = FreshDir("start");
+        const auto data = DataFolder(dir, checked);
         const double h = RunGame({"--help"});
-        const double s = RunGame({"--headless", "--frames", "1", "--data-dir", (dir / "data").string()});
-        std::filesystem::remove_all(dir);
+        const double s = RunGame({"--headless", "--frames", "1", "--data-dir", data.string()});
         if (h <= 0.0 || s < 0.0) {
             state.SkipWithError("the game failed");
             break;
@@ -163,13 +188,20 @@ void BM_StartUpVsHelp(benchmark::State& state) {
         start += s;
         ratios.push_back(s / h);
     }
+    std::filesystem::remove_all(dir);
     if (ratios.empty()) return;
     std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
     state.counters["median_start_over_help"] = ratios[ratios.size() / 2];
     state.counters["ms_help"] = help * 1e3 / double(ratios.size());
     state.counters["ms_first_frame"] = start * 1e3 / double(ratios.size());
 }
-BENCHMARK(BM_StartUpVsHelp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_StartUpVsHelp)
+    ->ArgName("checked")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
 
 }  // namespace
 }  // namespace sleigh
