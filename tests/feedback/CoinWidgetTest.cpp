@@ -2,11 +2,10 @@
 
 #include <string>
 
-#include "core/GameTypes.h"
+#include "GameRig.h"
 #include "feedback/CoinManager.h"
 #include "feedback/CoinWidget.h"
 #include "platform/content/ContentLibrary.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Preferences.h"
 #include "platform/tween/TweenPlayer.h"
@@ -24,10 +23,8 @@ std::string CounterText(const std::string& name) {
       "children": [{"name": "Amount", "components": [{"type": "TextLabel", "text": "?"}]}]}]})";
 }
 
-class CoinWidgetTest : public ::testing::Test {
+class CoinWidgetTest : public testing::GameTest {
 protected:
-    CoinWidgetTest() { RegisterGameTypes(engine.Registry()); }
-
     SceneObject& AddCounter(const std::string& name) {
         auto roots = engine.Content().BuildFromText(CounterText(name), "counter-test");
         return engine.AdoptRoot(engine.ActiveScene(), std::move(roots[0]), true);
@@ -35,8 +32,6 @@ protected:
     static const std::string& Shown(SceneObject& counter) {
         return counter.GetComponent<CoinWidget>()->coinText->Text();
     }
-
-    Engine engine;
 };
 
 TEST_F(CoinWidgetTest, FirstFrameShowsTheStoredBalance) {

@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
-#include "core/GameTypes.h"
+#include "GameRig.h"
 #include "feedback/TextManager.h"
 #include "feedback/TextPool.h"
 #include "feedback/TextTemplate.h"
-#include "platform/content/TypeRegistry.h"
-#include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/TweenPlayer.h"
 #include "platform/ui/TextLabel.h"
@@ -17,10 +14,9 @@ namespace {
 using testing::ExpectNear;
 using testing::AddAuthored;
 
-class TextPoolTest : public ::testing::Test {
+class TextPoolTest : public testing::GameTest {
 protected:
     void SetUp() override {
-        RegisterGameTypes(engine.Registry());
         camera = &engine.CreateObject("MainCamera").AddComponent<Camera>();
         camera->Owner().tag = "MainCamera";
         camera->Node().SetRotation(Quat::Euler(25.0f, 10.0f, 0.0f));
@@ -41,7 +37,6 @@ protected:
 
     TextTemplate& Label(size_t i) { return *pool->instantiatedTemplates.at(i); }
 
-    Engine engine;
     Camera* camera = nullptr;
     TextPool* pool = nullptr;
     TextManager* manager = nullptr;

@@ -4,20 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
-#include "backends/headless/RecordingAudio.h"
+#include "GameRig.h"
 #include "core/FlowHarness.h"
 #include "core/GameManager.h"
 #include "core/PlaytimeController.h"
-#include "backends/headless/RecordingHaptics.h"
-#include "backends/headless/ScriptedInput.h"
-#include "core/GameTypes.h"
 #include "course/MultiplierObject.h"
 #include "feedback/InGameText.h"
-#include "platform/audio/AudioService.h"
-#include "platform/content/TypeRegistry.h"
-#include "platform/core/Engine.h"
-#include "platform/haptics/HapticsService.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -37,8 +29,6 @@ namespace {
 
 using testing::AddAuthored;
 
-constexpr double kFrame = 1.0 / 60.0;
-
 Collision ContactWithNormal(Vec3 normal) {
     Collision c;
     c.pointCount = 1;
@@ -56,13 +46,9 @@ void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) { testing::
 
 // The ball has no collider here: its rigidbody keeps the velocity the test sets, and the tests drive the
 // controller's hooks directly where a physics scene is not needed.
-class PlayerInputControllerTest : public ::testing::Test {
+class PlayerInputControllerTest : public testing::GameTest {
 protected:
     void SetUp() override {
-        RegisterGameTypes(engine.Registry());
-        engine.Haptics().SetBackend(&haptics);
-        engine.Audio().SetBackend(&audio);
-        engine.SetInputSource(&input);
         menu = &engine.CreateObject("Menu").AddComponent<MenuScreen>();
         inGame = &engine.CreateObject("InGame").AddComponent<InGameScreen>();
         menu->SetEnabled(false);  // only their callback lists take part
@@ -138,10 +124,6 @@ protected:
         return all;
     }
 
-    Engine engine;
-    RecordingHaptics haptics;
-    RecordingAudio audio;
-    ScriptedInput input;
     MenuScreen* menu = nullptr;
     InGameScreen* inGame = nullptr;
     TextLabel* niceText = nullptr;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -15,7 +16,7 @@
 namespace sleigh {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;  // against 0.02 s steps: five steps every six frames
+using testing::kFrame;  // against 0.02 s steps: five steps every six frames
 constexpr float kStep = 0.02f;
 constexpr Vec3 kVelocity{6.0f, 0.0f, 0.0f};
 
