@@ -87,7 +87,7 @@ TEST_F(CameraFollowTest, AtSixtyFramesASecondTheCameraCoversOneTwelfthOfTheWay) 
     engine.RunFrame(0.2);
     const Vec3 start = CameraPosition();
     santa->Owner().Node().SetPosition({7.0f, 10.0f, 160.0f});
-    engine.RunFrame(1.0 / 60);
+    Frames(1);
     ExpectNear(CameraPosition(), start + Vec3{0.0f, 0.0f, 60.0f} / 12.0f);
 }
 

@@ -128,7 +128,7 @@ TEST_F(CreateEnvironmentTest, UnparentOnAwakeMovesItsObjectToTheRootKeepingItsPo
     child.Node().SetLocalPosition({0.0f, 0.0f, 4.0f});
     const Vec3 world = child.Node().Position();
     child.AddComponent<UnparentOnAwake>();
-    engine.RunFrame(1.0 / 60);
+    Frames(1);
     EXPECT_EQ(child.Parent(), nullptr);
     ExpectNear(child.Node().Position(), world);
     holder.Node().SetPosition({50.0f, 0.0f, 0.0f});

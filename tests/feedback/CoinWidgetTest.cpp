@@ -39,7 +39,7 @@ TEST_F(CoinWidgetTest, FirstFrameShowsTheStoredBalance) {
     for (int balance : stored) {
         engine.Prefs().SetInt("COINS", balance);
         SceneObject& counter = AddCounter("Counter" + std::to_string(balance));
-        engine.RunFrame(1.0 / 60);
+        Frames(1);
         EXPECT_EQ(Shown(counter), std::to_string(balance));
     }
 }
@@ -47,7 +47,7 @@ TEST_F(CoinWidgetTest, FirstFrameShowsTheStoredBalance) {
 TEST_F(CoinWidgetTest, ChangeCallbackShowsTheBalanceBeforeTheChange) {
     engine.Prefs().SetInt("COINS", 120);
     SceneObject& counter = AddCounter("Counter");
-    engine.RunFrame(1.0 / 60);
+    Frames(1);
 
     CoinManager::Instance().SpendCoins();
     EXPECT_EQ(Shown(counter), "120");
@@ -60,7 +60,7 @@ TEST_F(CoinWidgetTest, ChangeCallbackShowsTheBalanceBeforeTheChange) {
 TEST_F(CoinWidgetTest, EveryCounterRefreshesOnEveryChange) {
     SceneObject& first = AddCounter("First");
     SceneObject& second = AddCounter("Second");
-    engine.RunFrame(1.0 / 60);
+    Frames(1);
     CoinManager::Instance().EarnCoins(7);
     CoinManager::Instance().EarnCoins(1234567);
     EXPECT_EQ(Shown(first), "7");
@@ -69,7 +69,7 @@ TEST_F(CoinWidgetTest, EveryCounterRefreshesOnEveryChange) {
 
 TEST_F(CoinWidgetTest, RefreshRestartsThePulseEvenWhileItRuns) {
     SceneObject& counter = AddCounter("Counter");
-    engine.RunFrames(10, 1.0 / 60);
+    Frames(10);
     TweenPlayer& pulse = *counter.GetComponent<TweenPlayer>();
     ASSERT_TRUE(pulse.IsPlaying());
     ASSERT_GT(pulse.CurrentTime(), 0.1f);

@@ -32,7 +32,7 @@ protected:
 
         manager = &engine.CreateObject("TextManager").AddComponent<TextManager>();
         manager->pool = pool;
-        engine.RunFrame(1.0 / 60);
+        Frames(1);
     }
 
     TextTemplate& Label(size_t i) { return *pool->instantiatedTemplates.at(i); }
@@ -84,7 +84,7 @@ TEST_F(TextPoolTest, AFinishedLabelIsReusedWhileStillActive) {
 TEST_F(TextPoolTest, LabelsKeepFacingTheCameraAsItTurns) {
     manager->PlayText("x", {}, 1.0f);
     camera->Node().SetRotation(Quat::Euler(-10.0f, 60.0f, 0.0f));
-    engine.RunFrame(1.0 / 60);
+    Frames(1);
     ExpectNear(Label(0).Node().Forward(), camera->Node().Forward());
 }
 

@@ -90,7 +90,7 @@ TEST_F(PlayerInputTest, EveryLossOfAllContactsIsATakeOffAndEveryFirstContactALan
 
 TEST_F(PlayerInputTest, FallInputIsSuppressedFor0_5SecondsAfterAFastTakeOff) {
     PlayerInput& input = MakeBody();
-    engine.RunFrame(1.0 / 60);
+    Frames(1);
     TakeOff(input, {20.0f, 16.0f, 0.0f});
     EXPECT_TRUE(input.StoppedFalling());
     input.isInputTouchDown = true;
