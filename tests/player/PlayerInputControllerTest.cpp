@@ -10,6 +10,7 @@
 #include "core/PlaytimeController.h"
 #include "course/MultiplierObject.h"
 #include "feedback/InGameText.h"
+#include "platform/math/Angles.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -38,7 +39,7 @@ Collision ContactWithNormal(Vec3 normal) {
 
 /// A ground normal tilted `degrees` away from world up (about the x axis).
 Vec3 TiltedNormal(float degrees) {
-    const float r = degrees * 0.017453292f;
+    const float r = degrees * kDeg2Rad;
     return {0.0f, std::cos(r), std::sin(r)};
 }
 
@@ -209,7 +210,9 @@ TEST_F(PlayerInputControllerTest, AirTimeDecidesBetweenNoLandingPlainLandingAndG
         audio.ClearPlays();
         ctrl->CollisionBegan(ContactWithNormal(Vec3::Up()));
         EXPECT_EQ(LastSound(), c.lands ? "Land" : "");
-        if (c.lands) EXPECT_FLOAT_EQ(LastPitch(), c.graded ? niceX2 : 1.0f);
+        if (c.lands) {
+            EXPECT_FLOAT_EQ(LastPitch(), c.graded ? niceX2 : 1.0f);
+        }
         EXPECT_EQ(ctrl->collCount, 1);
         EXPECT_EQ(ctrl->isFlying, !c.lands);
         EXPECT_EQ(ctrl->endedCollider, !c.lands);

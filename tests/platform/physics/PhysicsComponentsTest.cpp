@@ -10,6 +10,7 @@
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/math/Angles.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collision.h"
@@ -186,7 +187,7 @@ class PitchFromVelocity : public Behaviour {
 public:
     void PhysicsStep() override {
         const Vec3 v = GetComponent<Rigidbody>()->Velocity();
-        lastSet = Quat::Euler(std::atan2(-v.y, std::max(v.z, 0.01f)) * 57.29578f, 0.0f, 0.0f);
+        lastSet = Quat::Euler(std::atan2(-v.y, std::max(v.z, 0.01f)) * kRad2Deg, 0.0f, 0.0f);
         Node().SetRotation(lastSet);
     }
     Quat lastSet;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/math/Angles.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace sleigh {
@@ -39,7 +40,7 @@ BodyDesc TriggerDesc(Vec3 position, Vec3 halfExtents) {
 // A flat slope of small triangles descending toward +z at `degrees`, x in [-width/2, width/2].
 MeshData SlopeMesh(float degrees, float cell, int columns, int rows) {
     MeshData mesh;
-    const float drop = std::tan(degrees * 0.017453292f);
+    const float drop = std::tan(degrees * kDeg2Rad);
     for (int r = 0; r <= rows; ++r) {
         for (int c = 0; c <= columns; ++c) {
             const float x = (c - columns * 0.5f) * cell;
@@ -219,7 +220,7 @@ TEST_P(PhysicsSlopeTest, BallCrossesMeshSeamsWithoutBumps) {
     groundDesc.friction = GetParam().friction;
     const BodyId ground = world.Add(groundDesc);
 
-    const float a = kSlope * 0.017453292f;
+    const float a = kSlope * kDeg2Rad;
     const Vec3 normal{0, std::cos(a), std::sin(a)};
     const Vec3 downhill{0, -std::sin(a), std::cos(a)};
     BodyDesc ballDesc = SphereDesc(Vec3{0, -2 * std::tan(a), 2} + normal * 0.5f);
