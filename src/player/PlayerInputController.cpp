@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "core/PlaytimeController.h"
@@ -16,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneNode.h"
 #include "platform/core/Time.h"
+#include "platform/math/Angles.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -50,15 +50,6 @@ float LandingPitch(int run) {
     const float semitones =
         std::min(kLandingStepSemitones * static_cast<float>(run - 1), kLandingMaxSemitones);
     return std::exp2(std::max(semitones, 0.0f) / 12.0f);
-}
-
-/// The rotation a template is authored with (a live object's local rotation, or the file's Euler angles).
-Quat TemplateRotation(const ObjectTemplate& tmpl) {
-    if (const SceneObject* live = tmpl.live.Get()) return live->Node().LocalRotation();
-    if (!tmpl.object || !tmpl.object->contains("rotation")) return Quat::Identity();
-    const nlohmann::json& euler = (*tmpl.object)["rotation"];
-    if (!euler.is_array() || euler.size() != 3) return Quat::Identity();
-    return Quat::Euler(euler[0].get<float>(), euler[1].get<float>(), euler[2].get<float>());
 }
 }  // namespace
 
@@ -131,7 +122,7 @@ void PlayerInputController::PhysicsLogic() {
 
 float PlayerInputController::Pitch(Vec3 velocity) const {
     if (velocity.z <= kMinPitchSpeed) return 0.0f;
-    return std::atan2(velocity.y, velocity.z) * -57.29578f;
+    return std::atan2(velocity.y, velocity.z) * -kRad2Deg;
 }
 
 void PlayerInputController::DecideDiving(float pitch) {
@@ -182,7 +173,7 @@ void PlayerInputController::CalculateBallPosition() {
     const Vec3 v = rbd->Velocity();
     const Vec3 p = Node().Position() + v * t + (Physics::Gravity() * (0.5f * t)) * t;
     Engine& engine = Engine::Current();
-    const Quat rotation = TemplateRotation(multiplierTemplate);
+    const Quat rotation = multiplierTemplate.AuthoredRotation();
     // The gate belongs to the ball's level and goes with it.
     Scene& scene = Owner().GetScene() ? *Owner().GetScene() : engine.ActiveScene();
     SceneObject& gate = engine.Content().Instantiate(multiplierTemplate, p, rotation, scene);
