@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <ostream>
 #include <stdexcept>
 #include <vector>
 
@@ -109,6 +110,8 @@ struct TriggerCase {
     int passes;  // kinematic movers go back and forth
 };
 
+void PrintTo(const TriggerCase& c, std::ostream* out) { *out << c.name; }
+
 class PhysicsTriggerTest : public testing::TestWithParam<TriggerCase> {};
 
 TEST_P(PhysicsTriggerTest, TriggerEnteredOncePerEntry) {
@@ -207,6 +210,8 @@ struct SlopeCase {
     float friction;
     float launchSpeed;  // metres per second down the slope
 };
+
+void PrintTo(const SlopeCase& c, std::ostream* out) { *out << c.name; }
 
 class PhysicsSlopeTest : public testing::TestWithParam<SlopeCase> {};
 
