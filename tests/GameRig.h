@@ -62,7 +62,8 @@ public:
 
     /// A content template ("templates/ui/hud.json") made live in the active scene at the origin.
     SceneObject& Instantiate(const std::string& templatePath) {
-        return engine.Content().Instantiate(engine.Content().Template(templatePath), Vec3{}, Quat::Identity());
+        return engine.Content().Instantiate(engine.Content().Template(templatePath), Vec3{},
+                                            Quat::Identity());
     }
     /// The objects of a scene written as JSON text added to the active scene and woken as a loaded scene's
     /// are; `name` is where content errors point.

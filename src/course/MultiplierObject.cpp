@@ -2,8 +2,8 @@
 
 #include <cctype>
 #include <charconv>
-#include <system_error>
 #include <string_view>
+#include <system_error>
 
 #include "feedback/SoundManager.h"
 #include "feedback/VibrationManager.h"

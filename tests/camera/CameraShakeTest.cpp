@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "GameRig.h"
 #include "camera/CameraShake.h"
 #include "camera/CameraShakeReceiver.h"
 #include "camera/CameraShakeUI.h"
-#include "GameRig.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 

@@ -66,8 +66,8 @@ const Animator::Parameter* Animator::Declared(std::string_view name, ParameterTy
     for (const Parameter& p : parameters) {
         if (p.name != name) continue;
         if (Accepts(p.type, type)) return &p;
-        Log::Warning(LogName() + ": parameter \"" + std::string(name) + "\" is of type " +
-                     TypeLabel(p.type) + ", not " + TypeLabel(type));
+        Log::Warning(LogName() + ": parameter \"" + std::string(name) + "\" is of type " + TypeLabel(p.type) +
+                     ", not " + TypeLabel(type));
         return nullptr;
     }
     Log::Warning(LogName() + ": no parameter \"" + std::string(name) + "\"");
