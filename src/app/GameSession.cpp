@@ -42,7 +42,8 @@ std::unique_ptr<GameSession> GameSession::Create(const CommandLine& options, std
     try {
         engine.SetBuildList(engine.Content().ReadBuildList());
         engine.Content().ValidateBuild(engine.BuildList());
-    } catch (const ContentError& e) {
+    } catch (const std::exception& e) {
+        // Content errors name the file, the object and the field; any other error is reported too.
         error = e.what();
         return nullptr;
     }

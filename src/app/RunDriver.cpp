@@ -92,6 +92,7 @@ void RunDriver::AfterFrame() {
 void RunDriver::OnStateChanged(GameManager::GameState, GameManager::GameState to) {
     Engine& engine = _session.GetEngine();
     using S = GameManager::GameState;
+    if (to == S::INGAME || to == S::VICTORY || to == S::FAILED) _lastProgressFrame = engine.time.frameCount;
     if (to == S::INGAME) {
         CloseSounds();
         _soundsAtStart = engine.Audio().StartedCounts();

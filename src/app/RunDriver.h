@@ -31,6 +31,8 @@ public:
     /// Writes the report when one was asked for; returns the exit code.
     int Finish();
     const std::vector<LevelRecord>& Levels() const { return _levels; }
+    /// The frame in which a level last started or ended (0 before the first).
+    long LastProgressFrame() const { return _lastProgressFrame; }
 
 private:
     /// No input at all (a headless run without the bot).
@@ -70,6 +72,7 @@ private:
     int _ended = 0;
     bool _finished = false;
     double _lastEndTime = 0.0;
+    long _lastProgressFrame = 0;
     std::map<std::string, int> _soundsAtStart;  ///< the audio front's counts when the run began
     bool _soundsOpen = false;                   ///< the last record still gathers its page's sounds
     bool _coinSoundsOpen = false;  ///< the last record still gathers the sounds of its landing coins

@@ -58,7 +58,7 @@ void CreateEnvironment::Describe(TypeBuilder& t) {
     t.Field("templates", &CreateEnvironment::templates)
         .Field("finalTemplate", &CreateEnvironment::finalTemplate)
         .Field("instantiatedTemplates", &CreateEnvironment::instantiatedTemplates)
-        .Field("quantity", &CreateEnvironment::quantity)
+        .Field("quantity", &CreateEnvironment::quantity, 0, kMaxQuantity)
         .Operation("PlaceTemplates", &CreateEnvironment::PlaceTemplates)
         .Operation("DeleteAll", &CreateEnvironment::DeleteAll);
 }

@@ -17,6 +17,9 @@ public:
     std::vector<Ref<SceneObject>> templates;              ///< segment templates, used cyclically
     Ref<SceneObject> finalTemplate;                       ///< the segment that closes the course
     std::vector<Ref<SceneObject>> instantiatedTemplates;  ///< every placed clone, in placing order
+    /// Most segments content may ask for; each is a clone with a track mesh of its own.
+    static constexpr int kMaxQuantity = 1000;
+
     int quantity = 10;                                    ///< segments placed before the final one
 
     /// Clones `quantity` segments and the final one as children of this node, chained from the world

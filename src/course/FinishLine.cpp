@@ -68,7 +68,7 @@ void FinishLine::LayOut(EndLevelStep& step, const EndLevelConfig& config) {
 
 void FinishLine::Describe(TypeBuilder& t) {
     t.Field("endLevelSteps", &FinishLine::endLevelSteps)
-        .Field("count", &FinishLine::count)
+        .Field("count", &FinishLine::count, 0, kMaxCount)
         .Field("endLevelConfigs", &FinishLine::endLevelConfigs)
         .Field("activateMultiplier", &FinishLine::activateMultiplier);
 }

@@ -16,6 +16,9 @@ class TypeBuilder;
 class FinishLine : public SceneSingleton<FinishLine> {
 public:
     std::vector<Ref<EndLevelStep>> endLevelSteps;  ///< authored: the template; after start: the steps
+    /// Most finish steps content may ask for; each is a clone made at load.
+    static constexpr int kMaxCount = 100;
+
     int count = 10;                                ///< steps to create
     std::vector<EndLevelConfig> endLevelConfigs;   ///< configuration of step k at index k
     bool activateMultiplier = false;               ///< true once a step has been activated

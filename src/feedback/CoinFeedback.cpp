@@ -145,7 +145,7 @@ int CoinFeedback::BusyCount() const {
 void CoinFeedback::Describe(TypeBuilder& t) {
     t.Field("canvas", &CoinFeedback::canvas)
         .Field("entryTemplate", &CoinFeedback::entryTemplate)
-        .Field("quantity", &CoinFeedback::quantity)
+        .Field("quantity", &CoinFeedback::quantity, 0, kMaxQuantity)
         .Field("coinWidget", &CoinFeedback::coinWidget)
         .Field("finalLocation", &CoinFeedback::finalLocation)
         .Field("totalTime", &CoinFeedback::totalTime)

@@ -27,6 +27,9 @@ public:
 
     Ref<UiRect> canvas;            ///< its size turns world positions into canvas positions
     Ref<SceneNode> entryTemplate;  ///< the template coin image; clones are made under its parent
+    /// Most coin images content may ask for; all of them are made at start.
+    static constexpr int kMaxQuantity = 1000;
+
     int quantity = 0;              ///< coin images in the pool
     Ref<CoinWidget> coinWidget;    ///< refreshed when a coin arrives
     Ref<SceneNode> finalLocation;  ///< where the coins fly to (its local position at the burst's start)

@@ -49,7 +49,7 @@ TextTemplate& TextPool::GetAvailableTextTemplate() {
 void TextPool::Describe(TypeBuilder& t) {
     t.Field("template", &TextPool::templateLabel)
         .Field("instantiatedTemplates", &TextPool::instantiatedTemplates)
-        .Field("poolsize", &TextPool::poolsize)
+        .Field("poolsize", &TextPool::poolsize, 0, kMaxPoolsize)
         .Operation("IncreasePool", &TextPool::IncreasePool)
         .Operation("CreatePool", &TextPool::CreatePool);
 }

@@ -81,7 +81,7 @@ float PositionTracking::Length() const {
 }
 
 void PositionTracking::Describe(TypeBuilder& t) {
-    t.Field("count", &PositionTracking::count)
+    t.Field("count", &PositionTracking::count, 0, kMaxCount)
         .Field("positions", &PositionTracking::positions)
         .Field("distance", &PositionTracking::distance);
 }

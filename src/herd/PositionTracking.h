@@ -12,6 +12,10 @@ class TypeBuilder;
 /// Records the latest world positions of its node, one per frame: the trail the herd follows.
 class PositionTracking : public Behaviour {
 public:
+    /// Most trail points content may ask for: the formation walks the trail every frame, and 10,000
+    /// points are minutes of play where the herd reads a few seconds.
+    static constexpr int kMaxCount = 10000;
+
     /// Trail capacity: the trail holds count + 1 points once running.
     int count = 20;
     /// The trail in world space, oldest first.

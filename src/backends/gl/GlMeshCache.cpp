@@ -6,18 +6,38 @@ GlMeshCache::~GlMeshCache() {
     Release();
 }
 
+void GlMeshCache::Delete(GpuMesh& mesh) {
+    if (mesh.vao) glDeleteVertexArrays(1, &mesh.vao);
+    if (mesh.vertexBuffer) glDeleteBuffers(1, &mesh.vertexBuffer);
+    if (mesh.indexBuffer) glDeleteBuffers(1, &mesh.indexBuffer);
+    mesh = GpuMesh{};
+}
+
 void GlMeshCache::Release() {
-    for (GpuMesh& mesh : _meshes) {
-        if (mesh.vao) glDeleteVertexArrays(1, &mesh.vao);
-        if (mesh.vertexBuffer) glDeleteBuffers(1, &mesh.vertexBuffer);
-        if (mesh.indexBuffer) glDeleteBuffers(1, &mesh.indexBuffer);
-    }
+    for (GpuMesh& mesh : _meshes) Delete(mesh);
     _meshes.clear();
 }
 
 void GlMeshCache::Reset(const MeshLibrary& library) {
     Release();
     _library = &library;
+    _removalsSeen = library.Removals();
+}
+
+void GlMeshCache::DropRemoved(const MeshLibrary& library) {
+    for (size_t id = 0; id < _meshes.size(); ++id) {
+        GpuMesh& mesh = _meshes[id];
+        const auto slot = static_cast<MeshId>(id);
+        if (mesh.vao && (!library.Contains(slot) || library.Generation(slot) != mesh.generation))
+            Delete(mesh);
+    }
+    _removalsSeen = library.Removals();
+}
+
+size_t GlMeshCache::UploadedCount() const {
+    size_t count = 0;
+    for (const GpuMesh& mesh : _meshes) count += mesh.vao != 0;
+    return count;
 }
 
 void GlMeshCache::Upload(GpuMesh& mesh, const MeshData& data, uint32_t version) {

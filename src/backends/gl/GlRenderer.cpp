@@ -154,6 +154,7 @@ void GlRenderer::Stream(GLuint buffer, size_t& capacity, const void* data, size_
 
 void GlRenderer::Draw(const RenderFrame& frame, const MeshLibrary& meshes) {
     _drawCalls = 0;
+    _meshCache.Sync(meshes);  // meshes that left the library give back their buffers, drawn this frame or not
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(_window, &width, &height);
     if (width <= 0 || height <= 0) return;  // minimised

@@ -37,6 +37,8 @@ public:
     bool SaveScreenshot(const std::string& path) override;
     void Present() override;
     int DrawCallsLastFrame() const override { return _drawCalls; }
+    /// Meshes with a GPU copy now; a mesh that left the library loses its copy at the next draw.
+    size_t UploadedMeshCount() const { return _meshCache.UploadedCount(); }
 
     /// Reads the back buffer as RGB bytes, top row first. False when the drawable is empty.
     bool ReadPixels(std::vector<uint8_t>& rgb, int& width, int& height);

@@ -2,9 +2,11 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <stdexcept>
 
 #include "platform/audio/SoundRecipe.h"
+#include "platform/content/JsonText.h"
 
 namespace sleigh {
 
@@ -13,15 +15,11 @@ std::string AudioLibrary::DefaultPath() {
 }
 
 AudioLibrary AudioLibrary::LoadFile(const std::string& path, int sampleRate) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error(path + ": cannot be opened");
-    nlohmann::json json;
-    try {
-        in >> json;
-    } catch (const nlohmann::json::parse_error& error) {
-        throw std::runtime_error(path + ": not valid JSON: " + error.what());
-    }
-    return FromJson(json, path, sampleRate);
+    std::stringstream text;
+    text << in.rdbuf();
+    return FromJson(JsonText::Parse(text.str(), path), path, sampleRate);
 }
 
 AudioLibrary AudioLibrary::FromJson(const nlohmann::json& json, std::string_view file, int sampleRate) {

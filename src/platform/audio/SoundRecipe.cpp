@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/content/JsonText.h"
+
 namespace sleigh {
 namespace {
 
@@ -92,10 +94,10 @@ public:
     }
 
     float CheckedNumber(const Json& value, const std::string& field, float min, float max) const {
-        if (!value.is_number()) Fail(field, value.dump() + " is not a number");
+        if (!value.is_number()) Fail(field, JsonText::Quote(value) + " is not a number");
         const double number = value.get<double>();
         if (!(number >= min && number <= max)) {
-            Fail(field, value.dump() + " is outside " + Format(min) + ".." + Format(max));
+            Fail(field, JsonText::Quote(value) + " is outside " + Format(min) + ".." + Format(max));
         }
         return static_cast<float>(number);
     }
@@ -109,13 +111,14 @@ public:
                 if (name == kWaveformNames[i]) return static_cast<SoundRecipe::Waveform>(i);
             }
         }
-        Fail(path + "waveform", it->dump() + " is not one of sine, square, triangle, saw, noise");
+        Fail(path + "waveform", JsonText::Quote(*it) + " is not one of sine, square, triangle, saw, noise");
     }
 
     std::vector<float> ReadArpeggio(const Json& layer, const std::string& path) const {
         const auto it = layer.find("arpeggio");
         if (it == layer.end()) return {};
-        if (!it->is_array()) Fail(path + "arpeggio", it->dump() + " is not a list of semitone offsets");
+        if (!it->is_array())
+            Fail(path + "arpeggio", JsonText::Quote(*it) + " is not a list of semitone offsets");
         std::vector<float> notes;
         notes.reserve(it->size());
         for (size_t i = 0; i < it->size(); ++i) {
@@ -240,7 +243,7 @@ public:
         const auto it = recipe.find("seed");
         if (it == recipe.end()) return 1;
         if (!it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > UINT32_MAX) {
-            Fail("seed", it->dump() + " is not a whole number 0.." + std::to_string(UINT32_MAX));
+            Fail("seed", JsonText::Quote(*it) + " is not a whole number 0.." + std::to_string(UINT32_MAX));
         }
         return static_cast<uint32_t>(it->get<int64_t>());
     }

@@ -48,6 +48,15 @@ std::string Segment(const SceneObject& object, const std::vector<const SceneObje
     return index == 0 ? object.name : object.name + "#" + std::to_string(index);
 }
 
+/// The slot or generation of a reference to a live object: a whole number that fits 32 bits.
+uint32_t ReadLiveNumber(const Json& reference, const char* key, const LoadContext& ctx) {
+    const Json& number = reference[key];
+    if (!number.is_number_unsigned() || number.get<uint64_t>() > UINT32_MAX)
+        ctx.Fail(std::string("\"") + key + "\" of a live reference must be a whole number, found " +
+                 JsonText::Quote(number));
+    return number.get<uint32_t>();
+}
+
 }  // namespace
 
 void LoadContext::Fail(const std::string& message) const { throw ContentError(Where() + ": " + message); }
@@ -106,13 +115,13 @@ std::string SaveContext::PathOf(const SceneObject& target) const {
 
 SceneObject* ResolveObjectRef(const Json& value, LoadContext& ctx, std::string* componentType) {
     if (value.is_object() && value.contains("$live")) {
-        const auto slot = value["$live"].get<uint32_t>();
-        const auto it = ctx.liveObjects.find(slot);
+        const ObjectIdentity id{ReadLiveNumber(value, "$live", ctx),
+                                value.contains("$gen") ? ReadLiveNumber(value, "$gen", ctx) : 0u};
+        const auto it = ctx.liveObjects.find(id.index);
         if (it == ctx.liveObjects.end()) return nullptr;
-        const ObjectIdentity id{slot, value.value("$gen", 0u)};
         return id.Alive() ? it->second : nullptr;
     }
-    if (!value.is_string()) ctx.Fail("a reference is a path text, found " + value.dump());
+    if (!value.is_string()) ctx.Fail("a reference is a path text, found " + JsonText::Quote(value));
     std::string path = value.get<std::string>();
     const size_t colon = path.find(':');
     if (colon != std::string::npos) {
@@ -144,11 +153,14 @@ void ReadFloats(const Json& j, float* out, int minCount, int maxCount, LoadConte
     const int n = j.is_array() ? static_cast<int>(j.size()) : -1;
     if (n < minCount || n > maxCount) {
         ctx.Fail("expected " + std::to_string(minCount) +
-                 (minCount == maxCount ? "" : " to " + std::to_string(maxCount)) + " numbers, found " + j.dump());
+                 (minCount == maxCount ? "" : " to " + std::to_string(maxCount)) + " numbers, found " +
+                 JsonText::Quote(j));
     }
     for (int i = 0; i < n; ++i) {
-        if (!j[static_cast<size_t>(i)].is_number()) ctx.Fail("expected numbers, found " + j.dump());
-        out[i] = j[static_cast<size_t>(i)].get<float>();
+        const Json& number = j[static_cast<size_t>(i)];
+        if (!number.is_number()) ctx.Fail("expected numbers, found " + JsonText::Quote(j));
+        if (!ReadFiniteFloat(number, out[i]))
+            ctx.Fail("number " + JsonText::Quote(number) + " is beyond the range of a float");
     }
 }
 
@@ -193,7 +205,7 @@ Json Codec<AnimationCurve>::Write(const AnimationCurve& c, SaveContext&) {
 void Codec<ObjectTemplate>::Read(const Json& j, ObjectTemplate& out, LoadContext& ctx) {
     out = ObjectTemplate{};
     if (j.is_null()) return;
-    if (!j.is_string()) ctx.Fail("a template is a file path or an object path, found " + j.dump());
+    if (!j.is_string()) ctx.Fail("a template is a file path or an object path, found " + JsonText::Quote(j));
     const std::string text = j.get<std::string>();
     if (text.size() > 5 && text.ends_with(".json")) {
         try {
@@ -213,11 +225,14 @@ Json Codec<ObjectTemplate>::Write(const ObjectTemplate& t, SaveContext& ctx) {
 
 void Codec<AuthoredCall>::Read(const Json& j, AuthoredCall& out, LoadContext& ctx) {
     if (!j.is_object() || !j.contains("call") || !j["call"].is_string())
-        ctx.Fail("a call is {\"target\": path, \"call\": operation, \"args\": [...]}, found " + j.dump());
+        ctx.Fail("a call is {\"target\": path, \"call\": operation, \"args\": [...]}, found " +
+                 JsonText::Quote(j));
     out.call = j["call"].get<std::string>();
+    if (j.contains("component") && !j["component"].is_string())
+        ctx.Fail("\"component\" must be a type name, found " + JsonText::Quote(j["component"]));
     out.component = j.value("component", std::string());
     const Json args = j.value("args", Json::array());
-    if (!args.is_array()) ctx.Fail("\"args\" must be a list, found " + args.dump());
+    if (!args.is_array()) ctx.Fail("\"args\" must be a list, found " + JsonText::Quote(args));
     out.argsJson = args.dump();
     if (!j.contains("target")) ctx.Fail("a call needs a \"target\"");
     const Json& target = j["target"];
@@ -225,7 +240,9 @@ void Codec<AuthoredCall>::Read(const Json& j, AuthoredCall& out, LoadContext& ct
         out.targetQuery = target.get<std::string>();
         const bool known = out.targetQuery == "$self" || out.targetQuery == "$other" ||
                            (out.targetQuery.rfind("$find:", 0) == 0 && out.targetQuery.size() > 6);
-        if (!known) ctx.Fail("unknown call target " + target.dump() + " (use a path, $self, $other or $find:Type)");
+        if (!known)
+            ctx.Fail("unknown call target " + JsonText::Quote(target) +
+                     " (use a path, $self, $other or $find:Type)");
         return;
     }
     Codec<Ref<SceneObject>>::Read(target, out.target, ctx);

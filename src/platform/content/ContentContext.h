@@ -21,6 +21,7 @@ public:
     std::string file;
     std::string objectPath;  ///< path of the object being read
     std::string field;       ///< "Type.field" being read
+    int depth = 0;           ///< nesting of the object being read, templates included
     std::vector<SceneObject*> roots;  ///< the unit's top-level objects, for path references
     std::unordered_map<uint32_t, SceneObject*> liveObjects;  ///< external targets of a clone, by slot
 

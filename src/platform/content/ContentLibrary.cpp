@@ -1,10 +1,11 @@
 #include "platform/content/ContentLibrary.h"
 
-#include <fstream>
+#include <algorithm>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/content/ContentContext.h"
+#include "platform/content/ContentLimits.h"
+#include "platform/content/JsonText.h"
 #include "platform/content/TypeBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
@@ -21,6 +22,12 @@ bool IsObjectKey(const std::string& key) {
     return false;
 }
 
+/// Leaves the template being built, also when its build fails.
+struct TemplateExit {
+    std::vector<std::string>& chain;
+    ~TemplateExit() { chain.pop_back(); }
+};
+
 // Extends the path in place, so reading a unit reuses one buffer instead of building a text per object.
 void AppendChild(std::string& path, const std::string& name) {
     if (!path.empty()) path += '/';
@@ -35,6 +42,19 @@ std::string ObjectTemplate::Describe() const {
     return "(no template)";
 }
 
+void ContentLibrary::EnterTemplate(const std::string& file, const LoadContext& ctx) {
+    const auto again = std::find(_templateChain.begin(), _templateChain.end(), file);
+    if (again != _templateChain.end()) {
+        std::string chain;
+        for (auto it = again; it != _templateChain.end(); ++it) chain += *it + " -> ";
+        ctx.Fail("the template places itself (" + chain + file + ")");
+    }
+    if (static_cast<int>(_templateChain.size()) >= ContentLimits::kMaxTemplateDepth)
+        ctx.Fail("templates place templates deeper than " + std::to_string(ContentLimits::kMaxTemplateDepth) +
+                 " levels");
+    _templateChain.push_back(file);
+}
+
 ContentLibrary::ContentLibrary(Engine& engine, std::filesystem::path contentDir)
     : _engine(engine), _dir(std::move(contentDir)) {}
 
@@ -43,17 +63,8 @@ ContentLibrary::~ContentLibrary() = default;
 const Json& ContentLibrary::File(const std::string& path) {
     const auto cached = _files.find(path);
     if (cached != _files.end()) return *cached->second;
-    const std::filesystem::path full = _dir / path;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) throw ContentError(path + ": cannot be read (looked in " + full.string() + ")");
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        auto parsed = std::make_shared<const Json>(Json::parse(text.str()));
-        return *(_files[path] = std::move(parsed));
-    } catch (const Json::parse_error& e) {
-        throw ContentError(path + ": malformed JSON: " + e.what());
-    }
+    auto parsed = std::make_shared<const Json>(JsonText::ReadFile((_dir / path).string(), path));
+    return *(_files[path] = std::move(parsed));
 }
 
 std::vector<std::string> ContentLibrary::ReadBuildList(const std::string& file) const {
@@ -63,7 +74,7 @@ std::vector<std::string> ContentLibrary::ReadBuildList(const std::string& file) 
     if (!list.is_array() || list.empty()) throw ContentError(file + ": \"scenes\" must be a non-empty list of paths");
     std::vector<std::string> scenes;
     for (const auto& s : list) {
-        if (!s.is_string()) throw ContentError(file + ": scenes: " + s.dump() + " is not a path");
+        if (!s.is_string()) throw ContentError(file + ": scenes: " + JsonText::Quote(s) + " is not a path");
         scenes.push_back(s.get<std::string>());
     }
     return scenes;
@@ -79,12 +90,7 @@ std::vector<std::unique_ptr<SceneObject>> ContentLibrary::BuildScene(const std::
 std::vector<std::unique_ptr<SceneObject>> ContentLibrary::BuildFromText(const std::string& text,
                                                                         const std::string& name) {
     LoadContext ctx(*this, name);
-    Json j;
-    try {
-        j = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        ctx.Fail(std::string("malformed JSON: ") + e.what());
-    }
+    const Json j = JsonText::Parse(text, name);
     if (!j.is_object() || !j.contains("objects")) ctx.Fail("a scene is {\"objects\": [...]}");
     return BuildUnit(j["objects"], ctx);
 }
@@ -92,18 +98,23 @@ std::vector<std::unique_ptr<SceneObject>> ContentLibrary::BuildFromText(const st
 std::vector<std::unique_ptr<SceneObject>> ContentLibrary::BuildUnit(const Json& objects, LoadContext& ctx) {
     if (!objects.is_array()) ctx.Fail("\"objects\" must be a list");
     std::vector<std::unique_ptr<SceneObject>> roots;
-    for (const auto& entry : objects) {
-        ctx.objectPath.clear();
-        roots.push_back(BuildObject(entry, ctx));
-        ctx.roots.push_back(roots.back().get());
+    try {
+        for (const auto& entry : objects) {
+            ctx.objectPath.clear();
+            roots.push_back(BuildObject(entry, ctx));
+            ctx.roots.push_back(roots.back().get());
+        }
+        ctx.field.clear();
+        ctx.ResolveDeferred();
+    } catch (const Json::exception& e) {
+        // A codec that missed a type check; the context still points at the object and field it read.
+        ctx.Fail(std::string("unreadable value: ") + e.what());
     }
-    ctx.field.clear();
-    ctx.ResolveDeferred();
     return roots;
 }
 
 std::unique_ptr<SceneObject> ContentLibrary::BuildObject(const Json& entry, LoadContext& ctx) {
-    if (!entry.is_object()) ctx.Fail("an object is a JSON object, found " + entry.dump());
+    if (!entry.is_object()) ctx.Fail("an object is a JSON object, found " + JsonText::Quote(entry));
     if (entry.contains("template")) return BuildFromTemplate(entry, ctx);
     if (!entry.contains("name") || !entry["name"].is_string()) ctx.Fail("an object needs a \"name\" text");
     auto object = std::make_unique<SceneObject>(entry["name"].get<std::string>());
@@ -116,7 +127,7 @@ std::unique_ptr<SceneObject> ContentLibrary::BuildFromTemplate(const Json& entry
     const std::string path = entry["template"].get<std::string>();
     std::unique_ptr<SceneObject> root;
     try {
-        root = BuildTemplateObject(Template(path));
+        root = BuildTemplateObject(Template(path), ctx.depth);
     } catch (const ContentError& e) {
         ctx.Fail(std::string("template ") + e.what());
     }
@@ -164,12 +175,17 @@ void ContentLibrary::ApplyEntry(SceneObject& object, const Json& entry, LoadCont
     if (entry.contains("children")) {
         const Json& children = entry["children"];
         if (!children.is_array()) ctx.Fail("\"children\" must be a list");
+        if (ctx.depth >= ContentLimits::kMaxObjectDepth)
+            ctx.Fail("children nest deeper than " + std::to_string(ContentLimits::kMaxObjectDepth) +
+                     " levels");
         object._children.reserve(children.size());
+        ++ctx.depth;
         for (const auto& c : children) {
             std::unique_ptr<SceneObject> child = BuildObject(c, ctx);  // leaves the path as it found it
             child->_parent = &object;
             object._children.push_back(std::move(child));
         }
+        --ctx.depth;
     }
     ctx.objectPath.resize(parentLength);
 }
@@ -181,7 +197,7 @@ void ContentLibrary::ReadComponents(SceneObject& object, const Json& list, LoadC
     for (const auto& item : list) {
         ctx.field.clear();
         if (!item.is_object() || !item.contains("type") || !item["type"].is_string())
-            ctx.Fail("a component is {\"type\": name, fields...}, found " + item.dump());
+            ctx.Fail("a component is {\"type\": name, fields...}, found " + JsonText::Quote(item));
         const std::string& type = item["type"].get_ref<const std::string&>();
         const TypeInfo* info = registry.Find(type);
         if (!info) ctx.Fail("unknown component \"" + type + "\"");
@@ -217,17 +233,33 @@ ObjectTemplate ContentLibrary::Template(const std::string& path) {
     ObjectTemplate t;
     t.file = path;
     t.object = std::shared_ptr<const Json>(_files[path], &j["object"]);
-    if (!known) BuildTemplateObject(t);  // reports a broken template when it is first named
+    if (!known) {
+        // Reports a broken template when it is first named, and again each time it is named after.
+        try {
+            BuildTemplateObject(t);
+        } catch (...) {
+            _files.erase(path);
+            throw;
+        }
+    }
     return t;
 }
 
-std::unique_ptr<SceneObject> ContentLibrary::BuildTemplateObject(const ObjectTemplate& tmpl) {
+std::unique_ptr<SceneObject> ContentLibrary::BuildTemplateObject(const ObjectTemplate& tmpl, int depth) {
     if (tmpl.object) {
         LoadContext sub(*this, tmpl.file);
-        std::unique_ptr<SceneObject> root = BuildObject(*tmpl.object, sub);
-        sub.roots = {root.get()};
-        sub.field.clear();
-        sub.ResolveDeferred();
+        sub.depth = depth;
+        EnterTemplate(tmpl.file, sub);
+        const TemplateExit exit{_templateChain};
+        std::unique_ptr<SceneObject> root;
+        try {
+            root = BuildObject(*tmpl.object, sub);
+            sub.roots = {root.get()};
+            sub.field.clear();
+            sub.ResolveDeferred();
+        } catch (const Json::exception& e) {
+            sub.Fail(std::string("unreadable value: ") + e.what());
+        }
         return root;
     }
     const SceneObject* source = tmpl.live.Get();

@@ -63,12 +63,18 @@ private:
     std::unique_ptr<SceneObject> BuildFromTemplate(const nlohmann::json& entry, LoadContext& ctx);
     void ApplyEntry(SceneObject& object, const nlohmann::json& entry, LoadContext& ctx, bool fromTemplate);
     void ReadComponents(SceneObject& object, const nlohmann::json& list, LoadContext& ctx, bool merge);
-    std::unique_ptr<SceneObject> BuildTemplateObject(const ObjectTemplate& tmpl);
+    /// Builds a template's object; `depth` is the nesting at which it is placed.
+    std::unique_ptr<SceneObject> BuildTemplateObject(const ObjectTemplate& tmpl, int depth = 0);
     nlohmann::json Snapshot(const SceneObject& object, SaveContext& ctx) const;
+    /// Marks `file` as being built; a ContentError when it is built already (it places itself) or the
+    /// chain of templates is too deep.
+    void EnterTemplate(const std::string& file, const LoadContext& ctx);
 
     Engine& _engine;
     std::filesystem::path _dir;
     std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> _files;
+    /// The template files being built, outermost first: a template that places itself is found here.
+    std::vector<std::string> _templateChain;
 };
 
 }  // namespace sleigh

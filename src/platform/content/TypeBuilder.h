@@ -1,4 +1,7 @@
 #pragma once
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -6,6 +9,7 @@
 #include <vector>
 
 #include "platform/content/ContentContext.h"
+#include "platform/content/JsonText.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
@@ -52,10 +56,33 @@ template <class T>
 concept Record = requires(T& t) { T::DescribeRecord; };
 }  // namespace detail
 
+/// True when an integer value of content fits the integer type T. Values from 2^63 on parse as unsigned
+/// and must not wrap round to negative numbers.
+template <class T>
+bool FitsInteger(const Json& j) {
+    if (j.is_number_unsigned())
+        return j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max());
+    const auto v = j.get<int64_t>();
+    if constexpr (std::is_unsigned_v<T>) {
+        return v >= 0;
+    } else {
+        return v >= static_cast<int64_t>(std::numeric_limits<T>::min()) &&
+               v <= static_cast<int64_t>(std::numeric_limits<T>::max());
+    }
+}
+
+/// A number of content as a float; false when it lies beyond the range of a float.
+inline bool ReadFiniteFloat(const Json& j, float& out) {
+    const double value = j.get<double>();
+    if (!(std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
+    out = static_cast<float>(value);
+    return true;
+}
+
 template <>
 struct Codec<bool> {
     static void Read(const Json& j, bool& out, LoadContext& ctx) {
-        if (!j.is_boolean()) ctx.Fail("expected true or false, found " + j.dump());
+        if (!j.is_boolean()) ctx.Fail("expected true or false, found " + JsonText::Quote(j));
         out = j.get<bool>();
     }
     static Json Write(const bool& v, SaveContext&) { return v; }
@@ -64,10 +91,9 @@ struct Codec<bool> {
 template <>
 struct Codec<int> {
     static void Read(const Json& j, int& out, LoadContext& ctx) {
-        if (!j.is_number_integer()) ctx.Fail("expected an integer, found " + j.dump());
-        const auto v = j.get<long long>();
-        if (v < INT32_MIN || v > INT32_MAX) ctx.Fail("integer " + j.dump() + " does not fit 32 bits");
-        out = static_cast<int>(v);
+        if (!j.is_number_integer()) ctx.Fail("expected an integer, found " + JsonText::Quote(j));
+        if (!FitsInteger<int>(j)) ctx.Fail("integer " + JsonText::Quote(j) + " does not fit 32 bits");
+        out = j.get<int>();
     }
     static Json Write(const int& v, SaveContext&) { return v; }
 };
@@ -75,8 +101,9 @@ struct Codec<int> {
 template <>
 struct Codec<float> {
     static void Read(const Json& j, float& out, LoadContext& ctx) {
-        if (!j.is_number()) ctx.Fail("expected a number, found " + j.dump());
-        out = j.get<float>();
+        if (!j.is_number()) ctx.Fail("expected a number, found " + JsonText::Quote(j));
+        if (!ReadFiniteFloat(j, out))
+            ctx.Fail("number " + JsonText::Quote(j) + " is beyond the range of a float");
     }
     static Json Write(const float& v, SaveContext&) { return v; }
 };
@@ -84,7 +111,7 @@ struct Codec<float> {
 template <>
 struct Codec<std::string> {
     static void Read(const Json& j, std::string& out, LoadContext& ctx) {
-        if (!j.is_string()) ctx.Fail("expected a text, found " + j.dump());
+        if (!j.is_string()) ctx.Fail("expected a text, found " + JsonText::Quote(j));
         out = j.get<std::string>();
     }
     static Json Write(const std::string& v, SaveContext&) { return v; }
@@ -136,9 +163,13 @@ struct Codec<AnimationCurve> {
 template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Read(const Json& j, E& out, LoadContext& ctx) {
-        if (j.is_number_integer()) {
-            out = static_cast<E>(j.get<int>());
-            return;
+        if (j.is_number_integer() && FitsInteger<int>(j)) {
+            const int value = j.get<int>();
+            // With names known, a number must be one of them (the names are indexed by value).
+            if (EnumNames<E>::count == 0 || (value >= 0 && value < EnumNames<E>::count)) {
+                out = static_cast<E>(value);
+                return;
+            }
         }
         if (j.is_string()) {
             const std::string text = j.get<std::string>();
@@ -148,7 +179,7 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
                     return;
                 }
         }
-        ctx.Fail(j.dump() + " is not a value of this enumeration");
+        ctx.Fail(JsonText::Quote(j) + " is not a value of this enumeration");
     }
     static Json Write(const E& v, SaveContext&) {
         const int i = static_cast<int>(v);
@@ -160,7 +191,7 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <class T>
 struct Codec<std::vector<T>> {
     static void Read(const Json& j, std::vector<T>& out, LoadContext& ctx) {
-        if (!j.is_array()) ctx.Fail("expected a list, found " + j.dump());
+        if (!j.is_array()) ctx.Fail("expected a list, found " + JsonText::Quote(j));
         out.clear();
         out.resize(j.size());
         const std::string field = ctx.field;
@@ -192,7 +223,7 @@ struct Codec<Ref<T>> {
             c.field = field;
             std::string componentType;
             SceneObject* object = ResolveObjectRef(value, c, &componentType);
-            if (!object) c.Fail("reference " + value.dump() + " names no object");
+            if (!object) c.Fail("reference " + JsonText::Quote(value) + " names no object");
             *slot = Pick(*object, componentType, c);
         });
     }
@@ -260,7 +291,7 @@ struct Codec<S, std::enable_if_t<detail::Record<S>>> {
         return builder;
     }
     static void Read(const Json& j, S& out, LoadContext& ctx) {
-        if (!j.is_object()) ctx.Fail("expected an object, found " + j.dump());
+        if (!j.is_object()) ctx.Fail("expected an object, found " + JsonText::Quote(j));
         const std::string field = ctx.field;
         for (const auto& [key, value] : j.items()) {
             const auto* f = Find(key);
@@ -295,22 +326,31 @@ struct ArgCodec {
                 return j.get<bool>();
             } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
                 if (!j.is_number_integer()) throw std::invalid_argument("not an integer");
-                return static_cast<T>(j.get<long long>());
+                using Number = std::conditional_t<std::is_enum_v<T>, int, T>;
+                if (!FitsInteger<Number>(j)) throw std::invalid_argument("out of range");
+                return static_cast<T>(j.get<Number>());
             } else if constexpr (std::is_floating_point_v<T>) {
                 if (!j.is_number()) throw std::invalid_argument("not a number");
-                return j.get<T>();
+                if constexpr (std::is_same_v<T, float>) {
+                    float value = 0.0f;
+                    if (!ReadFiniteFloat(j, value)) throw std::invalid_argument("out of range");
+                    return value;
+                } else {
+                    return j.get<T>();
+                }
             } else if constexpr (std::is_same_v<T, std::string>) {
                 if (!j.is_string()) throw std::invalid_argument("not a text");
                 return j.get<std::string>();
             } else if constexpr (std::is_same_v<T, Vec3>) {
                 if (!j.is_array() || j.size() != 3) throw std::invalid_argument("not [x, y, z]");
-                return Vec3{j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+                return Vec3{ArgCodec<float>::Read(j[0], index, op), ArgCodec<float>::Read(j[1], index, op),
+                            ArgCodec<float>::Read(j[2], index, op)};
             } else {
                 static_assert(sizeof(T) == 0, "argument type not supported by authored calls");
             }
         } catch (const std::exception& e) {
-            throw std::invalid_argument(op + ": argument " + std::to_string(index + 1) + " " + j.dump() + " is " +
-                                        e.what());
+            throw std::invalid_argument(op + ": argument " + std::to_string(index + 1) + " " +
+                                        JsonText::Quote(j) + " is " + e.what());
         }
     }
 };
@@ -331,6 +371,26 @@ public:
              [member](const Behaviour& b, Json& out, SaveContext& ctx) {
                  out = Codec<M>::Write(static_cast<const C&>(b).*member, ctx);
              }});
+        return *this;
+    }
+
+    /// An int field that sizes memory (a pool, a trail, clones made at load): content outside
+    /// min..max is a content error instead of an allocation without bound.
+    template <class C>
+    TypeBuilder& Field(const char* name, int C::*member, int min, int max) {
+        static_assert(std::is_base_of_v<Behaviour, C>);
+        _info.fields.push_back({name,
+                                [member, min, max](Behaviour& b, const Json& j, LoadContext& ctx) {
+                                    int value = 0;
+                                    Codec<int>::Read(j, value, ctx);
+                                    if (value < min || value > max)
+                                        ctx.Fail(std::to_string(value) + " is outside " +
+                                                 std::to_string(min) + ".." + std::to_string(max));
+                                    static_cast<C&>(b).*member = value;
+                                },
+                                [member](const Behaviour& b, Json& out, SaveContext& ctx) {
+                                    out = Codec<int>::Write(static_cast<const C&>(b).*member, ctx);
+                                }});
         return *this;
     }
 

@@ -1,19 +1,38 @@
 #include "platform/core/Preferences.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace sleigh {
 namespace {
+
+bool ReadWhole(const std::filesystem::path& file, std::string& text) {
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::read(fd, buffer, sizeof buffer)) != 0) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int savedErrno = errno;
+            ::close(fd);
+            errno = savedErrno;
+            return false;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
 
 bool WriteAll(int fd, const std::string& text) {
     size_t done = 0;
@@ -40,37 +59,77 @@ void SyncFolder(const std::filesystem::path& folder) {
 Preferences::Preferences(std::filesystem::path file) : _file(std::move(file)) { Load(); }
 
 void Preferences::Load() {
+    RemoveStaleTemporaries();
     std::error_code ec;
-    if (!std::filesystem::exists(_file, ec)) return;
-    std::ifstream in(_file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string problem;
-    try {
-        if (!in && !in.eof()) throw std::runtime_error("cannot be read");
-        const nlohmann::json data = nlohmann::json::parse(text.str());
-        if (!data.is_object()) throw std::runtime_error("is not an object of keys");
-        std::map<std::string, int, std::less<>> values;
-        for (const auto& [key, value] : data.items()) {
-            if (!value.is_number_integer()) throw std::runtime_error("key \"" + key + "\" is not an integer");
-            const auto v = value.get<long long>();
-            if (v < INT32_MIN || v > INT32_MAX) throw std::runtime_error("key \"" + key + "\" is out of range");
-            values[key] = static_cast<int>(v);
-        }
-        _values = std::move(values);
+    const auto status = std::filesystem::status(_file, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return;
+    // A path through a file instead of a folder holds no saved progress; writes will fail and say so.
+    if (ec == std::errc::not_a_directory) return;
+    std::string text;
+    if (ec || !ReadWhole(_file, text)) {
+        KeepUnreadable(ec ? ec.message() : std::strerror(errno));
         return;
-    } catch (const std::exception& e) {
-        problem = e.what();
     }
+    try {
+        _values = Parse(text);
+    } catch (const std::exception& e) {
+        SetAside(e.what());
+    }
+}
+
+std::map<std::string, int, std::less<>> Preferences::Parse(const std::string& text) {
+    const nlohmann::json data = nlohmann::json::parse(text);
+    if (!data.is_object()) throw std::runtime_error("is not an object of keys");
+    std::map<std::string, int, std::less<>> values;
+    for (const auto& [key, value] : data.items()) {
+        if (!value.is_number_integer()) throw std::runtime_error("key \"" + key + "\" is not an integer");
+        // Values from 2^63 on are read as unsigned and must not wrap round into the range.
+        const bool fits = value.is_number_unsigned()
+                              ? value.get<uint64_t>() <= uint64_t(INT32_MAX)
+                              : value.get<int64_t>() >= INT32_MIN && value.get<int64_t>() <= INT32_MAX;
+        if (!fits) throw std::runtime_error("key \"" + key + "\" is out of range");
+        values[key] = value.get<int>();
+    }
+    return values;
+}
+
+void Preferences::SetAside(const std::string& problem) {
+    std::error_code ec;
     std::filesystem::path backup = _file;
     backup += ".bad";
     std::filesystem::rename(_file, backup, ec);
-    Log::Error("preferences " + _file.string() + " are unreadable (" + problem + "); starting with defaults" +
+    Log::Error("preferences " + _file.string() + " are damaged (" + problem + "); starting with defaults" +
                (ec ? std::string(", and the bad file could not be kept: ") + ec.message()
                    : ", the bad file is kept as " + backup.string()));
 }
 
+void Preferences::KeepUnreadable(const std::string& reason) {
+    _readOnly = true;
+    _lastWriteOk = false;
+    Log::Error("saved progress in " + _file.string() + " cannot be read (" + reason +
+               "); playing with defaults, and nothing is saved over it in this run");
+}
+
+void Preferences::RemoveStaleTemporaries() const {
+    const std::string prefix = _file.filename().string() + ".tmp-";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(_file.parent_path(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        int pid = 0;
+        const char* digits = name.c_str() + prefix.size();
+        const auto [last, error] = std::from_chars(digits, name.c_str() + name.size(), pid);
+        if (error != std::errc() || *last != '\0' || pid <= 0) continue;
+        // A save killed part-way leaves its temporary behind; one of a live process is still being written.
+        const bool writerGone = pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH);
+        std::error_code removeError;
+        if (writerGone) std::filesystem::remove(it->path(), removeError);
+    }
+}
+
 void Preferences::Save() {
+    if (_readOnly) return;
     nlohmann::json data = nlohmann::json::object();
     for (const auto& [key, value] : _values) data[key] = value;
     const std::string text = data.dump(2) + "\n";

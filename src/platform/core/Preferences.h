@@ -7,9 +7,11 @@
 namespace sleigh {
 
 /// Integers by key, kept in one JSON file that is rewritten atomically on every set (temp file, fsync,
-/// rename, fsync of the folder). A corrupt or unreadable file never stops the game: it starts with the
-/// defaults, keeps the bad file beside it as a backup and logs one line. A failed write is logged and the
-/// value stays in memory for the run.
+/// rename, fsync of the folder). A broken file never stops the game: a damaged one is set aside as a
+/// backup and the game starts with the defaults; one that cannot be read (permissions, I/O) is left as it
+/// is, the game plays with the defaults and saves nothing over it in this run. Either logs one line. A
+/// failed write is logged and the value stays in memory for the run. Temporaries left by a killed save
+/// are removed on load.
 class Preferences {
 public:
     explicit Preferences(std::filesystem::path file);
@@ -32,11 +34,19 @@ public:
 private:
     void Load();
     void Save();
+    static std::map<std::string, int, std::less<>> Parse(const std::string& text);
+    /// Moves a damaged file to <file>.bad, so that the next save does not destroy it.
+    void SetAside(const std::string& problem);
+    /// Plays on without the saved progress and never writes over it.
+    void KeepUnreadable(const std::string& reason);
+    /// Deletes <file>.tmp-<pid> files of processes that no longer run.
+    void RemoveStaleTemporaries() const;
 
     std::filesystem::path _file;
     std::map<std::string, int, std::less<>> _values;
     std::map<std::string, int, std::less<>> _overlays;
     bool _lastWriteOk = true;
+    bool _readOnly = false;  ///< the file could not be read: nothing is written over it
     bool _writeFailureLogged = false;
 };
 

@@ -17,6 +17,18 @@ std::string SceneObject::Path() const {
     return _parent ? _parent->Path() + "/" + name : name;
 }
 
+std::string SceneObject::IndexedPath() const {
+    static const std::vector<std::unique_ptr<SceneObject>> kNoSiblings;
+    const auto& siblings = _parent ? _parent->_children : _scene ? _scene->Roots() : kNoSiblings;
+    int index = 0;
+    for (const auto& sibling : siblings) {
+        if (sibling.get() == this) break;
+        index += sibling->name == name;
+    }
+    std::string segment = index == 0 ? name : name + "#" + std::to_string(index);
+    return _parent ? _parent->IndexedPath() + "/" + segment : segment;
+}
+
 Behaviour& SceneObject::AddBehaviour(std::unique_ptr<Behaviour> behaviour) {
     Behaviour& ref = *behaviour;
     ref._owner = this;

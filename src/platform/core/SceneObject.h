@@ -47,6 +47,9 @@ public:
 
     /// "Root/Child/Grandchild" within its scene.
     std::string Path() const;
+    /// The path with each object's index among its same-named siblings where it is not the first
+    /// ("Course/Segment#2"), as references in content write it: unique within the scene.
+    std::string IndexedPath() const;
 
     template <class T>
     T* GetComponent() const {

@@ -1,20 +1,21 @@
 #include "platform/render/MeshLibrary.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/render/Primitives.h"
 
 namespace sleigh {
 
 MeshLibrary MeshLibrary::WithPrimitives() {
+    const std::pair<const char*, MeshData> primitives[] = {
+        {"cube", Primitives::Cube()},         {"sphere", Primitives::Sphere()},
+        {"cylinder", Primitives::Cylinder()}, {"cone", Primitives::Cone()},
+        {"capsule", Primitives::Capsule()},   {"plane", Primitives::Plane()},
+        {"quad", Primitives::Quad()}};
     MeshLibrary library;
-    library.Register("cube", Primitives::Cube());
-    library.Register("sphere", Primitives::Sphere());
-    library.Register("cylinder", Primitives::Cylinder());
-    library.Register("cone", Primitives::Cone());
-    library.Register("capsule", Primitives::Capsule());
-    library.Register("plane", Primitives::Plane());
-    library.Register("quad", Primitives::Quad());
+    for (const auto& [name, data] : primitives)
+        library._entries[library.Register(name, data)].permanent = true;
     return library;
 }
 
@@ -44,8 +45,22 @@ MeshId MeshLibrary::Register(const std::string& name, MeshData data) {
     if (const std::string problem = Validate(data); !problem.empty()) {
         throw std::invalid_argument("MeshLibrary: mesh \"" + name + "\": " + problem);
     }
-    _entries.push_back({name, std::move(data), 1});
-    return static_cast<MeshId>(_entries.size() - 1);
+    MeshId id = static_cast<MeshId>(_entries.size());
+    if (_freeSlots.empty()) {
+        _entries.emplace_back();
+    } else {
+        id = _freeSlots.back();
+        _freeSlots.pop_back();
+    }
+    Entry& entry = _entries[id];
+    entry.name = name;
+    entry.data = std::move(data);
+    entry.version = 1;
+    entry.users = 0;
+    entry.permanent = false;
+    entry.live = true;
+    ++entry.generation;
+    return id;
 }
 
 void MeshLibrary::Replace(MeshId id, MeshData data) {
@@ -58,9 +73,30 @@ void MeshLibrary::Replace(MeshId id, MeshData data) {
     ++entry.version;
 }
 
+void MeshLibrary::AddUser(MeshId id) {
+    At(id);
+    ++_entries[id].users;
+}
+
+void MeshLibrary::RemoveUser(MeshId id) {
+    if (!Contains(id)) return;
+    Entry& entry = _entries[id];
+    if (entry.users > 0) --entry.users;
+    if (entry.users == 0 && !entry.permanent) Remove(id);
+}
+
+void MeshLibrary::Remove(MeshId id) {
+    Entry& entry = _entries[id];
+    entry.live = false;
+    entry.name.clear();
+    entry.data = MeshData{};
+    _freeSlots.push_back(id);
+    ++_removals;
+}
+
 std::optional<MeshId> MeshLibrary::Find(std::string_view name) const {
     for (size_t i = 0; i < _entries.size(); ++i) {
-        if (_entries[i].name == name) return static_cast<MeshId>(i);
+        if (_entries[i].live && _entries[i].name == name) return static_cast<MeshId>(i);
     }
     return std::nullopt;
 }
@@ -73,7 +109,7 @@ MeshId MeshLibrary::Get(std::string_view name) const {
 const MeshLibrary::Entry& MeshLibrary::At(MeshId id) const {
     if (!Contains(id)) {
         throw std::out_of_range("MeshLibrary: no mesh with id " + std::to_string(id) + " (" +
-                                std::to_string(_entries.size()) + " registered)");
+                                std::to_string(Count()) + " registered)");
     }
     return _entries[id];
 }

@@ -9,9 +9,11 @@
 
 namespace sleigh {
 
-/// Every mesh the renderer can draw, by name and by id. Ids are indices in registration order and stay
-/// valid for the library's life; replacing a mesh keeps its id and bumps its version so the GPU copy is
-/// uploaded again.
+/// Every mesh the renderer can draw, by name and by id. The built-in primitives stay for the library's
+/// life; a mesh registered later (a generated track) stays while it has users and goes with the last one,
+/// so reloading levels does not grow the library. Ids are slots: an id is valid while its mesh is
+/// registered, and a slot freed by a mesh that went may later hold another one (its generation tells
+/// them apart). Replacing a mesh keeps its id and bumps its version so the GPU copy is uploaded again.
 class MeshLibrary {
 public:
     /// A library holding the built-in low-poly meshes: "cube", "sphere", "cylinder", "cone", "capsule",
@@ -25,6 +27,13 @@ public:
     /// Throws std::out_of_range for an unknown id, std::invalid_argument for malformed data.
     void Replace(MeshId id, MeshData data);
 
+    /// A renderer, or the component that generated the mesh, starts using mesh `id`.
+    /// Throws std::out_of_range for an unknown id.
+    void AddUser(MeshId id);
+    /// The user is done with mesh `id`; the last user of a mesh registered after the primitives removes
+    /// it. Unknown ids are ignored (the library may have been cleared).
+    void RemoveUser(MeshId id);
+
     /// The id registered under `name`, if any.
     std::optional<MeshId> Find(std::string_view name) const;
     /// The id registered under `name`; throws std::out_of_range naming the mesh when there is none.
@@ -35,9 +44,15 @@ public:
     const std::string& Name(MeshId id) const;
     /// Starts at 1, +1 on every replacement; throws std::out_of_range for an unknown id.
     uint32_t Version(MeshId id) const;
-    bool Contains(MeshId id) const { return id < _entries.size(); }
-    /// Number of meshes; ids run from 0 to Count() - 1.
-    size_t Count() const { return _entries.size(); }
+    /// How many meshes have held slot `id` (1 for the first); 0 for a slot never used.
+    uint32_t Generation(MeshId id) const { return id < _entries.size() ? _entries[id].generation : 0; }
+    bool Contains(MeshId id) const { return id < _entries.size() && _entries[id].live; }
+    /// Number of meshes registered now.
+    size_t Count() const { return _entries.size() - _freeSlots.size(); }
+    /// Ids run from 0 to SlotCount() - 1 (some slots may be free).
+    size_t SlotCount() const { return _entries.size(); }
+    /// Meshes removed so far: a cache keyed by id compares it to know when to drop copies.
+    uint64_t Removals() const { return _removals; }
 
     /// Empty string when `data` is drawable; otherwise what is wrong with it (sizes, index range).
     static std::string Validate(const MeshData& data);
@@ -47,11 +62,18 @@ private:
         std::string name;
         MeshData data;
         uint32_t version = 1;
+        uint32_t generation = 0;
+        int users = 0;
+        bool permanent = false;
+        bool live = false;
     };
 
     const Entry& At(MeshId id) const;
+    void Remove(MeshId id);
 
     std::vector<Entry> _entries;
+    std::vector<MeshId> _freeSlots;
+    uint64_t _removals = 0;
 };
 
 }  // namespace sleigh

@@ -23,15 +23,27 @@ const Material& MeshRenderer::GetMaterial() const {
     return _material;
 }
 
+MeshRenderer::~MeshRenderer() {
+    if (_usedLibrary) _usedLibrary->RemoveUser(_meshId);
+}
+
+void MeshRenderer::Use(MeshLibrary& meshes, MeshId id) {
+    if (_usedLibrary == &meshes && _meshId == id) return;
+    meshes.AddUser(id);
+    if (_usedLibrary) _usedLibrary->RemoveUser(_meshId);
+    _usedLibrary = &meshes;
+    _meshId = id;
+}
+
 void MeshRenderer::SetMesh(MeshId id, std::string name) {
+    Use(Engine::Current().Meshes(), id);
     mesh = std::move(name);
     _resolvedName = mesh;
-    _meshId = id;
     _meshResolved = true;
     _missingLogged = false;
 }
 
-bool MeshRenderer::ResolveMesh(const MeshLibrary& meshes) {
+bool MeshRenderer::ResolveMesh(MeshLibrary& meshes) {
     if (LookUpMesh(meshes)) return true;
     // Remember the failing name so a broken renderer logs once, not every frame.
     if (!_missingLogged || _resolvedName != mesh) {
@@ -42,12 +54,12 @@ bool MeshRenderer::ResolveMesh(const MeshLibrary& meshes) {
     return false;
 }
 
-bool MeshRenderer::LookUpMesh(const MeshLibrary& meshes) {
+bool MeshRenderer::LookUpMesh(MeshLibrary& meshes) {
     if (_meshResolved && mesh == _resolvedName && meshes.Contains(_meshId)) return true;
     const auto found = meshes.Find(mesh);
     _meshResolved = found.has_value();
     if (!found) return false;
-    _meshId = *found;
+    Use(meshes, *found);
     _resolvedName = mesh;
     _missingLogged = false;
     return true;

@@ -13,8 +13,14 @@ class TypeBuilder;
 
 /// Draws a mesh of the MeshLibrary at its node. Renderer on/off is the behaviour's enabled flag.
 /// `color` and `dimColor` are the authored "_BaseColor" and "_ColorDim" of its material instance.
+/// The renderer is a user of the mesh it resolved, so a generated mesh lives as long as it is drawn.
 class MeshRenderer : public Behaviour {
 public:
+    MeshRenderer() = default;
+    ~MeshRenderer() override;
+    MeshRenderer(const MeshRenderer&) = delete;
+    MeshRenderer& operator=(const MeshRenderer&) = delete;
+
     std::string mesh = "cube";  ///< a mesh name of the MeshLibrary
     Rgba color;                 ///< authored "_BaseColor"
     Rgba dimColor{0.0f, 0.0f, 0.0f, 0.0f};  ///< authored "_ColorDim"; alpha 0: not authored
@@ -28,13 +34,15 @@ public:
     MeshId Mesh() const { return _meshId; }
     /// Brings the mesh id up to date with `mesh` (looked up again after a rename); false while the
     /// library has no mesh of that name (logged once per name).
-    bool ResolveMesh(const MeshLibrary& meshes);
+    bool ResolveMesh(MeshLibrary& meshes);
 
     static void Describe(TypeBuilder& t);
 
 private:
     void EnsureMaterial() const;
-    bool LookUpMesh(const MeshLibrary& meshes);
+    bool LookUpMesh(MeshLibrary& meshes);
+    /// Becomes a user of mesh `id` of `meshes`, leaving the mesh used before.
+    void Use(MeshLibrary& meshes, MeshId id);
 
     mutable Material _material;
     mutable bool _materialReady = false;
@@ -42,6 +50,7 @@ private:
     bool _meshResolved = false;
     bool _missingLogged = false;
     std::string _resolvedName;  ///< the `mesh` value _meshId belongs to
+    MeshLibrary* _usedLibrary = nullptr;  ///< where this renderer is a user of _meshId
 };
 
 }  // namespace sleigh

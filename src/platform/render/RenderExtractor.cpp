@@ -131,7 +131,7 @@ void RenderExtractor::AddWorldText(const TextLabel& label, RenderFrame& frame) {
 void RenderExtractor::SortMeshesById(RenderFrame& frame) {
     // Counting sort of indices: stable (hierarchy order within a mesh), free of allocation once sized,
     // and each instance is copied once.
-    const size_t meshCount = _engine.Meshes().Count();
+    const size_t meshCount = _engine.Meshes().SlotCount();
     _meshStarts.assign(meshCount + 1, 0);
     for (const MeshInstance& m : _unsorted) ++_meshStarts[m.mesh + 1];
     for (size_t i = 1; i <= meshCount; ++i) _meshStarts[i] += _meshStarts[i - 1];

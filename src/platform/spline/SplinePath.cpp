@@ -45,15 +45,29 @@ SplineCurve SplinePath::Curve() const {
 
 Vec3 SplinePath::EvaluateWorld(float u) const { return Node().TransformPoint(Curve().Evaluate(u)); }
 
+SplinePath::~SplinePath() {
+    if (_trackLibrary) _trackLibrary->RemoveUser(_trackMesh);
+}
+
 void SplinePath::RebuildTrack() {
     MeshData data = GenerateTrackMesh(Curve(), trackWidth, trackThickness, samplesPerSegment);
-    // The object's slot index is unique among live objects, and reusing it after a reload replaces the
-    // old track instead of growing the library.
-    const std::string name = "track:" + Owner().Path() + ":" + std::to_string(Owner().Identity().index);
+    const std::string name = TrackMeshName();
     MeshLibrary& meshes = Engine::Current().Meshes();
     const MeshId id = meshes.Register(name, std::move(data));
+    if (_trackLibrary != &meshes || _trackMesh != id) {
+        meshes.AddUser(id);
+        if (_trackLibrary) _trackLibrary->RemoveUser(_trackMesh);
+        _trackLibrary = &meshes;
+        _trackMesh = id;
+    }
     if (auto* renderer = GetComponent<MeshRenderer>()) renderer->SetMesh(id, name);
     if (auto* collider = GetComponent<MeshCollider>()) collider->SetMesh(meshes.Data(id));
+}
+
+std::string SplinePath::TrackMeshName() const {
+    const SceneObject& owner = Owner();
+    const Scene* scene = owner.GetScene();
+    return "track:" + (scene ? scene->Name() : std::string("-")) + ":" + owner.IndexedPath();
 }
 
 void SplinePath::Describe(TypeBuilder& t) {

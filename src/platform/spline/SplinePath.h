@@ -1,12 +1,15 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/render/RenderFrame.h"
 #include "platform/spline/SplineCurve.h"
 #include "platform/spline/SplinePoint.h"
 
 namespace sleigh {
 
+class MeshLibrary;
 class TypeBuilder;
 
 /// An authored spline in its node's local space. With `generateTrack` it builds a track mesh along the
@@ -14,6 +17,11 @@ class TypeBuilder;
 /// the same object and to a MeshCollider there, so the course can be driven on.
 class SplinePath : public Behaviour {
 public:
+    SplinePath() = default;
+    ~SplinePath() override;
+    SplinePath(const SplinePath&) = delete;
+    SplinePath& operator=(const SplinePath&) = delete;
+
     std::vector<SplinePoint> points;
     SplineCurve::Mode mode = SplineCurve::Mode::CatmullRom;
     bool generateTrack = false;
@@ -35,8 +43,15 @@ public:
     Vec3 EvaluateWorld(float u) const;
     /// Regenerates the track mesh and hands it to the renderer and the collider on this object.
     void RebuildTrack();
+    /// The library name of this path's track: its scene and its path in it, the same on every load of
+    /// that scene, and different for every path loaded at one time.
+    std::string TrackMeshName() const;
 
     static void Describe(TypeBuilder& t);
+
+private:
+    MeshLibrary* _trackLibrary = nullptr;  ///< where this path is a user of its track mesh
+    MeshId _trackMesh = 0;
 };
 
 }  // namespace sleigh

@@ -31,7 +31,7 @@ struct Codec<SplinePoint> {
     }
 
     static void Read(const Json& j, SplinePoint& out, LoadContext& ctx) {
-        if (!j.is_object()) ctx.Fail("expected a spline point object, found " + j.dump());
+        if (!j.is_object()) ctx.Fail("expected a spline point object, found " + JsonText::Quote(j));
         const std::string field = ctx.field;
         for (const auto& [key, value] : j.items()) {
             const auto* f = Find(key);

@@ -24,7 +24,7 @@ struct Codec<Ease> {
             out = AllEases()[static_cast<size_t>(j.get<long long>())];
             return;
         }
-        ctx.Fail(j.dump() + " is not an ease");
+        ctx.Fail(JsonText::Quote(j) + " is not an ease");
     }
     static Json Write(const Ease& v, SaveContext&) { return std::string(EaseName(v)); }
 };

@@ -203,6 +203,25 @@ TEST_F(GlRendererTest, DrawsLitInstancesWithOneCallPerMesh) {
     EXPECT_GT(sky[2], sky[0]);  // blue above
 }
 
+TEST_F(GlRendererTest, AMeshThatLeavesTheLibraryGivesBackItsBuffers) {
+    MeshLibrary library = MeshLibrary::WithPrimitives();
+    RenderFrame frame;
+    frame.camera.position = {0.0f, 0.0f, -10.0f};
+    for (int load = 0; load < 5; ++load) {  // a level's track, loaded again and again
+        const MeshId track =
+            library.Register("track:level1:Course/Segment", MeshLibrary::WithPrimitives().Data(0));
+        library.AddUser(track);
+        frame.meshes = {{library.Get("cube"), Mat4::Identity(), Rgba::White(), Rgba::White()},
+                        {track, Mat4::Identity(), Rgba::White(), Rgba::White()}};
+        _renderer->Draw(frame, library);
+        EXPECT_EQ(_renderer->UploadedMeshCount(), 2u);
+        library.RemoveUser(track);
+    }
+    frame.meshes.clear();
+    _renderer->Draw(frame, library);
+    EXPECT_EQ(_renderer->UploadedMeshCount(), 1u) << "the track's copy went though nothing was drawn";
+}
+
 }  // namespace
 }  // namespace sleigh
 #endif

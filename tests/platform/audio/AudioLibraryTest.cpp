@@ -113,7 +113,11 @@ TEST(AudioLibraryTest, BadFilesNameTheFileAndTheProblem) {
         const char* expected;
     };
     for (const Case c :
-         {Case{"{\"Coin\": ", "not valid JSON"}, Case{"[]", "is not an object of audio id"},
+         {Case{"{\"Coin\": ", "malformed JSON"}, Case{"[]", "is not an object of audio id"},
+          Case{R"({"Coin": {"layers": [{"waveform": "sine", "startHz": 1e999, "duration": 0.1}]}})",
+               "unreadable JSON"},
+          Case{R"({"Coin": {"layers": [{"waveform": [[[[[["sine"]]]]]], "startHz": 9, "duration": 0.1}]}})",
+               "Coin: layers[0].waveform: [[[[...]]]] is not one of"},
           Case{R"({"Coin": {"layers": [{"waveform": "sine", "startHz": 0, "duration": 0.1}]}})",
                "Coin: layers[0].startHz: 0 is outside 1..20000"}}) {
         std::ofstream(path) << c.text;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -153,10 +153,79 @@ TEST_F(ContentTest, BadContentNamesFileObjectAndField) {
          "does not fit 32 bits"},
         {R"({"objects": [{"name": "A", "colour": 1}]})", "scenes/bad.json: A: unknown object key \"colour\""},
         {R"({"objects": [{"name": "A")", "scenes/bad.json: malformed JSON"},
+        // Values the JSON library reads but a field cannot hold end the load, never the program.
+        {R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})", "scenes/bad.json: unreadable JSON"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Widget", "count": 18446744073709551615}]}]})",
+         "scenes/bad.json: A: Widget.count: integer 18446744073709551615 does not fit 32 bits"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Widget", "speed": 1e300}]}]})",
+         "scenes/bad.json: A: Widget.speed: number 1e+300 is beyond the range of a float"},
+        {R"({"objects": [{"name": "A", "position": [0, -1e300, 0]}]})",
+         "scenes/bad.json: A: position: number -1e+300 is beyond the range of a float"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Widget", "partner": {"$live": "x"}}]}]})",
+         "scenes/bad.json: A: Widget.partner: \"$live\" of a live reference must be a whole number, found "
+         "\"x\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Widget", "partner": {"$live": 1, "$gen": -1}}]}]})",
+         "scenes/bad.json: A: Widget.partner: \"$gen\" of a live reference must be a whole number"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Widget",
+            "onClick": {"target": "A", "component": 5, "call": "Add"}}]}]})",
+         "scenes/bad.json: A: Widget.onClick: \"component\" must be a type name, found 5"},
     };
     for (const Case& c : cases) {
         const std::string error = LoadError(c.text);
         EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error;
+    }
+}
+
+std::string Nested(const std::string& open, const std::string& inner, const std::string& close, int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += open;
+    text += inner;
+    for (int i = 0; i < levels; ++i) text += close;
+    return text;
+}
+
+TEST_F(ContentTest, DeepNestingIsAContentErrorNotAStackOverflow) {
+    const std::string deepChildren =
+        R"({"objects": [)" + Nested(R"({"name": "N", "children": [)", R"({"name": "Leaf"})", "]}", 100000) +
+        "]}";
+    EXPECT_NE(LoadError(deepChildren)
+                  .find("scenes/bad.json: lists and objects nest deeper than 200 levels (line 1)"),
+              std::string::npos);
+    const std::string tooManyLevels =
+        R"({"objects": [)" + Nested(R"({"name": "N", "children": [)", R"({"name": "Leaf"})", "]}", 70) + "]}";
+    const std::string error = LoadError(tooManyLevels);
+    EXPECT_NE(error.find(": children nest deeper than 64 levels"), std::string::npos) << error;
+    EXPECT_EQ(std::count(error.begin(), error.end(), '/'), 1 + 64)
+        << "the file, then the object at the limit";
+    // A deep value in a field is quoted short in the message instead of being written out whole.
+    const std::string deepValue =
+        R"({"objects": [{"name": "A", "components": [{"type": "Widget", "offset": )" +
+        Nested("[", "1", "]", 150) + "}]}]}";
+    EXPECT_NE(
+        LoadError(deepValue).find("scenes/bad.json: A: Widget.offset: expected 3 numbers, found [[[[...]]]]"),
+        std::string::npos)
+        << LoadError(deepValue);
+}
+
+TEST_F(ContentTest, TemplatesThatPlaceThemselvesAreContentErrors) {
+    std::filesystem::create_directories(dir / "templates");
+    Write("templates/self.json",
+          R"({"object": {"name": "Self", "children": [{"template": "templates/self.json"}]}})");
+    Write("templates/a.json", R"({"object": {"name": "A", "children": [{"template": "templates/b.json"}]}})");
+    Write("templates/b.json", R"({"object": {"name": "B", "children": [{"template": "templates/a.json"}]}})");
+    Engine engine(config);
+    for (const char* name : {"templates/self.json", "templates/a.json"}) {
+        const std::string scene = std::string(R"({"objects": [{"template": ")") + name + R"("}]})";
+        for (int attempt = 0; attempt < 2; ++attempt) {  // reported again when named again
+            try {
+                engine.Content().BuildFromText(scene, "scenes/bad.json");
+                ADD_FAILURE() << name << " loaded";
+            } catch (const ContentError& e) {
+                EXPECT_NE(std::string(e.what()).find("the template places itself"), std::string::npos)
+                    << e.what();
+                EXPECT_EQ(std::string(e.what()).rfind("scenes/bad.json: template ", 0), 0u) << e.what();
+            }
+        }
     }
 }
 

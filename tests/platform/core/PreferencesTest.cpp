@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/core/Log.h"
 #include "platform/core/Preferences.h"
@@ -74,14 +79,21 @@ TEST_F(PreferencesTest, WritesReplaceTheFileWithoutLeavingTemporaries) {
 }
 
 TEST_F(PreferencesTest, BrokenFilesStartWithDefaultsAndKeepABackup) {
-    const char* broken[] = {"{\"Level\": 3", "[1,2]", "{\"Level\": \"three\"}", "\x01\x02garbage",
-                            "{\"Level\": 99999999999}"};
+    const char* broken[] = {"{\"Level\": 3",
+                            "[1,2]",
+                            "{\"Level\": \"three\"}",
+                            "\x01\x02garbage",
+                            "{\"Level\": 99999999999}",
+                            "{\"COINS\": 18446744073709551615}",
+                            "{\"COINS\": 2147483648}",
+                            "{\"COINS\": 1e999}"};
     for (const char* text : broken) {
         std::filesystem::remove_all(dir);
         Write(text);
         LogCapture log;
         Preferences p(file);
         EXPECT_EQ(p.GetInt("Level", 0), 0) << text;
+        EXPECT_EQ(p.GetInt("COINS", 0), 0) << text;
         EXPECT_EQ(log.ErrorCount(), 1) << text;
         EXPECT_TRUE(std::filesystem::exists(dir / "prefs.json.bad")) << text;
         p.SetInt("Level", 1);  // the broken read is never written back over the backup
@@ -100,6 +112,61 @@ TEST_F(PreferencesTest, AFailedWriteKeepsTheValueForTheRun) {
     EXPECT_EQ(p.GetInt("Level"), 5);
     EXPECT_FALSE(p.LastWriteSucceeded());
     EXPECT_EQ(log.ErrorCount(), 1);  // logged once, not on every set
+}
+
+TEST_F(PreferencesTest, TemporariesOfKilledSavesGoOnLoadAndThoseOfLiveWritersStay) {
+    const pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    waitpid(dead, nullptr, 0);
+    Write("{\"Level\": 2}");
+    const auto killed = dir / ("prefs.json.tmp-" + std::to_string(dead));
+    const auto writing = dir / ("prefs.json.tmp-" + std::to_string(getppid()));
+    const auto other = dir / "prefs.json.tmp-notes";
+    for (const auto& path : {killed, writing, other}) std::ofstream(path) << "{";
+    Preferences p(file);
+    EXPECT_EQ(p.GetInt("Level"), 2);
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    EXPECT_TRUE(std::filesystem::exists(writing));
+    EXPECT_TRUE(std::filesystem::exists(other));
+}
+
+/// Runs `check` in a child process that cannot read files it does not own (root reads everything, so
+/// a root test drops to an ordinary user first); the child's exit code is the number of failed checks.
+int RunUnprivileged(const std::function<int()>& check) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+        _exit(check());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+}
+
+TEST_F(PreferencesTest, UnreadableSavedProgressIsSaidAndNeverOverwritten) {
+    const std::string saved = "{\"Level\": 7}";
+    for (const bool folderLocked : {false, true}) {
+        Write(saved);
+        ASSERT_EQ(chmod((folderLocked ? dir : file).c_str(), 0), 0);
+        const int failures = RunUnprivileged([&] {
+            LogCapture log;
+            Preferences p(file);
+            int failed = 0;
+            failed += p.GetInt("Level", 0) != 0;
+            failed +=
+                !log.Contains("saved progress in " + file.string() + " cannot be read (Permission denied)");
+            p.SetInt("Level", 1);
+            failed += p.GetInt("Level") != 1;  // the run goes on with the value in memory
+            failed += log.ErrorCount() != 1;
+            return failed;
+        });
+        EXPECT_EQ(failures, 0) << (folderLocked ? "folder" : "file");
+        chmod(dir.c_str(), 0755);
+        chmod(file.c_str(), 0644);
+        std::ifstream in(file);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), saved);
+        EXPECT_FALSE(std::filesystem::exists(dir / "prefs.json.bad"));
+    }
 }
 
 }  // namespace

@@ -33,6 +33,30 @@ TEST(MeshLibraryTest, ReplacingKeepsTheIdAndBumpsTheVersion) {
     EXPECT_EQ(library.Count(), 8u);
 }
 
+TEST(MeshLibraryTest, AMeshGoesWithItsLastUserAndItsSlotIsTakenAgain) {
+    MeshLibrary library = MeshLibrary::WithPrimitives();
+    const MeshId track = library.Register("track:level1:Course/Segment", Primitives::Plane());
+    library.AddUser(track);
+    library.AddUser(track);
+    library.RemoveUser(track);
+    EXPECT_TRUE(library.Contains(track));
+    library.RemoveUser(track);
+    EXPECT_FALSE(library.Contains(track));
+    EXPECT_FALSE(library.Find("track:level1:Course/Segment"));
+    EXPECT_EQ(library.Count(), 7u);
+    EXPECT_EQ(library.Removals(), 1u);
+
+    const MeshId next = library.Register("track:level2:Course/Segment", Primitives::Cube());
+    EXPECT_EQ(next, track) << "the free slot is reused, so ids stay few";
+    EXPECT_EQ(library.Generation(next), 2u) << "and a cache can tell the new mesh from the old";
+    EXPECT_EQ(library.Version(next), 1u);
+
+    const MeshId cube = library.Get("cube");
+    library.AddUser(cube);
+    library.RemoveUser(cube);
+    EXPECT_TRUE(library.Contains(cube)) << "primitives stay";
+}
+
 TEST(MeshLibraryTest, RejectsMalformedDataAndUnknownIdsWithAClearMessage) {
     MeshLibrary library = MeshLibrary::WithPrimitives();
     MeshData badIndex = Primitives::Quad();

@@ -1,10 +1,11 @@
-#include "TestSupport.h"
-#include "platform/spline/SplinePath.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
+#include "TestSupport.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/physics/MeshCollider.h"
@@ -12,6 +13,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/spline/SplinePath.h"
 #include "platform/spline/TrackMesh.h"
 
 namespace sleigh {
@@ -95,7 +97,7 @@ TEST_F(SplinePathTest, TrackMeshGoesToTheRendererAndIsReplacedOnRebuild) {
 
     ASSERT_TRUE(meshes.Contains(id));
     EXPECT_EQ(meshes.Name(id), renderer.mesh);
-    EXPECT_EQ(renderer.mesh.rfind("track:Segment:", 0), 0u);
+    EXPECT_EQ(renderer.mesh, "track:" + path.Owner().GetScene()->Name() + ":Segment");
     const MeshData expected = GenerateTrackMesh(path.Curve(), 8.0f, 1.0f, 4);
     EXPECT_EQ(meshes.Data(id).positions, expected.positions);
     EXPECT_EQ(meshes.Data(id).indices, expected.indices);
@@ -108,6 +110,44 @@ TEST_F(SplinePathTest, TrackMeshGoesToTheRendererAndIsReplacedOnRebuild) {
 
     const SplinePath& other = MakeTrack("Segment", {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 5.0f}});
     EXPECT_NE(other.GetComponent<MeshRenderer>()->Mesh(), id);
+    EXPECT_EQ(other.GetComponent<MeshRenderer>()->mesh,
+              "track:" + path.Owner().GetScene()->Name() + ":Segment#1");
+}
+
+// A level loaded again and again (each retry and each cycle of the levels) replaces its tracks: the
+// library holds the same meshes under the same names after every load, and none after the unload.
+TEST(TrackMeshReloadTest, ReloadingALevelKeepsTheLibraryFlatAndTheNamesStable) {
+    const auto dir = std::filesystem::temp_directory_path() / ("track-reload-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "scenes");
+    const std::string segment = R"({"name": "Segment", "components": [{"type": "MeshRenderer"},
+        {"type": "SplinePath", "generateTrack": true, "samplesPerSegment": 2,
+         "points": [{"position": [0, 0, 0]}, {"position": [0, -1, 10]}]}]})";
+    std::ofstream(dir / "scenes/level.json")
+        << R"({"objects": [{"name": "Course", "children": [)" << segment << ", " << segment << "]}]}";
+    EngineConfig config;
+    config.contentDir = dir;
+    Engine engine(config);
+    engine.SetBuildList({"scenes/level.json"});
+    const size_t primitives = engine.Meshes().Count();
+    std::vector<std::string> firstNames;
+    for (int load = 0; load < 20; ++load) {
+        if (load > 0) engine.UnloadSceneAsync(0);
+        engine.LoadScene(0, LoadMode::Additive);
+        engine.RunFrame(1.0 / 60);
+        std::vector<MeshRenderer*> renderers;
+        engine.FindAll(renderers, false);
+        std::vector<std::string> names;
+        for (const MeshRenderer* r : renderers) names.push_back(r->mesh);
+        if (load == 0) firstNames = names;
+        EXPECT_EQ(names, firstNames) << "load " << load;
+        EXPECT_EQ(engine.Meshes().Count(), primitives + 2) << "load " << load;
+    }
+    EXPECT_EQ(firstNames,
+              (std::vector<std::string>{"track:level:Course/Segment", "track:level:Course/Segment#1"}));
+    engine.UnloadSceneAsync(0);
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(engine.Meshes().Count(), primitives);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(SplinePathTest, TrackMeshGivesTheColliderItsShape) {

@@ -1,0 +1,25 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace sleigh {
+
+/// JSON text as the game reads it from files it does not control: content, sound recipes,
+/// preferences, recordings.
+class JsonText {
+public:
+    /// Parses `text`. Throws ContentError "`file`: ..." when it is not JSON, holds a number beyond the
+    /// range of a double, or nests deeper than ContentLimits::kMaxJsonDepth (checked before parsing, so
+    /// nothing recurses that deep).
+    static nlohmann::json Parse(std::string_view text, std::string_view file);
+    /// Reads and parses a whole file; throws ContentError naming it when it cannot be read or parsed.
+    static nlohmann::json ReadFile(const std::string& path, std::string_view name);
+    /// A value for an error message: one line of at most ContentLimits::kMaxQuotedChars characters,
+    /// deep or long values cut short with "...".
+    static std::string Quote(const nlohmann::json& value);
+    /// The deepest nesting of arrays and objects in `text`, and the line where it is first reached.
+    static int NestingDepth(std::string_view text, int stopAt, int* line = nullptr);
+};
+
+}  // namespace sleigh

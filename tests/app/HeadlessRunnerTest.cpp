@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/GameSession.h"
+#include "app/HeadlessRunner.h"
+#include "platform/core/Log.h"
+
+namespace sleigh {
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    long frames = 0;
+    std::string log;
+};
+
+RunResult RunHeadlessGame(CommandLine options) {
+    const auto dir =
+        std::filesystem::temp_directory_path() /
+        ("headless-runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir);
+    options.headless = true;
+    options.dataDir = dir.string();
+    std::string error;
+    auto session = GameSession::Create(options, error);
+    EXPECT_TRUE(session) << error;
+    if (!session) return {};
+    LogCapture log;
+    RunResult result;
+    result.exitCode = RunHeadless(*session);
+    result.frames = session->GetEngine().time.frameCount;
+    result.log = log.Text();
+    std::filesystem::remove_all(dir);
+    return result;
+}
+
+// Nobody plays (no bot): a level budget cannot be met, and the run says so instead of ending quietly.
+TEST(HeadlessRunnerTest, ARunThatStopsShortOfItsLevelBudgetSaysSoAndFails) {
+    CommandLine options;
+    options.levels = 2;
+    const RunResult stuck = RunHeadlessGame(options);
+    EXPECT_EQ(stuck.exitCode, 1);
+    EXPECT_NE(stuck.log.find("stopped after 0 of 2 levels: no level started or ended in 36000 frames"),
+              std::string::npos)
+        << stuck.log;
+    EXPECT_LE(stuck.frames, kStuckRunFrames + 1);
+
+    options.frames = 120;  // a frame budget of the caller's own ends the run as asked, with a word
+    const RunResult framesOut = RunHeadlessGame(options);
+    EXPECT_EQ(framesOut.exitCode, 0);
+    EXPECT_EQ(framesOut.frames, 120);
+    EXPECT_NE(framesOut.log.find("--frames 120 ran out after 0 of 2 levels"), std::string::npos)
+        << framesOut.log;
+}
+
+}  // namespace
+}  // namespace sleigh
