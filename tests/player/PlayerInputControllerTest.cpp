@@ -18,7 +18,9 @@
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/haptics/HapticsService.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -468,6 +470,33 @@ TEST_F(PlayerInputControllerTest, NoForwardSpeedKeepsTheBallUnpitched) {
     body->SetVelocity({0.0f, 12.0f, 0.1f});
     ctrl->PhysicsStep();
     ExpectNear(ball->Node().Forward(), Vec3::Forward());
+}
+
+// A ball that comes down just short of a rim strikes the face below it: the ground's lowest forward
+// speed must not hold it pressed there, where it would neither roll on nor fall into the gap.
+TEST_F(PlayerInputControllerTest, ABallThatStrikesTheFaceBelowARimFallsInsteadOfStayingPinned) {
+    Physics::SetGravity(PhysicsWorld::kDefaultGravity);
+    SceneObject& rim = engine.CreateObject("FarRim");
+    rim.Node().SetPosition({0.0f, -1.5f, 35.0f});  // top at 0, face at z 10
+    BoxCollider& face = rim.AddComponent<BoxCollider>();
+    face.size = {14.0f, 3.0f, 50.0f};
+    face.friction = 0.08f;
+    SceneObject& simulated = engine.CreateObject("SimulatedBall");
+    simulated.SetActive(false);
+    simulated.Node().SetPosition({0.0f, -1.0f, 8.5f});  // its centre a radius below the rim
+    Rigidbody& simBody = AddAuthored<Rigidbody>(simulated, "Rigidbody");
+    simBody.freezeRotation = true;
+    AddAuthored<SphereCollider>(simulated, "SphereCollider").radius = 1.0f;
+    simulated.GetComponent<SphereCollider>()->friction = 1.0f;
+    PlayerInputController& sim = AddAuthored<PlayerInputController>(simulated, "PlayerInputController");
+    sim.dustParticle = dust;
+    simulated.SetActive(true);
+    engine.RunFrame(kFrame);
+    inGame->onShow.Call();
+    sim.airTime = 1.0f;
+    simBody.SetVelocity({0.0f, 0.0f, 30.0f});
+    engine.RunFrames(120);
+    EXPECT_LT(simulated.Node().Position().y, -6.0f) << "two seconds on, the ball has fallen past the rim";
 }
 
 // The real game: a run started at any moment after the menu appears, even before the level's ball exists,
