@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -472,31 +473,50 @@ TEST_F(PlayerInputControllerTest, NoForwardSpeedKeepsTheBallUnpitched) {
     ExpectNear(ball->Node().Forward(), Vec3::Forward());
 }
 
-// A ball that comes down just short of a rim strikes the face below it: the ground's lowest forward
-// speed must not hold it pressed there, where it would neither roll on nor fall into the gap.
-TEST_F(PlayerInputControllerTest, ABallThatStrikesTheFaceBelowARimFallsInsteadOfStayingPinned) {
+// A ball that comes down just short of a rim strikes the face below it: the ground's lowest forward speed
+// must not hold it pressed there, where it would neither roll on nor fall into the gap (a gap's fail
+// volume may start a little below the rim). One that meets the edge from higher up still rolls on over
+// it. Real physics, one lane per case.
+TEST_F(PlayerInputControllerTest, ABallShortOfARimFallsInsteadOfStayingPinnedAndOneOverItRollsOn) {
+    struct Case {
+        float x;
+        float height;  ///< of the ball's centre above the rim, in radii
+        bool rollsOn;
+    };
     Physics::SetGravity(PhysicsWorld::kDefaultGravity);
     SceneObject& rim = engine.CreateObject("FarRim");
     rim.Node().SetPosition({0.0f, -1.5f, 35.0f});  // top at 0, face at z 10
     BoxCollider& face = rim.AddComponent<BoxCollider>();
     face.size = {14.0f, 3.0f, 50.0f};
     face.friction = 0.08f;
-    SceneObject& simulated = engine.CreateObject("SimulatedBall");
-    simulated.SetActive(false);
-    simulated.Node().SetPosition({0.0f, -1.0f, 8.5f});  // its centre a radius below the rim
-    Rigidbody& simBody = AddAuthored<Rigidbody>(simulated, "Rigidbody");
-    simBody.freezeRotation = true;
-    AddAuthored<SphereCollider>(simulated, "SphereCollider").radius = 1.0f;
-    simulated.GetComponent<SphereCollider>()->friction = 1.0f;
-    PlayerInputController& sim = AddAuthored<PlayerInputController>(simulated, "PlayerInputController");
-    sim.dustParticle = dust;
-    simulated.SetActive(true);
-    engine.RunFrame(kFrame);
-    inGame->onShow.Call();
-    sim.airTime = 1.0f;
-    simBody.SetVelocity({0.0f, 0.0f, 30.0f});
-    engine.RunFrames(120);
-    EXPECT_LT(simulated.Node().Position().y, -6.0f) << "two seconds on, the ball has fallen past the rim";
+    for (const Case c : {Case{-4.0f, -1.0f, false}, Case{0.0f, -0.03f, false}, Case{4.0f, 0.8f, true}}) {
+        SCOPED_TRACE(c.height);
+        SceneObject& simulated = engine.CreateObject("SimulatedBall");
+        simulated.SetActive(false);
+        const float ahead = std::sqrt(std::max(0.0f, 1.0f - c.height * c.height));  // from the edge
+        simulated.Node().SetPosition({c.x, c.height, 10.0f - ahead - 0.2f});
+        Rigidbody& simBody = AddAuthored<Rigidbody>(simulated, "Rigidbody");
+        simBody.freezeRotation = true;
+        SphereCollider& sphere = AddAuthored<SphereCollider>(simulated, "SphereCollider");
+        sphere.radius = 1.0f;
+        sphere.friction = 1.0f;
+        PlayerInputController& sim = AddAuthored<PlayerInputController>(simulated, "PlayerInputController");
+        sim.dustParticle = dust;
+        simulated.SetActive(true);
+        engine.RunFrame(kFrame);
+        inGame->onShow.Call();
+        sim.airTime = 1.0f;
+        simBody.SetVelocity({0.0f, 0.0f, 30.0f});
+        engine.RunFrames(120);
+        const Vec3 p = simulated.Node().Position();
+        if (c.rollsOn) {
+            EXPECT_GT(p.y, 0.5f) << "on top of the rim";
+            EXPECT_GT(p.z, 40.0f) << "two seconds on, it has rolled on";
+        } else {
+            EXPECT_LT(p.y, -6.0f) << "two seconds on, the ball has fallen past the rim";
+        }
+        simulated.SetActive(false);
+    }
 }
 
 // The real game: a run started at any moment after the menu appears, even before the level's ball exists,
