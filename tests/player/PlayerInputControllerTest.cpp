@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "StraightTrack.h"
 #include "TestSupport.h"
 #include "backends/headless/RecordingAudio.h"
 #include "core/FlowHarness.h"
@@ -19,7 +20,7 @@
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/haptics/HapticsService.h"
-#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Physics.h"
@@ -476,7 +477,7 @@ TEST_F(PlayerInputControllerTest, NoForwardSpeedKeepsTheBallUnpitched) {
 // A ball that comes down just short of a rim strikes the face below it: the ground's lowest forward speed
 // must not hold it pressed there, where it would neither roll on nor fall into the gap (a gap's fail
 // volume may start a little below the rim). One that meets the edge from higher up still rolls on over
-// it. Real physics, one lane per case.
+// it. Real physics on a track like the course's, one lane per case.
 TEST_F(PlayerInputControllerTest, ABallShortOfARimFallsInsteadOfStayingPinnedAndOneOverItRollsOn) {
     struct Case {
         float x;
@@ -484,11 +485,12 @@ TEST_F(PlayerInputControllerTest, ABallShortOfARimFallsInsteadOfStayingPinnedAnd
         bool rollsOn;
     };
     Physics::SetGravity(PhysicsWorld::kDefaultGravity);
-    SceneObject& rim = engine.CreateObject("FarRim");
-    rim.Node().SetPosition({0.0f, -1.5f, 35.0f});  // top at 0, face at z 10
-    BoxCollider& face = rim.AddComponent<BoxCollider>();
-    face.size = {14.0f, 3.0f, 50.0f};
-    face.friction = 0.08f;
+    // The far track, its rim at z 10, with the course's width, thickness and friction.
+    SplinePath& far = testing::LayStraightTrack(engine, "FarTrack", {{10.0f, 0.0f}, {60.0f, 0.0f}});
+    far.trackWidth = 14.0f;
+    far.trackThickness = 3.0f;
+    far.Owner().AddComponent<MeshCollider>().friction = 0.08f;
+    far.RebuildTrack();
     for (const Case c : {Case{-4.0f, -1.0f, false}, Case{0.0f, -0.03f, false}, Case{4.0f, 0.8f, true}}) {
         SCOPED_TRACE(c.height);
         SceneObject& simulated = engine.CreateObject("SimulatedBall");
