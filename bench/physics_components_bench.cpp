@@ -13,6 +13,7 @@
 #include "AllocationCounter.h"
 #include "SlopeCourse.h"
 #include "platform/core/Engine.h"
+#include "platform/math/Angles.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/MeshCollider.h"
@@ -35,7 +36,7 @@ public:
     void PhysicsStep() override {
         Rigidbody& body = *GetComponent<Rigidbody>();
         const Vec3 v = body.Velocity();
-        Node().SetRotation(Quat::Euler(std::atan2(-v.y, std::max(v.z, 0.01f)) * 57.29578f, 0.0f, 0.0f));
+        Node().SetRotation(Quat::Euler(std::atan2(-v.y, std::max(v.z, 0.01f)) * kRad2Deg, 0.0f, 0.0f));
         body.AddForce({0.0f, -2.0f, 0.0f});
         body.SetVelocity({v.x, v.y, std::max(v.z, 6.0f)});
     }

@@ -8,6 +8,9 @@
 
 namespace sleigh::testing {
 
+/// One frame at 60 frames a second: the frame length of every test unless it says otherwise.
+inline constexpr double kFrame = 1.0 / 60.0;
+
 inline void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);

@@ -69,7 +69,7 @@ std::string RunCommand(Engine& engine, const std::string& sceneFile, const Scene
     if (!object) throw std::runtime_error("no object " + objectPath + " in " + sceneFile);
     Behaviour* holder = FindOperationHolder(*object, operation);
     if (!holder) throw std::runtime_error("no component of " + objectPath + " has an operation " + operation);
-    const std::string what = holder->Describe() + "." + operation;
+    const std::string what = holder->LogName() + "." + operation;
     LogCapture log;  // an error the engine caught and logged inside the command fails it too
     try {
         engine.Registry().Call(*holder, operation, nullptr);

@@ -28,7 +28,7 @@ void GameManager::Fail() {
 void GameManager::Victory() {
     PlaytimeController* controller = _playtimeController.Get();
     if (!controller) {
-        Log::Error(Behaviour::Describe() +
+        Log::Error(LogName() +
                    ".Victory: no play-time controller was found at its creation; the win is not recorded");
         return;
     }

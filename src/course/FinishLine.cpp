@@ -30,7 +30,7 @@ void FinishLine::FirstFrame() {
 }
 
 void FinishLine::BuildSteps() {
-    if (endLevelSteps.empty()) throw IndexOutOfRange(Behaviour::Describe() + ": no template step");
+    if (endLevelSteps.empty()) throw IndexOutOfRange(LogName() + ": no template step");
     EndLevelStep& source = *endLevelSteps.front();
     ContentLibrary& content = Engine::Current().Content();
     endLevelSteps.reserve(endLevelSteps.size() + static_cast<size_t>(count > 0 ? count : 0));
@@ -47,7 +47,7 @@ void FinishLine::Setup() {
     lastLocalPosition = {kFirstStepEdge, 0.0f, 0.0f};
     for (size_t k = 0; k < endLevelSteps.size(); ++k) {
         if (k >= endLevelConfigs.size())
-            throw IndexOutOfRange(Behaviour::Describe() + ": no configuration for step " + std::to_string(k));
+            throw IndexOutOfRange(LogName() + ": no configuration for step " + std::to_string(k));
         LayOut(*endLevelSteps[k], endLevelConfigs[k]);
     }
 }

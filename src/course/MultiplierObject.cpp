@@ -1,8 +1,9 @@
 #include "course/MultiplierObject.h"
 
 #include <cctype>
-#include <climits>
+#include <charconv>
 #include <string_view>
+#include <system_error>
 
 #include "feedback/SoundManager.h"
 #include "feedback/VibrationManager.h"
@@ -24,21 +25,12 @@ enum class NumberParse { Ok, NotANumber, TooLarge };
 NumberParse ParseNumber(std::string_view text, int& out) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty()) return NumberParse::NotANumber;
-    long long value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return NumberParse::NotANumber;
-        value = value * 10 + (c - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1) return NumberParse::TooLarge;
-    }
-    value = negative ? -value : value;
-    if (value > INT_MAX || value < INT_MIN) return NumberParse::TooLarge;
-    out = static_cast<int>(value);
+    // from_chars reads a '-' sign but no '+'.
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, out);
+    if (error == std::errc::result_out_of_range) return NumberParse::TooLarge;
+    if (error != std::errc{} || stop != end) return NumberParse::NotANumber;
     return NumberParse::Ok;
 }
 

@@ -112,7 +112,7 @@ RealTimeSequence CoinFeedback::StartFeedback(Ref<SceneNode> entryTransform, Vec3
     const float radius = static_cast<float>(width);
     const Vec3 scatter{position.x + r.x * radius, position.y + r.y * radius, 0.0f};
     while (t < 1.0f) {
-        if (curve.Count() == 0) throw NullReference(Behaviour::Describe() + " has no flight curve");
+        if (curve.Count() == 0) throw NullReference(LogName() + " has no flight curve");
         const Vec3 target = Lerp(scatter, finalPosition, curve.Evaluate(t));
         SetUiLocalPosition(*entryTransform, Lerp(UiLocalPosition(*entryTransform), target, t));
         t += Time::DeltaTime() / flightTime;

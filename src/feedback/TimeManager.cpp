@@ -68,7 +68,7 @@ void TimeManager::SmallStop(float duration, float timeScale) {
 }
 
 FrameSequence TimeManager::SlowMotion(float duration, float from, AnimationCurve curve) {
-    if (curve.Count() == 0) throw NullReference(Behaviour::Describe() + ": slow motion without a curve");
+    if (curve.Count() == 0) throw NullReference(LogName() + ": slow motion without a curve");
     float t = 0.0f;
     float scale = kNormalScale;
     while (true) {

@@ -1,26 +1,16 @@
-#include "course/MultiplierObject.h"
+#include "core/GameTypes.h"
 #include "herd/DeersCounter.h"
 #include "herd/PlayerSanta.h"
 #include "herd/PositionTracking.h"
 #include "platform/content/TypeBuilder.h"
-#include "player/FailTrigger.h"
-#include "player/FinishTrigger.h"
-#include "player/Player.h"
-#include "player/PlayerController.h"
-#include "player/VictoryTrigger.h"
 
 namespace sleigh {
 
+/// Registers the herd, its trail recorder and its counter.
 void RegisterHerdTypes(TypeRegistry& registry) {
     registry.Add<PlayerSanta>("PlayerSanta");
     registry.Add<DeersCounter>("DeersCounter");
     registry.Add<PositionTracking>("PositionTracking");
-    registry.Add<MultiplierObject>("MultiplierObject");
-    registry.Add<Player>("Player");
-    registry.Add<PlayerController>("PlayerController");
-    registry.Add<FailTrigger>("FailTrigger");
-    registry.Add<VictoryTrigger>("VictoryTrigger");
-    registry.Add<FinishTrigger>("FinishTrigger");
 }
 
 }  // namespace sleigh

@@ -1,8 +1,8 @@
 #include "player/PlayerInputController.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "core/PlaytimeController.h"
@@ -16,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneNode.h"
 #include "platform/core/Time.h"
+#include "platform/math/Angles.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -33,6 +34,10 @@ constexpr float kLandingAirTime = 0.5f;
 constexpr float kGradedAirTime = 1.0f;
 constexpr float kBadAngle = 45.0f;
 constexpr float kMinGroundSpeed = 25.0f;
+/// A touched surface steeper than this (its normal's upward part below cos 60°) is a face, not ground.
+constexpr float kFaceUp = 0.5f;
+/// Touching points read to tell ground from a face: a ball meets the track and a rim at most at once.
+constexpr int kTouchesRead = 8;
 constexpr float kMinPitchSpeed = 0.2f;
 constexpr float kSteepClimb = -10.0f;
 constexpr float kIncrmStep = 0.005f;
@@ -50,15 +55,6 @@ float LandingPitch(int run) {
     const float semitones =
         std::min(kLandingStepSemitones * static_cast<float>(run - 1), kLandingMaxSemitones);
     return std::exp2(std::max(semitones, 0.0f) / 12.0f);
-}
-
-/// The rotation a template is authored with (a live object's local rotation, or the file's Euler angles).
-Quat TemplateRotation(const ObjectTemplate& tmpl) {
-    if (const SceneObject* live = tmpl.live.Get()) return live->Node().LocalRotation();
-    if (!tmpl.object || !tmpl.object->contains("rotation")) return Quat::Identity();
-    const nlohmann::json& euler = (*tmpl.object)["rotation"];
-    if (!euler.is_array() || euler.size() != 3) return Quat::Identity();
-    return Quat::Euler(euler[0].get<float>(), euler[1].get<float>(), euler[2].get<float>());
 }
 }  // namespace
 
@@ -124,14 +120,26 @@ void PlayerInputController::PhysicsStep() {
 void PlayerInputController::PhysicsLogic() {
     Rigidbody& body = *rbd;
     if (isDiving) body.AddForce({0.0f, downForce, 0.0f});
-    const float minForward = isFlying ? 0.0f : kMinGroundSpeed;
+    // The lowest forward speed is the ground's: pressed on a face turned toward it (the rim of a gap it came
+    // down short of), the ball would be held there for ever instead of falling.
+    const float minForward = isFlying || AgainstAFace() ? 0.0f : kMinGroundSpeed;
     const Vec3 v = body.Velocity();
     body.SetVelocity({v.x, std::max(v.y, downForce), std::max(v.z, minForward)});
 }
 
+bool PlayerInputController::AgainstAFace() const {
+    std::array<ContactPoint, kTouchesRead> points;
+    const int count = rbd->Touching(points.data(), kTouchesRead);
+    for (int i = 0; i < count; ++i) {
+        const Vec3 n = points[static_cast<size_t>(i)].normal;
+        if (n.z < 0.0f && n.y < kFaceUp) return true;
+    }
+    return false;
+}
+
 float PlayerInputController::Pitch(Vec3 velocity) const {
     if (velocity.z <= kMinPitchSpeed) return 0.0f;
-    return std::atan2(velocity.y, velocity.z) * -57.29578f;
+    return std::atan2(velocity.y, velocity.z) * -kRad2Deg;
 }
 
 void PlayerInputController::DecideDiving(float pitch) {
@@ -182,7 +190,7 @@ void PlayerInputController::CalculateBallPosition() {
     const Vec3 v = rbd->Velocity();
     const Vec3 p = Node().Position() + v * t + (Physics::Gravity() * (0.5f * t)) * t;
     Engine& engine = Engine::Current();
-    const Quat rotation = TemplateRotation(multiplierTemplate);
+    const Quat rotation = multiplierTemplate.AuthoredRotation();
     // The gate belongs to the ball's level and goes with it.
     Scene& scene = Owner().GetScene() ? *Owner().GetScene() : engine.ActiveScene();
     SceneObject& gate = engine.Content().Instantiate(multiplierTemplate, p, rotation, scene);

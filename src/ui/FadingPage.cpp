@@ -15,7 +15,7 @@ constexpr float kFadedAlpha = 1e-5f;
 }  // namespace
 
 CanvasGroup& FadingPage::Group() const {
-    if (!canvasGroup) throw NullReference(Behaviour::Describe() + ": canvasGroup is empty");
+    if (!canvasGroup) throw NullReference(LogName() + ": canvasGroup is empty");
     return *canvasGroup;
 }
 

@@ -18,7 +18,7 @@ void MenuScreen::Created() { instance = this; }
 
 void MenuScreen::Show() {
     UiWindow::Show();
-    if (!levelLabel) throw NullReference(Behaviour::Describe() + ": levelLabel is empty");
+    if (!levelLabel) throw NullReference(LogName() + ": levelLabel is empty");
     levelLabel->SetText("LEVEL " + LevelManager::Instance().GetLevelText());
     SceneController::instance->LoadScene();
 }

@@ -41,7 +41,7 @@ void TutorialHand::AnimateHandPosition(Vec3 position, SwipeDetector::SwipeDirect
     positionTween->SetFirstTo({p.x + d.x * distance, p.y + d.y * distance, 0.0f});
     positionTween->Play();
     UiRect* rect = GetComponent<UiRect>();
-    if (!rect) throw NullReference(Behaviour::Describe() + " is not on a UI rectangle");
+    if (!rect) throw NullReference(LogName() + " is not on a UI rectangle");
     rect->anchoredPosition = Vec2{p.x, p.y} + offset;
 }
 

@@ -10,7 +10,7 @@ namespace sleigh {
 
 void UpdateUIPosition::EveryFrame() {
     UiRect* element = GetComponent<UiRect>();
-    if (!element) throw NullReference(Behaviour::Describe() + " is not on a UI rectangle");
+    if (!element) throw NullReference(LogName() + " is not on a UI rectangle");
     const Vec3 p = UIHelper::ConvertWorldPositionToUIPosition(worldObject->Position(), canvasRect);
     element->anchoredPosition = Vec2{p.x, p.y} + offset;
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <regex>
 
 #include "app/GameSession.h"
@@ -29,6 +30,8 @@ struct BadContentCase {
     /// The error, as a regular expression: the file, the object path and the field come first.
     const char* expected;
 };
+
+void PrintTo(const BadContentCase& c, std::ostream* out) { *out << c.name; }
 
 const BadContentCase kCases[] = {
     {"NumberBeyondADouble", "templates/gate.json", "\"center\": [", "\"center\": [1e999, ", nullptr,

@@ -9,10 +9,10 @@
 #include <sstream>
 #include <string>
 
+#include "GameRig.h"
 #include "app/CourseGenerator.h"
 #include "app/CourseProfile.h"
 #include "app/SegmentLibrary.h"
-#include "core/GameTypes.h"
 #include "course/MultiplierObject.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeRegistry.h"
@@ -109,8 +109,8 @@ TEST_F(WrittenLevelTest, AGeneratedLevelIsANormalLevelScene) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);  // no skeleton left
 
     LogCapture quiet;
-    Engine engine;
-    RegisterGameTypes(engine.Registry());
+    testing::GameRig rig;
+    Engine& engine = rig.engine;
     Scene& loaded = engine.CreateScene("level7");
     for (auto& root : engine.Content().BuildFromText(ReadFile(scene), scene.string()))
         engine.AdoptRoot(loaded, std::move(root), false);

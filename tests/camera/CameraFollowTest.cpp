@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
+#include "GameRig.h"
 #include "camera/CameraFollow.h"
-#include "core/GameTypes.h"
 #include "herd/PlayerSanta.h"
-#include "platform/content/TypeRegistry.h"
-#include "platform/core/Engine.h"
 #include "player/Player.h"
 #include "player/PlayerController.h"
 
@@ -14,10 +11,9 @@ namespace {
 
 void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) { testing::ExpectNear(actual, expected, tolerance); }
 
-class CameraFollowTest : public ::testing::Test {
+class CameraFollowTest : public testing::GameTest {
 protected:
     void SetUp() override {
-        RegisterGameTypes(engine.Registry());
         SceneObject& head = engine.CreateObject("Head");
         player = &head.AddComponent<Player>();
         santa = &head.AddComponent<PlayerSanta>();
@@ -45,7 +41,6 @@ protected:
 
     Vec3 CameraPosition() const { return follow->Node().Position(); }
 
-    Engine engine;
     Player* player = nullptr;
     PlayerSanta* santa = nullptr;
     SceneObject* deadMarker = nullptr;
@@ -92,7 +87,7 @@ TEST_F(CameraFollowTest, AtSixtyFramesASecondTheCameraCoversOneTwelfthOfTheWay) 
     engine.RunFrame(0.2);
     const Vec3 start = CameraPosition();
     santa->Owner().Node().SetPosition({7.0f, 10.0f, 160.0f});
-    engine.RunFrame(1.0 / 60);
+    Frames(1);
     ExpectNear(CameraPosition(), start + Vec3{0.0f, 0.0f, 60.0f} / 12.0f);
 }
 

@@ -2,24 +2,21 @@
 
 #include <algorithm>
 
+#include "GameRig.h"
 #include "camera/CameraShake.h"
 #include "camera/CameraShakeReceiver.h"
 #include "camera/CameraShakeUI.h"
-#include "core/GameTypes.h"
-#include "platform/content/TypeRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 
 namespace sleigh {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
 const Vec3 kRest{0.0f, 2.0f, -6.0f};
 
-class CameraShakeTest : public ::testing::Test {
+class CameraShakeTest : public testing::GameTest {
 protected:
     void SetUp() override {
-        RegisterGameTypes(engine.Registry());
         rig = &engine.CreateObject("Rig");
         shaken = &engine.CreateObject("Camera", &rig->Node());
         shaken->Node().SetLocalPosition(kRest);
@@ -50,7 +47,6 @@ protected:
         return frames;
     }
 
-    Engine engine;
     SceneObject* rig = nullptr;
     SceneObject* shaken = nullptr;
 };

@@ -5,41 +5,27 @@
 #include <string>
 #include <vector>
 
-#include "backends/headless/RecordingAudio.h"
-#include "backends/headless/RecordingHaptics.h"
-#include "backends/headless/ScriptedInput.h"
-#include "core/GameTypes.h"
-#include "platform/audio/AudioService.h"
+#include "GameRig.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
-#include "platform/haptics/HapticsService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
 
 namespace sleigh::testing {
 
-/// The real game content on a fresh data folder, driven frame by frame with scripted input and
-/// recording audio and haptics.
-class FlowHarness {
+/// The real game content on a fresh data folder, on the game rig: driven frame by frame with scripted
+/// input and recording audio and haptics.
+class FlowHarness : public GameRig {
 public:
-    static constexpr double kFrame = 1.0 / 60.0;
-
     /// `config` names the data folder when a test plays two runs on one (a restart).
-    explicit FlowHarness(bool loadMain = true, EngineConfig config = {}) : engine(std::move(config)) {
-        RegisterGameTypes(engine.Registry());
-        engine.Audio().SetBackend(&audio);
-        engine.Haptics().SetBackend(&haptics);
-        engine.SetInputSource(&input);
+    explicit FlowHarness(bool loadMain = true, EngineConfig config = {}) : GameRig(std::move(config)) {
         engine.SetBuildList(engine.Content().ReadBuildList());
         if (loadMain) {
             engine.LoadScene(0, LoadMode::Single);
-            engine.RunFrames(3, kFrame);
+            Frames(3);
         }
     }
-
-    long NextFrame() const { return engine.time.frameCount + 1; }
-    void Frames(int count) { engine.RunFrames(count, kFrame); }
 
     /// A press and release of the primary pointer at a screen point, then a few frames.
     void TapAt(Vec2 screen, int framesAfter = 3) {
@@ -90,11 +76,6 @@ public:
             if (const Canvas* canvas = o->GetComponent<Canvas>()) return canvas;
         return nullptr;
     }
-
-    RecordingAudio audio;
-    RecordingHaptics haptics;
-    ScriptedInput input;
-    Engine engine;
 };
 
 }  // namespace sleigh::testing

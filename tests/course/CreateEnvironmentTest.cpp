@@ -3,12 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
-#include "core/GameTypes.h"
+#include "GameRig.h"
 #include "course/CreateEnvironment.h"
 #include "course/UnparentOnAwake.h"
-#include "platform/content/TypeRegistry.h"
-#include "platform/core/Engine.h"
 #include "platform/spline/SplinePath.h"
 
 namespace sleigh {
@@ -17,10 +14,9 @@ namespace {
 using testing::ExpectNear;
 using testing::AddAuthored;
 
-class CreateEnvironmentTest : public ::testing::Test {
+class CreateEnvironmentTest : public testing::GameTest {
 protected:
     void SetUp() override {
-        RegisterGameTypes(engine.Registry());
         SceneObject& envObject = engine.CreateObject("Environment");
         envObject.Node().SetPosition({100.0f, 5.0f, 0.0f});  // placing starts at the world origin anyway
         env = &envObject.AddComponent<CreateEnvironment>();
@@ -47,7 +43,6 @@ protected:
         return names;
     }
 
-    Engine engine;
     CreateEnvironment* env = nullptr;
     SceneObject* a = nullptr;
     SceneObject* b = nullptr;
@@ -133,7 +128,7 @@ TEST_F(CreateEnvironmentTest, UnparentOnAwakeMovesItsObjectToTheRootKeepingItsPo
     child.Node().SetLocalPosition({0.0f, 0.0f, 4.0f});
     const Vec3 world = child.Node().Position();
     child.AddComponent<UnparentOnAwake>();
-    engine.RunFrame(1.0 / 60);
+    Frames(1);
     EXPECT_EQ(child.Parent(), nullptr);
     ExpectNear(child.Node().Position(), world);
     holder.Node().SetPosition({50.0f, 0.0f, 0.0f});

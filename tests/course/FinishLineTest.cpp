@@ -3,9 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "backends/headless/RecordingHaptics.h"
+#include "GameRig.h"
 #include "core/GameManager.h"
-#include "core/GameTypes.h"
 #include "core/PlaytimeController.h"
 #include "course/EndLevelStep.h"
 #include "course/FinishLine.h"
@@ -15,7 +14,6 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Preferences.h"
 #include "platform/core/Time.h"
-#include "platform/haptics/HapticsService.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/TextLabel.h"
 #include "player/Player.h"
@@ -24,7 +22,8 @@
 namespace sleigh {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using testing::GameRig;
+using testing::kFrame;
 
 struct Step {
     float width;
@@ -56,14 +55,11 @@ std::string SceneText(int count, const std::string& configs,
                          "components": [{"type": "TextLabel", "text": "x 1"}]}]}]}]})";
 }
 
-class FinishLineTest : public ::testing::Test {
+class FinishLineTest : public testing::GameTest {
 protected:
-    FinishLineTest() { RegisterGameTypes(engine.Registry()); }
-
     FinishLine& Load(int count, const std::string& configs,
                      const std::string& stepList = R"(["Finish/Step"])") {
-        for (auto& root : engine.Content().BuildFromText(SceneText(count, configs, stepList), "finish-test"))
-            engine.AdoptRoot(engine.ActiveScene(), std::move(root), true);
+        AddContent(SceneText(count, configs, stepList), "finish-test");
         engine.RunFrame(kFrame);
         return FinishLine::Instance().Unwrap();
     }
@@ -79,8 +75,6 @@ protected:
         EXPECT_FLOAT_EQ(dim.b, base.b * 0.8f);
         EXPECT_FLOAT_EQ(dim.a, base.a * 0.8f);
     }
-
-    Engine engine;
 };
 
 struct LayoutCase {
@@ -101,11 +95,10 @@ TEST_F(FinishLineTest, StepsStandEdgeToEdgeFromXTwo) {
         {"widths 1, 1, 2", {{1.0f, 5}, {1.0f, 7}, {2.0f, 20}}, {2.5f, 3.5f, 5.0f}},
     };
     for (const LayoutCase& c : cases) {
-        Engine local;
-        RegisterGameTypes(local.Registry());
+        GameRig rig;
+        Engine& local = rig.engine;
         const int count = static_cast<int>(c.steps.size());
-        for (auto& root : local.Content().BuildFromText(SceneText(count, Configs(c.steps)), "finish-test"))
-            local.AdoptRoot(local.ActiveScene(), std::move(root), true);
+        rig.AddContent(SceneText(count, Configs(c.steps)), "finish-test");
         local.RunFrame(kFrame);
         FinishLine& line = FinishLine::Instance().Unwrap();
         SceneObject& finish = *local.FindObject("Finish");
@@ -157,11 +150,9 @@ TEST_F(FinishLineTest, BadStepListsOrWidthsEndTheBuildWithALoggedError) {
         {"zero width", 2, Configs({{1.0f, 1}, {0.0f, 2}}), R"(["Finish/Step"])", 3},
     };
     for (const Case& c : cases) {
-        Engine local;
-        RegisterGameTypes(local.Registry());
-        for (auto& root :
-             local.Content().BuildFromText(SceneText(c.count, c.configs, c.stepList), "finish-test"))
-            local.AdoptRoot(local.ActiveScene(), std::move(root), true);
+        GameRig rig;
+        Engine& local = rig.engine;
+        rig.AddContent(SceneText(c.count, c.configs, c.stepList), "finish-test");
         LogCapture log;
         local.RunFrame(kFrame);
         EXPECT_EQ(log.ErrorCount(), 1) << c.name;
@@ -170,8 +161,6 @@ TEST_F(FinishLineTest, BadStepListsOrWidthsEndTheBuildWithALoggedError) {
 }
 
 TEST_F(FinishLineTest, OnlyTheFirstActivatedStepDeclaresTheWinAndFlashes) {
-    RecordingHaptics haptics;
-    engine.Haptics().SetBackend(&haptics);
     engine.CreateObject("Flow").AddComponent<PlaytimeController>();
     Player& player = engine.CreateObject("Player").AddComponent<Player>();
     engine.CreateObject("Players").AddComponent<PlayerController>().currentPlayer = &player;
@@ -243,7 +232,7 @@ TEST_F(FinishLineTest, ActivationWithoutAFinishLineDeclaresNothing) {
 }
 
 TEST_F(FinishLineTest, TheFinishTemplateBuildsTenStepsThatTheBallActivates) {
-    engine.Content().Instantiate(engine.Content().Template("templates/finish_line.json"), Vec3{}, Quat{});
+    Instantiate("templates/finish_line.json");
     engine.RunFrame(kFrame);
     FinishLine& line = FinishLine::Instance().Unwrap();
     ASSERT_EQ(line.endLevelSteps.size(), 10u);

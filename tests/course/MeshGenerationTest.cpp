@@ -2,19 +2,16 @@
 
 #include <vector>
 
-#include "core/GameTypes.h"
+#include "GameRig.h"
 #include "course/MeshGeneration.h"
-#include "platform/content/TypeRegistry.h"
-#include "platform/core/Engine.h"
 #include "platform/spline/SplinePath.h"
 
 namespace sleigh {
 namespace {
 
-class MeshGenerationTest : public ::testing::Test {
+class MeshGenerationTest : public testing::GameTest {
 protected:
     void SetUp() override {
-        RegisterGameTypes(engine.Registry());
         SceneObject& course = engine.CreateObject("Course");
         course.Node().SetPosition({5.0f, 100.0f, -20.0f});  // points are written in the spline's local space
         spline = &course.AddComponent<SplinePath>();
@@ -28,7 +25,6 @@ protected:
         return out;
     }
 
-    Engine engine;
     SplinePath* spline = nullptr;
     MeshGeneration* generation = nullptr;
 };

@@ -86,7 +86,8 @@ TEST(MultiplierObjectTest, PassingAppliesTheLabelOnceThenTheGateGoes) {
         {"+3", 6, true, 0, "Gate"},    {"-2", 1, true, 0, "GateBad"}, {"x2", 6, true, 0, "Gate"},
         {"/2", 1, true, 0, "GateBad"}, {"x3", 9, true, 0, "Gate"},    {"?5", 3, true, 0, ""},
         {"+-2", 3, true, 0, "Gate"},   {"", 3, false, 1, ""},         {"+abc", 3, false, 1, ""},
-        {"x", 3, false, 1, ""},        {"X2", 3, true, 0, ""}};
+        {"x", 3, false, 1, ""},        {"X2", 3, true, 0, ""},        {"+ 2 ", 5, true, 0, "Gate"},
+        {"x+-2", 3, false, 1, ""},     {"x2y", 3, false, 1, ""}};
     for (const PassCase& c : cases) {
         GateRig fresh;
         fresh.rig.StartHerd();
@@ -100,7 +101,9 @@ TEST(MultiplierObjectTest, PassingAppliesTheLabelOnceThenTheGateGoes) {
         const auto& plays = fresh.rig.audio.Plays();
         const int joined = std::max(c.finalSize - 3, 0);
         ASSERT_EQ(plays.size(), static_cast<size_t>((*c.sound ? 1 : 0) + joined)) << '"' << c.label << '"';
-        if (*c.sound) EXPECT_EQ(plays[0].audioId, c.sound) << '"' << c.label << '"';
+        if (*c.sound) {
+            EXPECT_EQ(plays[0].audioId, c.sound) << '"' << c.label << '"';
+        }
         EXPECT_EQ(fresh.rig.audio.PlayCount("Deer"), joined) << '"' << c.label << '"';
     }
 }
@@ -266,6 +269,8 @@ TEST(GateContentTest, ANumberThatDoesNotFitAnIntIsAContentError) {
     };
     EXPECT_NO_THROW(load("x2147483647"));
     EXPECT_NO_THROW(load("+abc"));  // not a number: the pass-through reports it when the gate is used
+    EXPECT_NO_THROW(load("/-2147483648"));
+    EXPECT_THROW(load("-2147483648"), ContentError) << "its number is 2147483648";
     try {
         load("x1000000000000");
         FAIL() << "expected a content error";

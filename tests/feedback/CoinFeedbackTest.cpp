@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameTypes.h"
+#include "GameRig.h"
 #include "feedback/CoinFeedback.h"
 #include "feedback/CoinManager.h"
 #include "feedback/CoinWidget.h"
@@ -18,7 +18,9 @@
 namespace sleigh {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using testing::GameRig;
+using testing::kFrame;
+
 constexpr const char* kRisingCurve = "[[0, 0, 0, 2], [1, 1, 0, 0]]";
 const Vec3 kTarget{400.0f, 800.0f, 0.0f};
 
@@ -44,24 +46,18 @@ std::string SceneText(int quantity, const std::string& curve, bool withWidget = 
       {"name": "Camera", "components": [{"type": "Camera"}]}]})";
 }
 
-class CoinFeedbackTest : public ::testing::Test {
+class CoinFeedbackTest : public testing::GameTest {
 protected:
-    CoinFeedbackTest() { RegisterGameTypes(engine.Registry()); }
-
     /// Loads the scene and runs the first frame, which builds the pool.
     CoinFeedback& Load(int quantity, const std::string& curve = kRisingCurve, bool withWidget = true) {
-        for (auto& root :
-             engine.Content().BuildFromText(SceneText(quantity, curve, withWidget), "coins-test"))
-            engine.AdoptRoot(engine.ActiveScene(), std::move(root), true);
+        AddContent(SceneText(quantity, curve, withWidget), "coins-test");
         engine.RunFrame(kFrame);
-        return *engine.FindObject("Canvas/Feedback")->GetComponent<CoinFeedback>();
+        return Get<CoinFeedback>("Canvas/Feedback");
     }
     int Balance() { return CoinManager::Instance().Balance(); }
     std::string CounterText() {
         return engine.FindObject("Canvas/Counter/Amount")->GetComponent<TextLabel>()->Text();
     }
-
-    Engine engine;
 };
 
 // An award is called from gameplay code (a victory control); a burst that cannot find where the coins
@@ -110,10 +106,9 @@ TEST_F(CoinFeedbackTest, CreditsEveryCoinAskedForWhateverImagesAreFree) {
         {"plain request", 20, {3}, {3}, 3},
     };
     for (const BurstCase& c : cases) {
-        Engine local;
-        RegisterGameTypes(local.Registry());
-        for (auto& root : local.Content().BuildFromText(SceneText(c.pool, kRisingCurve), "coins-test"))
-            local.AdoptRoot(local.ActiveScene(), std::move(root), true);
+        GameRig rig;
+        Engine& local = rig.engine;
+        rig.AddContent(SceneText(c.pool, kRisingCurve), "coins-test");
         local.RunFrame(kFrame);
         CoinFeedback& feedback = CoinFeedback::Instance().Unwrap();
         for (size_t r = 0; r < c.requests.size(); ++r) {
@@ -192,10 +187,9 @@ struct CurveCase {
 TEST_F(CoinFeedbackTest, TheCurveDecidesWhetherCoinsReachTheCounter) {
     const CurveCase cases[] = {{kRisingCurve, true}, {"[[0, 0]]", false}};
     for (const CurveCase& c : cases) {
-        Engine local;
-        RegisterGameTypes(local.Registry());
-        for (auto& root : local.Content().BuildFromText(SceneText(4, c.curve), "coins-test"))
-            local.AdoptRoot(local.ActiveScene(), std::move(root), true);
+        GameRig rig;
+        Engine& local = rig.engine;
+        rig.AddContent(SceneText(4, c.curve), "coins-test");
         local.RunFrame(kFrame);
         CoinFeedback& feedback = CoinFeedback::Instance().Unwrap();
         feedback.GetCoinFromPosition(4, {});

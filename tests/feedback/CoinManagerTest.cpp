@@ -5,11 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/GameTypes.h"
+#include "GameRig.h"
 #include "feedback/CoinManager.h"
-#include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeRegistry.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Preferences.h"
 #include "platform/ui/Button.h"
@@ -17,12 +15,9 @@
 namespace sleigh {
 namespace {
 
-class CoinManagerTest : public ::testing::Test {
+class CoinManagerTest : public testing::GameTest {
 protected:
-    CoinManagerTest() { RegisterGameTypes(engine.Registry()); }
     CoinManager& Wallet() { return CoinManager::Instance(); }
-
-    Engine engine;
 };
 
 TEST_F(CoinManagerTest, FirstRunBalanceIsZero) {
@@ -116,8 +111,7 @@ TEST_F(CoinManagerTest, TheFixedAmountCommandsAreBoundFromContentByTheirNames) {
         {"type": "Button", "onClick": [{"target": "Wallet", "call": "SpendCoins"}]}]},
       {"name": "EarnTen", "components": [
         {"type": "Button", "onClick": [{"target": "Wallet", "call": "EarnCoins", "args": [10]}]}]}]})";
-    for (auto& root : engine.Content().BuildFromText(scene, "wallet-test"))
-        engine.AdoptRoot(engine.ActiveScene(), std::move(root), true);
+    AddContent(scene, "wallet-test");
     LogCapture log;
     for (const char* control : {"Earn", "Earn", "Spend", "EarnTen"})
         engine.FindObject(control)->GetComponent<Button>()->Click();

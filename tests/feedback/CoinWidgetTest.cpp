@@ -2,11 +2,10 @@
 
 #include <string>
 
-#include "core/GameTypes.h"
+#include "GameRig.h"
 #include "feedback/CoinManager.h"
 #include "feedback/CoinWidget.h"
 #include "platform/content/ContentLibrary.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Preferences.h"
 #include "platform/tween/TweenPlayer.h"
@@ -24,10 +23,8 @@ std::string CounterText(const std::string& name) {
       "children": [{"name": "Amount", "components": [{"type": "TextLabel", "text": "?"}]}]}]})";
 }
 
-class CoinWidgetTest : public ::testing::Test {
+class CoinWidgetTest : public testing::GameTest {
 protected:
-    CoinWidgetTest() { RegisterGameTypes(engine.Registry()); }
-
     SceneObject& AddCounter(const std::string& name) {
         auto roots = engine.Content().BuildFromText(CounterText(name), "counter-test");
         return engine.AdoptRoot(engine.ActiveScene(), std::move(roots[0]), true);
@@ -35,8 +32,6 @@ protected:
     static const std::string& Shown(SceneObject& counter) {
         return counter.GetComponent<CoinWidget>()->coinText->Text();
     }
-
-    Engine engine;
 };
 
 TEST_F(CoinWidgetTest, FirstFrameShowsTheStoredBalance) {
@@ -44,7 +39,7 @@ TEST_F(CoinWidgetTest, FirstFrameShowsTheStoredBalance) {
     for (int balance : stored) {
         engine.Prefs().SetInt("COINS", balance);
         SceneObject& counter = AddCounter("Counter" + std::to_string(balance));
-        engine.RunFrame(1.0 / 60);
+        Frames(1);
         EXPECT_EQ(Shown(counter), std::to_string(balance));
     }
 }
@@ -52,7 +47,7 @@ TEST_F(CoinWidgetTest, FirstFrameShowsTheStoredBalance) {
 TEST_F(CoinWidgetTest, ChangeCallbackShowsTheBalanceBeforeTheChange) {
     engine.Prefs().SetInt("COINS", 120);
     SceneObject& counter = AddCounter("Counter");
-    engine.RunFrame(1.0 / 60);
+    Frames(1);
 
     CoinManager::Instance().SpendCoins();
     EXPECT_EQ(Shown(counter), "120");
@@ -65,7 +60,7 @@ TEST_F(CoinWidgetTest, ChangeCallbackShowsTheBalanceBeforeTheChange) {
 TEST_F(CoinWidgetTest, EveryCounterRefreshesOnEveryChange) {
     SceneObject& first = AddCounter("First");
     SceneObject& second = AddCounter("Second");
-    engine.RunFrame(1.0 / 60);
+    Frames(1);
     CoinManager::Instance().EarnCoins(7);
     CoinManager::Instance().EarnCoins(1234567);
     EXPECT_EQ(Shown(first), "7");
@@ -74,7 +69,7 @@ TEST_F(CoinWidgetTest, EveryCounterRefreshesOnEveryChange) {
 
 TEST_F(CoinWidgetTest, RefreshRestartsThePulseEvenWhileItRuns) {
     SceneObject& counter = AddCounter("Counter");
-    engine.RunFrames(10, 1.0 / 60);
+    Frames(10);
     TweenPlayer& pulse = *counter.GetComponent<TweenPlayer>();
     ASSERT_TRUE(pulse.IsPlaying());
     ASSERT_GT(pulse.CurrentTime(), 0.1f);

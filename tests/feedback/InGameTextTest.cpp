@@ -14,9 +14,11 @@ namespace sleigh {
 namespace {
 
 using testing::FlowHarness;
+using testing::kFrame;
 
 TEST(InGameTextTest, AGradeShowsThenFadesOutWithinASecond) {
-    Engine engine;
+    testing::GameRig rig;
+    Engine& engine = rig.engine;
     SceneObject& object = engine.CreateObject("NiceText");
     TextLabel& label = object.AddComponent<TextLabel>();
     label.color = {1.0f, 0.85f, 0.3f, 0.9f};
@@ -25,7 +27,7 @@ TEST(InGameTextTest, AGradeShowsThenFadesOutWithinASecond) {
     InGameText& text = object.AddComponent<InGameText>();
     text.niceText = label;
     text.tween = tween;
-    engine.RunFrame(1.0 / 60.0);
+    engine.RunFrame(kFrame);
 
     text.Pop("NICE x3");
     EXPECT_EQ(label.text, "NICE x3");
@@ -39,7 +41,7 @@ TEST(InGameTextTest, AGradeShowsThenFadesOutWithinASecond) {
     int at = 0;
     for (const Moment& m : moments) {
         SCOPED_TRACE(m.frames);
-        engine.RunFrames(m.frames - at, 1.0 / 60.0);
+        engine.RunFrames(m.frames - at, kFrame);
         at = m.frames;
         EXPECT_EQ(label.text, m.text);
         EXPECT_NEAR(label.color.a, m.alpha, 0.03f);

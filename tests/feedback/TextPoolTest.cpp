@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
-#include "core/GameTypes.h"
+#include "GameRig.h"
 #include "feedback/TextManager.h"
 #include "feedback/TextPool.h"
 #include "feedback/TextTemplate.h"
-#include "platform/content/TypeRegistry.h"
-#include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/TweenPlayer.h"
 #include "platform/ui/TextLabel.h"
@@ -17,10 +14,9 @@ namespace {
 using testing::ExpectNear;
 using testing::AddAuthored;
 
-class TextPoolTest : public ::testing::Test {
+class TextPoolTest : public testing::GameTest {
 protected:
     void SetUp() override {
-        RegisterGameTypes(engine.Registry());
         camera = &engine.CreateObject("MainCamera").AddComponent<Camera>();
         camera->Owner().tag = "MainCamera";
         camera->Node().SetRotation(Quat::Euler(25.0f, 10.0f, 0.0f));
@@ -36,12 +32,11 @@ protected:
 
         manager = &engine.CreateObject("TextManager").AddComponent<TextManager>();
         manager->pool = pool;
-        engine.RunFrame(1.0 / 60);
+        Frames(1);
     }
 
     TextTemplate& Label(size_t i) { return *pool->instantiatedTemplates.at(i); }
 
-    Engine engine;
     Camera* camera = nullptr;
     TextPool* pool = nullptr;
     TextManager* manager = nullptr;
@@ -89,7 +84,7 @@ TEST_F(TextPoolTest, AFinishedLabelIsReusedWhileStillActive) {
 TEST_F(TextPoolTest, LabelsKeepFacingTheCameraAsItTurns) {
     manager->PlayText("x", {}, 1.0f);
     camera->Node().SetRotation(Quat::Euler(-10.0f, 60.0f, 0.0f));
-    engine.RunFrame(1.0 / 60);
+    Frames(1);
     ExpectNear(Label(0).Node().Forward(), camera->Node().Forward());
 }
 

@@ -2,9 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/GameTypes.h"
+#include "GameRig.h"
 #include "feedback/TimeManager.h"
-#include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Preferences.h"
@@ -14,9 +13,9 @@
 namespace sleigh {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using testing::kFrame;
 
-class TimeManagerTest : public ::testing::Test {
+class TimeManagerTest : public testing::GameTest {
 protected:
     TimeManagerTest() {
         manager.defaultCurve = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
@@ -27,7 +26,6 @@ protected:
         EXPECT_FLOAT_EQ(Time::FixedStep(), scale * 0.02f) << when;
     }
 
-    Engine engine;
     TimeManager& manager = engine.CreateObject("TimeManager").AddComponent<TimeManager>();
 };
 
@@ -142,10 +140,9 @@ TEST_F(TimeManagerTest, DestroyingTheManagerEndsTheEffectWithoutRestoring) {
 }
 
 TEST(TimeManagerTemplateTest, TheTemplatesSlowMotionCanBeStartedFromContent) {
-    Engine engine;
-    RegisterGameTypes(engine.Registry());
-    SceneObject& object = engine.Content().Instantiate(
-        engine.Content().Template("templates/time_manager.json"), Vec3{}, Quat{});
+    testing::GameRig rig;
+    Engine& engine = rig.engine;
+    SceneObject& object = rig.Instantiate("templates/time_manager.json");
     engine.RunFrame(kFrame);
     const nlohmann::json args = {1.0, 0.2};
     engine.Registry().Call(*object.GetComponent<TimeManager>(), "StartSlowMotion", &args);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 
 #include "fuzz/FuzzTarget.h"
 #include "platform/core/Log.h"
@@ -17,6 +18,8 @@ struct RegressionInput {
     std::string target;
     std::filesystem::path file;
 };
+
+void PrintTo(const RegressionInput& c, std::ostream* out) { *out << c.target << " " << c.file.string(); }
 
 std::string ReadAll(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

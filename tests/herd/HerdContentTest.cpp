@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/GameTypes.h"
+#include "GameRig.h"
 #include "course/MultiplierObject.h"
 #include "herd/DeersCounter.h"
 #include "herd/PlayerSanta.h"
@@ -24,13 +24,9 @@
 namespace sleigh {
 namespace {
 
-class HerdContentTest : public ::testing::Test {
+class HerdContentTest : public testing::GameTest {
 protected:
-    HerdContentTest() { RegisterGameTypes(engine.Registry()); }
-    SceneObject& Make(const std::string& path) {
-        return engine.Content().Instantiate(engine.Content().Template(path), Vec3::Zero(), Quat::Identity());
-    }
-    Engine engine;
+    SceneObject& Make(const std::string& path) { return Instantiate(path); }
 };
 
 TEST_F(HerdContentTest, ThePlayerTemplateCarriesTheHerdAndItsTaggedCollider) {
@@ -84,16 +80,14 @@ TEST_F(HerdContentTest, TheDeerFitsBetweenTwoRowsAndStandsOnTheGroundBehindItsPl
 TEST_F(HerdContentTest, ThePlayersTrailCoversAHerdOfSixtyFromTheSlowestToTheTopSpeed) {
     for (const float speed : {25.0f, 120.0f}) {
         SCOPED_TRACE(speed);
-        Engine fresh;
-        RegisterGameTypes(fresh.Registry());
-        SceneObject& player =
-            fresh.Content().Instantiate(fresh.Content().Template("templates/player.json"), {}, Quat::Identity());
+        testing::GameRig rig;
+        SceneObject& player = rig.Instantiate("templates/player.json");
         player.GetComponent<Rigidbody>()->SetKinematic(true);
         PlayerSanta& santa = *player.GetComponent<PlayerSanta>();
         const Vec3 step = Vec3{0.0f, -0.27f, 0.96f} * (speed / 60.0f);  // down a 15-degree slope
         const auto frame = [&] {
             player.Node().SetPosition(player.Node().Position() + step);
-            fresh.RunFrame(1.0 / 60.0);
+            rig.Frames(1);
         };
         for (int i = 0; i < 120; ++i) frame();
         ASSERT_EQ(santa.multiplierQuantity, 3);

@@ -1,32 +1,24 @@
 #include <gtest/gtest.h>
 
-#include "backends/headless/RecordingHaptics.h"
-#include "core/GameTypes.h"
+#include "GameRig.h"
 #include "herd/PlayerSanta.h"
 #include "platform/core/Engine.h"
-#include "platform/haptics/HapticsService.h"
 #include "platform/ui/TextLabel.h"
 #include "player/Player.h"
 
 namespace sleigh {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
 /// The level fixture: the player template (its body kinematic), gates "+3", "x2", "-2", "/2" along +z,
 /// a fail volume off the path, a victory volume and the finish volume at the end.
-class HerdLevelTest : public ::testing::Test {
+class HerdLevelTest : public testing::GameTest {
 protected:
     HerdLevelTest() {
-        RegisterGameTypes(engine.Registry());
-        engine.Haptics().SetBackend(&haptics);
         engine.SetBuildList({"../tests/fixtures/herd_level.json"});
         engine.LoadSceneNow(0);
         player = engine.FindObject("Player");
     }
 
-    RecordingHaptics haptics;
-    Engine engine;
     SceneObject* player = nullptr;
 };
 

@@ -1,36 +1,25 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "backends/headless/RecordingAudio.h"
-#include "backends/headless/RecordingHaptics.h"
-#include "core/GameTypes.h"
+#include "GameRig.h"
 #include "herd/DeersCounter.h"
 #include "herd/PlayerSanta.h"
 #include "herd/PositionTracking.h"
-#include "platform/audio/AudioService.h"
 #include "platform/content/ObjectTemplate.h"
 #include "platform/core/Engine.h"
-#include "platform/haptics/HapticsService.h"
 #include "platform/tween/TweenPlayer.h"
 #include "platform/ui/TextLabel.h"
 #include "player/Player.h"
 
 namespace sleigh::testing {
 
-/// A player object built in code (Player, PlayerSanta, trail recorder, a "Sleigh" child, a counter with
-/// label and pulse) with a bare one-node deer template and recorded haptics and sounds, driven at 60
-/// frames/s.
-class HerdRig {
+/// On the game rig, a player object built in code (Player, PlayerSanta, trail recorder, a "Sleigh" child,
+/// a counter with label and pulse) with a bare one-node deer template.
+class HerdRig : public GameRig {
 public:
-    static constexpr double kFrame = 1.0 / 60.0;
-
-    explicit HerdRig(EngineConfig config = {}) : engine(std::move(config)) {
-        RegisterGameTypes(engine.Registry());
-        engine.Haptics().SetBackend(&haptics);
-        engine.Audio().SetBackend(&audio);
+    explicit HerdRig(EngineConfig config = {}) : GameRig(std::move(config)) {
         head = &engine.CreateObject("Player");
         head->tag = "Player";
         sleigh = &engine.CreateObject("Sleigh", &head->Node()).Node();
@@ -53,15 +42,9 @@ public:
         santa->deersCounter = counter;
     }
 
-    void Frames(int count) { engine.RunFrames(count, kFrame); }
     int Size() const { return santa->multiplierQuantity; }
     size_t Roster() const { return santa->instantiatedList.size(); }
 
-    /// Runs frames until `done` holds (at most `limit`); true when it held.
-    bool RunUntil(const std::function<bool()>& done, int limit) {
-        for (int i = 0; i < limit && !done(); ++i) Frames(1);
-        return done();
-    }
     /// The herd's start: the sleigh alone for a second, then two deer (size 3); haptics and sounds cleared.
     void StartHerd() {
         RunUntil([this] { return Size() == 3 && engine.scheduler.PendingCount() == 0; }, 120);
@@ -77,9 +60,6 @@ public:
     }
     int LightPulses() const { return haptics.Count(HapticKind::LightImpact); }
 
-    RecordingHaptics haptics;
-    RecordingAudio audio;
-    Engine engine;
     SceneObject* head = nullptr;
     SceneNode* sleigh = nullptr;
     TextLabel* label = nullptr;

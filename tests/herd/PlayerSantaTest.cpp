@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,11 @@ struct OperationCase {
     int finalSize;
     int steps;  ///< pauses the sequence lasts
 };
+
+void PrintTo(const OperationCase& c, std::ostream* out) {
+    static const char* const kNames[] = {"Add", "Subtract", "Multiply", "Divide"};
+    *out << kNames[static_cast<int>(c.op)] << " " << c.value << " on " << c.startSize;
+}
 
 class HerdOperationTest : public ::testing::TestWithParam<OperationCase> {};
 

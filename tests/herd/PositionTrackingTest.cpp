@@ -4,16 +4,15 @@
 #include <optional>
 #include <vector>
 
+#include "GameRig.h"
 #include "herd/PositionTracking.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 
 namespace sleigh {
 namespace {
 
-class PositionTrackingTest : public ::testing::Test {
+class PositionTrackingTest : public testing::GameTest {
 protected:
-    Engine engine;
     SceneObject& head = engine.CreateObject("Head");
     PositionTracking& trail = head.AddComponent<PositionTracking>();
 };
@@ -26,7 +25,7 @@ TEST_F(PositionTrackingTest, TrailHoldsCountPointsAfterFirstFrameThenCountPlusOn
     trail.positions.clear();
     for (int frame = 1; frame <= 30; ++frame) {
         head.Node().SetPosition({0.0f, 0.0f, static_cast<float>(frame)});
-        engine.RunFrame(1.0 / 60);
+        Frames(1);
         ASSERT_EQ(trail.positions.size(), 21u);
         EXPECT_EQ(trail.positions.back().z, static_cast<float>(frame)) << "newest last";
     }

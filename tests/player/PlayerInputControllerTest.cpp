@@ -1,25 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
-#include "backends/headless/RecordingAudio.h"
+#include "GameRig.h"
+#include "StraightTrack.h"
 #include "core/FlowHarness.h"
 #include "core/GameManager.h"
 #include "core/PlaytimeController.h"
-#include "backends/headless/RecordingHaptics.h"
-#include "backends/headless/ScriptedInput.h"
-#include "core/GameTypes.h"
 #include "course/MultiplierObject.h"
 #include "feedback/InGameText.h"
-#include "platform/audio/AudioService.h"
-#include "platform/content/TypeRegistry.h"
-#include "platform/core/Engine.h"
-#include "platform/haptics/HapticsService.h"
+#include "platform/math/Angles.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/ParticleEffect.h"
@@ -37,8 +34,6 @@ namespace {
 
 using testing::AddAuthored;
 
-constexpr double kFrame = 1.0 / 60.0;
-
 Collision ContactWithNormal(Vec3 normal) {
     Collision c;
     c.pointCount = 1;
@@ -48,7 +43,7 @@ Collision ContactWithNormal(Vec3 normal) {
 
 /// A ground normal tilted `degrees` away from world up (about the x axis).
 Vec3 TiltedNormal(float degrees) {
-    const float r = degrees * 0.017453292f;
+    const float r = degrees * kDeg2Rad;
     return {0.0f, std::cos(r), std::sin(r)};
 }
 
@@ -56,13 +51,9 @@ void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) { testing::
 
 // The ball has no collider here: its rigidbody keeps the velocity the test sets, and the tests drive the
 // controller's hooks directly where a physics scene is not needed.
-class PlayerInputControllerTest : public ::testing::Test {
+class PlayerInputControllerTest : public testing::GameTest {
 protected:
     void SetUp() override {
-        RegisterGameTypes(engine.Registry());
-        engine.Haptics().SetBackend(&haptics);
-        engine.Audio().SetBackend(&audio);
-        engine.SetInputSource(&input);
         menu = &engine.CreateObject("Menu").AddComponent<MenuScreen>();
         inGame = &engine.CreateObject("InGame").AddComponent<InGameScreen>();
         menu->SetEnabled(false);  // only their callback lists take part
@@ -138,10 +129,6 @@ protected:
         return all;
     }
 
-    Engine engine;
-    RecordingHaptics haptics;
-    RecordingAudio audio;
-    ScriptedInput input;
     MenuScreen* menu = nullptr;
     InGameScreen* inGame = nullptr;
     TextLabel* niceText = nullptr;
@@ -227,7 +214,9 @@ TEST_F(PlayerInputControllerTest, AirTimeDecidesBetweenNoLandingPlainLandingAndG
         audio.ClearPlays();
         ctrl->CollisionBegan(ContactWithNormal(Vec3::Up()));
         EXPECT_EQ(LastSound(), c.lands ? "Land" : "");
-        if (c.lands) EXPECT_FLOAT_EQ(LastPitch(), c.graded ? niceX2 : 1.0f);
+        if (c.lands) {
+            EXPECT_FLOAT_EQ(LastPitch(), c.graded ? niceX2 : 1.0f);
+        }
         EXPECT_EQ(ctrl->collCount, 1);
         EXPECT_EQ(ctrl->isFlying, !c.lands);
         EXPECT_EQ(ctrl->endedCollider, !c.lands);
@@ -468,6 +457,53 @@ TEST_F(PlayerInputControllerTest, NoForwardSpeedKeepsTheBallUnpitched) {
     body->SetVelocity({0.0f, 12.0f, 0.1f});
     ctrl->PhysicsStep();
     ExpectNear(ball->Node().Forward(), Vec3::Forward());
+}
+
+// A ball that comes down just short of a rim strikes the face below it: the ground's lowest forward speed
+// must not hold it pressed there, where it would neither roll on nor fall into the gap (a gap's fail
+// volume may start a little below the rim). One that meets the edge from higher up still rolls on over
+// it. Real physics on a track like the course's, one lane per case.
+TEST_F(PlayerInputControllerTest, ABallShortOfARimFallsInsteadOfStayingPinnedAndOneOverItRollsOn) {
+    struct Case {
+        float x;
+        float height;  ///< of the ball's centre above the rim, in radii
+        bool rollsOn;
+    };
+    Physics::SetGravity(PhysicsWorld::kDefaultGravity);
+    // The far track, its rim at z 10, with the course's width, thickness and friction.
+    SplinePath& far = testing::LayStraightTrack(engine, "FarTrack", {{10.0f, 0.0f}, {60.0f, 0.0f}});
+    far.trackWidth = 14.0f;
+    far.trackThickness = 3.0f;
+    far.Owner().AddComponent<MeshCollider>().friction = 0.08f;
+    far.RebuildTrack();
+    for (const Case c : {Case{-4.0f, -1.0f, false}, Case{0.0f, -0.03f, false}, Case{4.0f, 0.8f, true}}) {
+        SCOPED_TRACE(c.height);
+        SceneObject& simulated = engine.CreateObject("SimulatedBall");
+        simulated.SetActive(false);
+        const float ahead = std::sqrt(std::max(0.0f, 1.0f - c.height * c.height));  // from the edge
+        simulated.Node().SetPosition({c.x, c.height, 10.0f - ahead - 0.2f});
+        Rigidbody& simBody = AddAuthored<Rigidbody>(simulated, "Rigidbody");
+        simBody.freezeRotation = true;
+        SphereCollider& sphere = AddAuthored<SphereCollider>(simulated, "SphereCollider");
+        sphere.radius = 1.0f;
+        sphere.friction = 1.0f;
+        PlayerInputController& sim = AddAuthored<PlayerInputController>(simulated, "PlayerInputController");
+        sim.dustParticle = dust;
+        simulated.SetActive(true);
+        engine.RunFrame(kFrame);
+        inGame->onShow.Call();
+        sim.airTime = 1.0f;
+        simBody.SetVelocity({0.0f, 0.0f, 30.0f});
+        engine.RunFrames(120);
+        const Vec3 p = simulated.Node().Position();
+        if (c.rollsOn) {
+            EXPECT_GT(p.y, 0.5f) << "on top of the rim";
+            EXPECT_GT(p.z, 40.0f) << "two seconds on, it has rolled on";
+        } else {
+            EXPECT_LT(p.y, -6.0f) << "two seconds on, the ball has fallen past the rim";
+        }
+        simulated.SetActive(false);
+    }
 }
 
 // The real game: a run started at any moment after the menu appears, even before the level's ball exists,

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
-#include "core/GameTypes.h"
-#include "platform/content/TypeRegistry.h"
-#include "platform/core/Engine.h"
+#include "GameRig.h"
 #include "platform/core/Preferences.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
@@ -16,10 +13,8 @@ namespace {
 void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) { testing::ExpectNear(actual, expected, tolerance); }
 
 // The body has no collider: its rigidbody keeps the velocity the test sets, and the tests drive the hooks.
-class PlayerInputTest : public ::testing::Test {
+class PlayerInputTest : public testing::GameTest {
 protected:
-    void SetUp() override { RegisterGameTypes(engine.Registry()); }
-
     PlayerInput& MakeBody() {
         SceneObject& o = engine.CreateObject("Body");
         body = &o.AddComponent<Rigidbody>();
@@ -36,7 +31,6 @@ protected:
         input.CollisionEnded(Collision{});
     }
 
-    Engine engine;
     Rigidbody* body = nullptr;
     ParticleEffect* particle = nullptr;
 };
@@ -96,7 +90,7 @@ TEST_F(PlayerInputTest, EveryLossOfAllContactsIsATakeOffAndEveryFirstContactALan
 
 TEST_F(PlayerInputTest, FallInputIsSuppressedFor0_5SecondsAfterAFastTakeOff) {
     PlayerInput& input = MakeBody();
-    engine.RunFrame(1.0 / 60);
+    Frames(1);
     TakeOff(input, {20.0f, 16.0f, 0.0f});
     EXPECT_TRUE(input.StoppedFalling());
     input.isInputTouchDown = true;

@@ -2,12 +2,10 @@
 
 #include <string>
 
-#include "backends/headless/RecordingHaptics.h"
+#include "GameRig.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
 #include "core/PlaytimeController.h"
-#include "platform/core/Engine.h"
-#include "platform/haptics/HapticsService.h"
 #include "platform/physics/SphereCollider.h"
 #include "player/FailTrigger.h"
 #include "player/FinishTrigger.h"
@@ -21,10 +19,8 @@ namespace {
 
 using State = Player::PlayerState;
 
-class PlayerTest : public ::testing::Test {
+class PlayerTest : public testing::GameTest {
 protected:
-    PlayerTest() { engine.Haptics().SetBackend(&haptics); }
-
     /// An object with a collider, a tag and (optionally) a Player.
     Collider& Body(const std::string& tag, bool withPlayer) {
         SceneObject& object = engine.CreateObject("Body");
@@ -37,9 +33,6 @@ protected:
         Volume& volume = engine.CreateObject("Volume").AddComponent<Volume>();
         engine.Guard(volume, "TriggerEntered", [&] { volume.TriggerEntered(other); });
     }
-
-    RecordingHaptics haptics;
-    Engine engine;
 };
 
 TEST_F(PlayerTest, TransitionsNeverLookAtTheCurrentState) {
@@ -81,7 +74,7 @@ TEST_F(PlayerTest, TheScreensResetAndStartThePlayerUntilItIsDestroyed) {
     MenuScreen& menu = engine.CreateObject("Menu").AddComponent<MenuScreen>();
     InGameScreen& inGame = engine.CreateObject("InGame").AddComponent<InGameScreen>();
     Player& player = engine.CreateObject("Player").AddComponent<Player>();
-    engine.RunFrame(1.0 / 60);
+    Frames(1);
     player.Fail();
     menu.onShow.Call();
     EXPECT_EQ(player.playerState, State::ALIVE);
@@ -90,7 +83,7 @@ TEST_F(PlayerTest, TheScreensResetAndStartThePlayerUntilItIsDestroyed) {
     EXPECT_EQ(player.playerState, State::ALIVE);
     const size_t before = menu.onShow.Count();
     engine.Destroy(player.Owner());
-    engine.RunFrame(1.0 / 60);
+    Frames(1);
     EXPECT_EQ(menu.onShow.Count(), before - 1);
     EXPECT_EQ(inGame.onShow.Count(), 0u);
 }
@@ -98,9 +91,9 @@ TEST_F(PlayerTest, TheScreensResetAndStartThePlayerUntilItIsDestroyed) {
 TEST_F(PlayerTest, WithoutScreensThePlayerSkipsRegistering) {
     Player& player = engine.CreateObject("Player").AddComponent<Player>();
     LogCapture log;
-    engine.RunFrame(1.0 / 60);
+    Frames(1);
     engine.Destroy(player.Owner());
-    engine.RunFrame(1.0 / 60);
+    Frames(1);
     EXPECT_EQ(log.ErrorCount(), 0);
 }
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/GameTypes.h"
-#include "platform/content/ContentLibrary.h"
+#include "GameRig.h"
 #include "platform/core/Engine.h"
 #include "services/AdManager.h"
 #include "ui/PopupManager.h"
@@ -10,7 +9,7 @@
 namespace sleigh {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using testing::kFrame;
 
 class RewardCounter : public Behaviour {
 public:
@@ -24,19 +23,16 @@ EngineConfig Mode(bool testMode) {
     return config;
 }
 
-/// An engine with the popup template and an ad manager, on a device or in test mode.
-struct AdRig {
-    explicit AdRig(bool testMode) : engine(Mode(testMode)) {
-        RegisterGameTypes(engine.Registry());
-        engine.Content().Instantiate(engine.Content().Template("templates/ui/popups.json"), Vec3{},
-                                     Quat::Identity());
+/// The game rig with the popup template and an ad manager, on a device or in test mode.
+struct AdRig : testing::GameRig {
+    explicit AdRig(bool testMode) : GameRig(Mode(testMode)) {
+        Instantiate("templates/ui/popups.json");
         ads = &engine.CreateObject("Ads").AddComponent<AdManager>();
         engine.RunFrame(kFrame);
     }
     RewardCounter& MakeCounter() { return engine.CreateObject("Reward").AddComponent<RewardCounter>(); }
     size_t Queued() const { return PopupManager::instance->popupQueue.size(); }
 
-    Engine engine;
     AdManager* ads = nullptr;
 };
 

@@ -86,15 +86,11 @@ TEST(AnalyticsManager, UnwritableEventFilesLeaveThePlayGoingOn) {
     config.dataDir = blocker / "data";
     LogCapture log;
     {
-        Engine engine(config);
-        RegisterGameTypes(engine.Registry());
-        engine.SetBuildList(engine.Content().ReadBuildList());
-        engine.LoadScene(0, LoadMode::Single);
-        engine.RunFrames(3, FlowHarness::kFrame);
+        FlowHarness game(true, config);
         PlaytimeController::instance->StartGame();
         PlaytimeController::instance->Victory();
         EXPECT_EQ(GameManager::Instance().currentGameState, GameManager::GameState::VICTORY);
-        engine.RunFrames(3, FlowHarness::kFrame);
+        game.Frames(3);
     }
     EXPECT_TRUE(log.Contains("analytics events cannot be written")) << log.Text();
     EXPECT_TRUE(log.Contains("social events cannot be written")) << log.Text();

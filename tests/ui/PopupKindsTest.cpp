@@ -2,10 +2,8 @@
 
 #include <string>
 
-#include "core/GameTypes.h"
+#include "GameRig.h"
 #include "feedback/VibrationManager.h"
-#include "platform/content/ContentLibrary.h"
-#include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "services/AdManager.h"
@@ -16,8 +14,6 @@
 namespace sleigh {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
 class RewardCounter : public Behaviour {
 public:
     int grants = 0;
@@ -25,25 +21,20 @@ public:
 };
 
 /// The popup template as the main scene holds it, in test mode.
-class PopupKindsTest : public ::testing::Test {
+class PopupKindsTest : public testing::GameTest {
 protected:
     static EngineConfig TestModeConfig() {
         EngineConfig config;
         config.testMode = true;
         return config;
     }
+    PopupKindsTest() : GameTest(TestModeConfig()) {}
     void SetUp() override {
-        RegisterGameTypes(engine.Registry());
-        const ObjectTemplate popups = engine.Content().Template("templates/ui/popups.json");
-        engine.Content().Instantiate(popups, Vec3{}, Quat::Identity());
+        Instantiate("templates/ui/popups.json");
         engine.RunFrame(kFrame);
         manager = PopupManager::instance.Get();
     }
-    SceneObject& Find(const std::string& path) {
-        SceneObject* object = engine.FindObject("Popups/" + path);
-        if (!object) throw std::runtime_error("no object " + path);
-        return *object;
-    }
+    SceneObject& Find(const std::string& path) { return GameRig::Find("Popups/" + path); }
     void Click(const std::string& path) { Find(path).GetComponent<Button>()->Click(); }
     const std::string& VibrationSprite() {
         return Find("SettingsPopup/Panel/VibrationButton/Icon").GetComponent<Image>()->sprite;
@@ -54,7 +45,6 @@ protected:
     }
     RewardCounter& MakeCounter() { return engine.CreateObject("Reward").AddComponent<RewardCounter>(); }
 
-    Engine engine{TestModeConfig()};
     PopupManager* manager = nullptr;
 };
 

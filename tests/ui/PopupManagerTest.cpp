@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "GameRig.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/CanvasGroup.h"
 #include "ui/AlertPopup.h"
@@ -10,9 +11,7 @@
 namespace sleigh {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
-class PopupManagerTest : public ::testing::Test {
+class PopupManagerTest : public testing::GameTest {
 protected:
     void SetUp() override {
         first = &AddPopup<AlertPopup>("First");
@@ -32,7 +31,6 @@ protected:
 
     static bool Shown(const UiPopup& popup) { return popup.Owner().ActiveSelf() && !popup.hide; }
 
-    Engine engine;
     SceneObject& root = engine.CreateObject("Popups");
     UiPopup* first = nullptr;
     UiPopup* second = nullptr;

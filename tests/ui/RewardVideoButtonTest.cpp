@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/GameTypes.h"
-#include "platform/content/ContentLibrary.h"
+#include "GameRig.h"
 #include "platform/core/Engine.h"
 #include "services/AdManager.h"
 #include "ui/RewardVideoButton.h"
@@ -9,7 +8,8 @@
 namespace sleigh {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using testing::GameRig;
+using testing::kFrame;
 
 EngineConfig Mode(bool testMode) {
     EngineConfig config;
@@ -18,9 +18,9 @@ EngineConfig Mode(bool testMode) {
 }
 
 TEST(RewardVideoButtonTest, InTestModeTheIconsFollowTheVideoAvailabilityInTheSameFrame) {
-    Engine engine(Mode(true));
-    RegisterGameTypes(engine.Registry());
-    engine.Content().Instantiate(engine.Content().Template("templates/ui/hud.json"), Vec3{}, Quat::Identity());
+    GameRig rig(Mode(true));
+    Engine& engine = rig.engine;
+    rig.Instantiate("templates/ui/hud.json");
     SceneObject& watch = *engine.FindObject("Hud/RewardVideoButton/WatchAdIcon");
     SceneObject& loading = *engine.FindObject("Hud/RewardVideoButton/LoadingAdIcon");
     AdManager& ads = AdManager::Instance().Unwrap();
@@ -34,9 +34,9 @@ TEST(RewardVideoButtonTest, InTestModeTheIconsFollowTheVideoAvailabilityInTheSam
 }
 
 TEST(RewardVideoButtonTest, WhereNoVideoCanEverComeTheButtonIsNotShown) {
-    Engine engine(Mode(false));
-    RegisterGameTypes(engine.Registry());
-    engine.Content().Instantiate(engine.Content().Template("templates/ui/hud.json"), Vec3{}, Quat::Identity());
+    GameRig rig(Mode(false));
+    Engine& engine = rig.engine;
+    rig.Instantiate("templates/ui/hud.json");
     engine.RunFrames(240, kFrame);
     EXPECT_FALSE(engine.FindObject("Hud/RewardVideoButton")->ActiveSelf()) << "no spinner waiting for ever";
 }

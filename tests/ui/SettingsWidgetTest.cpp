@@ -2,10 +2,8 @@
 
 #include <string>
 
-#include "core/GameTypes.h"
+#include "GameRig.h"
 #include "feedback/VibrationManager.h"
-#include "platform/content/ContentLibrary.h"
-#include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "ui/SettingsWidget.h"
@@ -13,30 +11,21 @@
 namespace sleigh {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
 /// The HUD template's gear button with its panel.
-class SettingsWidgetTest : public ::testing::Test {
+class SettingsWidgetTest : public testing::GameTest {
 protected:
     void SetUp() override {
-        RegisterGameTypes(engine.Registry());
-        engine.Content().Instantiate(engine.Content().Template("templates/ui/hud.json"), Vec3{},
-                                     Quat::Identity());
+        Instantiate("templates/ui/hud.json");
         engine.RunFrame(kFrame);
         widget = Find("SettingsButton").GetComponent<SettingsWidget>();
     }
-    SceneObject& Find(const std::string& path) {
-        SceneObject* object = engine.FindObject("Hud/" + path);
-        if (!object) throw std::runtime_error("no object " + path);
-        return *object;
-    }
+    SceneObject& Find(const std::string& path) { return GameRig::Find("Hud/" + path); }
     void Click(const std::string& path) { Find(path).GetComponent<Button>()->Click(); }
     float PanelHeight() { return Find("SettingsButton/Panel").Node().LocalScale().y; }
     const std::string& IconSprite() {
         return Find("SettingsButton/Panel/VibrationButton/Icon").GetComponent<Image>()->sprite;
     }
 
-    Engine engine;
     SettingsWidget* widget = nullptr;
 };
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "backends/headless/ScriptedInput.h"
+#include "GameRig.h"
 #include "platform/core/Engine.h"
 #include "ui/SwipeDetector.h"
 
@@ -11,7 +11,7 @@ namespace sleigh {
 namespace {
 
 using Direction = SwipeDetector::SwipeDirection;
-constexpr double kFrame = 1.0 / 60.0;
+using testing::kFrame;
 
 class SwipeListener : public Behaviour {
 public:
@@ -31,10 +31,10 @@ struct Drag {
     long UpFrame() const { return steps + 2; }
 };
 
-/// A detector with a listener, fed a scripted drag as touches (mobile) or as the mouse (desktop).
-struct SwipeRig {
+/// On the game rig, a detector with a listener, fed a scripted drag as touches (mobile) or as the mouse
+/// (desktop).
+struct SwipeRig : testing::GameRig {
     SwipeRig() {
-        engine.SetInputSource(&input);
         SceneObject& object = engine.CreateObject("Swipes");
         detector = &object.AddComponent<SwipeDetector>();
         listener = &object.AddComponent<SwipeListener>();
@@ -60,8 +60,6 @@ struct SwipeRig {
         return frame == up ? TouchPhase::Ended : TouchPhase::Moved;
     }
 
-    ScriptedInput input;
-    Engine engine;
     SwipeDetector* detector = nullptr;
     SwipeListener* listener = nullptr;
 };
@@ -84,7 +82,7 @@ TEST(SwipeDetectorTest, OneShortDragFiresOnceInTheDirectionOfTheLongerTravel) {
     };
     for (const bool mobile : kPaths) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(testing::Message()
+            SCOPED_TRACE(::testing::Message()
                          << (mobile ? "touch " : "mouse ") << c.travel.x << "," << c.travel.y);
             SwipeRig rig;
             const Vec2 start{500.0f, 900.0f};

@@ -7,7 +7,7 @@
 namespace sleigh {
 namespace {
 
-constexpr double kFrame = 1.0 / 64.0;  // exact in binary, so the phase lands on 0 and 1
+constexpr double kExactFrame = 1.0 / 64.0;  // exact in binary, so the phase lands on 0 and 1
 constexpr float kTolerance = 1e-3f;
 
 TEST(TextColorAnimationTest, OneLegTakesHalfTheCycleAndTheColourStandsStillAtScaleZero) {
@@ -23,12 +23,12 @@ TEST(TextColorAnimationTest, OneLegTakesHalfTheCycleAndTheColourStandsStillAtSca
         float alpha;
     } steps[] = {{16, 0.5f}, {16, 0.0f}, {16, 0.5f}, {16, 1.0f}, {8, 0.75f}};
     for (const auto& step : steps) {
-        engine.RunFrames(step.frames, kFrame);
+        engine.RunFrames(step.frames, kExactFrame);
         EXPECT_NEAR(label.color.a, step.alpha, kTolerance);
         EXPECT_FLOAT_EQ(label.color.r, 1.0f);
     }
     engine.time.timeScale = 0.0f;
-    engine.RunFrames(20, kFrame);
+    engine.RunFrames(20, kExactFrame);
     EXPECT_NEAR(label.color.a, 0.75f, kTolerance);
 }
 
@@ -41,7 +41,7 @@ TEST(TextColorAnimationTest, ACycleOfTwoSecondsBlendsEveryChannel) {
     blink.from = Rgba(1.0f, 0.0f, 0.0f, 1.0f);
     blink.to = Rgba(0.0f, 0.0f, 1.0f, 0.0f);
     blink.timeToAnimate = 2.0f;
-    engine.RunFrames(32, kFrame);  // a quarter cycle: halfway to `to`
+    engine.RunFrames(32, kExactFrame);  // a quarter cycle: halfway to `to`
     EXPECT_NEAR(label.color.r, 0.5f, kTolerance);
     EXPECT_NEAR(label.color.b, 0.5f, kTolerance);
     EXPECT_NEAR(label.color.a, 0.5f, kTolerance);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "GameRig.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/math/MathUtil.h"
@@ -15,7 +16,7 @@ namespace sleigh {
 namespace {
 
 using Direction = SwipeDetector::SwipeDirection;
-constexpr double kFrame = 1.0 / 60.0;
+using testing::kFrame;
 constexpr float kTolerance = 1e-3f;
 
 void ExpectVec3(Vec3 actual, Vec3 expected) {
@@ -25,7 +26,7 @@ void ExpectVec3(Vec3 actual, Vec3 expected) {
 }
 
 /// A camera at the origin looking along +z, a 1080 x 1920 canvas and a hand with a one-tween movement.
-class TutorialHandTest : public ::testing::Test {
+class TutorialHandTest : public testing::GameTest {
 protected:
     void SetUp() override {
         engine.CreateObject("Camera").AddComponent<Camera>();
@@ -48,7 +49,6 @@ protected:
     }
     Vec2 Anchored() const { return hand->GetComponent<UiRect>()->anchoredPosition; }
 
-    Engine engine;
     TweenPlayer* tween = nullptr;
     TutorialHand* hand = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "TestSupport.h"
 #include "platform/core/Engine.h"
 #include "platform/math/MathUtil.h"
 #include "platform/render/Camera.h"
@@ -11,7 +12,7 @@
 namespace sleigh {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using testing::kFrame;
 constexpr float kTolerance = 1e-2f;
 
 TEST(UpdateUIPositionTest, TheElementFollowsTheWorldObjectsCanvasPointPlusTheOffset) {

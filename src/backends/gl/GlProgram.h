@@ -19,7 +19,6 @@ public:
     void Use() const { glUseProgram(_program); }
     /// Location of a uniform, looked up once at set-up (-1 when the driver optimised it away).
     GLint Uniform(const char* name) const { return glGetUniformLocation(_program, name); }
-    GLuint Id() const { return _program; }
 
 private:
     GLuint _program = 0;

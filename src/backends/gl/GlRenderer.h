@@ -42,7 +42,6 @@ public:
 
     /// Reads the back buffer as RGB bytes, top row first. False when the drawable is empty.
     bool ReadPixels(std::vector<uint8_t>& rgb, int& width, int& height);
-    bool HasFont() const { return _font.IsLoaded(); }
 
 private:
     explicit GlRenderer(SDL_Window* window) : _window(window) {}

@@ -28,7 +28,6 @@ public:
         _downPending = false;
         return frame;
     }
-    bool PhysicallyHeld() const { return _physicallyHeld; }
 
 private:
     bool _physicallyHeld = false;

@@ -47,8 +47,6 @@ public:
     void SetShownCallback(std::function<void(bool shown)> callback) { _shownCallback = std::move(callback); }
 
     void ToggleFullscreen();
-    bool IsOpen() const { return _open; }
-    bool IsShown() const { return _shown; }
     /// Size of the GL drawable in pixels (larger than the window on high-DPI screens).
     void DrawableSize(int& width, int& height) const;
     /// Size of the window in points (the unit of SDL's mouse events).

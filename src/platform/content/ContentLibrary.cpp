@@ -36,12 +36,6 @@ void AppendChild(std::string& path, const std::string& name) {
 
 }  // namespace
 
-std::string ObjectTemplate::Describe() const {
-    if (!file.empty()) return file;
-    if (const SceneObject* o = live.Get()) return o->Path();
-    return "(no template)";
-}
-
 void ContentLibrary::EnterTemplate(const std::string& file, const LoadContext& ctx) {
     const auto again = std::find(_templateChain.begin(), _templateChain.end(), file);
     if (again != _templateChain.end()) {

@@ -26,7 +26,6 @@ public:
     ContentLibrary(Engine& engine, std::filesystem::path contentDir);
     ~ContentLibrary();
 
-    const std::filesystem::path& Dir() const { return _dir; }
     /// The build list file (content/build.json): the scene paths in build order.
     std::vector<std::string> ReadBuildList(const std::string& file = "build.json") const;
 

@@ -8,6 +8,7 @@
 namespace sleigh {
 
 class SceneObject;
+struct Quat;
 
 /// A stored object description cloned into the scene at run time: a template file under content/
 /// ("templates/deer.json") or an object of the scene used as a template.
@@ -18,6 +19,9 @@ struct ObjectTemplate {
 
     bool IsSet() const { return object != nullptr || live.Alive(); }
     std::string Describe() const;
+    /// The rotation the template is authored with: a live object's local rotation, or the file's Euler
+    /// angles (identity when it gives none).
+    Quat AuthoredRotation() const;
 };
 
 }  // namespace sleigh

@@ -5,7 +5,7 @@
 namespace sleigh {
 
 // Each area of the engine layer registers its own components.
-void RegisterUiTypes(TypeRegistry& registry);
+void RegisterPlatformUiTypes(TypeRegistry& registry);
 void RegisterRenderTypes(TypeRegistry& registry);
 void RegisterTweenTypes(TypeRegistry& registry);
 void RegisterPhysicsTypes(TypeRegistry& registry);
@@ -13,7 +13,7 @@ void RegisterPhysicsTypes(TypeRegistry& registry);
 void RegisterPlatformTypes(TypeRegistry& registry) {
     registry.Add<SceneEvents>("SceneEvents");
     registry.Add<TriggerEvents>("TriggerEvents");
-    RegisterUiTypes(registry);
+    RegisterPlatformUiTypes(registry);
     RegisterRenderTypes(registry);
     RegisterTweenTypes(registry);
     RegisterPhysicsTypes(registry);

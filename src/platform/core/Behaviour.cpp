@@ -40,7 +40,7 @@ void Behaviour::Invoke(std::string_view operation, float delaySeconds) {
 
 std::string Behaviour::TypeName() const { return _type ? _type->name : DescribeType(typeid(*this)); }
 
-std::string Behaviour::Describe() const {
+std::string Behaviour::LogName() const {
     return (_owner ? _owner->Path() : std::string("(detached)")) + " (" + TypeName() + ")";
 }
 

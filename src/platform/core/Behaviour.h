@@ -55,7 +55,7 @@ public:
     /// The registered type name (or the C++ name for types built in code only).
     std::string TypeName() const;
     /// "Path/Of/Object (TypeName)", for log lines.
-    std::string Describe() const;
+    std::string LogName() const;
     const TypeInfo* Type() const { return _type; }
 
 private:

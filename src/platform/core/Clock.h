@@ -16,7 +16,6 @@ class ManualClock : public Clock {
 public:
     explicit ManualClock(double frameSeconds = 1.0 / 60.0) : _frameSeconds(frameSeconds) {}
     double NextFrameSeconds() override { return _frameSeconds; }
-    void SetFrameSeconds(double seconds) { _frameSeconds = seconds; }
 
 private:
     double _frameSeconds;

@@ -553,7 +553,7 @@ void Engine::CallOperation(Behaviour& target, std::string_view operation) {
 }
 
 void Engine::LogFailure(const Behaviour& behaviour, std::string_view operation, std::string_view what) {
-    Log::Error(behaviour.Describe() + "." + std::string(operation) + ": " + std::string(what));
+    Log::Error(behaviour.LogName() + "." + std::string(operation) + ": " + std::string(what));
 }
 
 }  // namespace sleigh

@@ -20,7 +20,6 @@ public:
     const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return _roots; }
     /// The root object with this name, or null.
     SceneObject* FindRoot(std::string_view name) const;
-    bool IsUnloading() const { return _unloading; }
 
 private:
     friend class Engine;

@@ -1,9 +1,9 @@
 #include "platform/core/SceneNode.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Errors.h"
 #include "platform/core/SceneObject.h"
 
 namespace sleigh {
@@ -34,15 +34,6 @@ SceneNode& SceneNode::Root() {
     SceneNode* node = this;
     while (SceneNode* p = node->Parent()) node = p;
     return *node;
-}
-
-int SceneNode::ChildCount() const { return static_cast<int>(_owner->Children().size()); }
-
-SceneNode& SceneNode::Child(int index) const {
-    const auto& children = _owner->Children();
-    if (index < 0 || index >= static_cast<int>(children.size()))
-        throw IndexOutOfRange("child " + std::to_string(index) + " of " + _owner->Path());
-    return children[static_cast<size_t>(index)]->Node();
 }
 
 namespace {

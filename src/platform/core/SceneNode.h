@@ -21,8 +21,6 @@ public:
     SceneNode* Parent() const;
     /// The topmost ancestor (this node when it has no parent).
     SceneNode& Root();
-    int ChildCount() const;
-    SceneNode& Child(int index) const;
 
     Vec3 LocalPosition() const { return _localPosition; }
     Quat LocalRotation() const { return _localRotation; }

@@ -15,7 +15,7 @@ void SequencePromiseBase::BindOwner(const Behaviour& owner) {
 void SequencePromiseBase::LogError(std::exception_ptr error) const {
     // The owner's name is only looked up here, so starting a sequence allocates no text.
     const bool named = behaviour && ownerBehaviour.Alive();
-    const std::string who = named ? "a sequence of " + behaviour->Describe() : std::string("a sequence");
+    const std::string who = named ? "a sequence of " + behaviour->LogName() : std::string("a sequence");
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {

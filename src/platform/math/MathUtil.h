@@ -1,14 +1,12 @@
 #pragma once
 #include <algorithm>
 
+#include "platform/math/Angles.h"
 #include "platform/math/Rgba.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
 
 namespace sleigh {
-
-inline constexpr float kDeg2Rad = 0.017453292f;
-inline constexpr float kRad2Deg = 57.29578f;
 
 inline constexpr float Clamp01(float t) { return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t); }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/math/Angles.h"
+
 namespace sleigh {
 
 Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
@@ -53,7 +55,7 @@ Vec3 Quat::EulerAngles() const {
         yaw = std::atan2(-r.z, r.x);
     }
     auto wrap = [](float rad) {
-        float d = rad * 57.29578f;
+        float d = rad * kRad2Deg;
         while (d < 0.0f) d += 360.0f;
         while (d >= 360.0f) d -= 360.0f;
         return d;

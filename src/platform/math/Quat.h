@@ -1,6 +1,7 @@
 #pragma once
 #include <cmath>
 
+#include "platform/math/Angles.h"
 #include "platform/math/Vec3.h"
 
 namespace sleigh {
@@ -20,7 +21,7 @@ struct Quat {
 
     static Quat AxisAngle(Vec3 axis, float degrees) {
         const Vec3 n = axis.Normalized();
-        const float half = degrees * 0.5f * 0.017453292f;
+        const float half = degrees * 0.5f * kDeg2Rad;
         const float s = std::sin(half);
         return {n.x * s, n.y * s, n.z * s, std::cos(half)};
     }

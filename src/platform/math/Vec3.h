@@ -1,6 +1,8 @@
 #pragma once
 #include <cmath>
 
+#include "platform/math/Angles.h"
+
 namespace sleigh {
 
 /// A three-component float vector. World axes: +x right, +y up, +z forward.
@@ -49,7 +51,7 @@ inline float AngleBetween(Vec3 a, Vec3 b) {
     if (denom < 1e-12f) return 0.0f;
     float c = a.Dot(b) / denom;
     c = c < -1.0f ? -1.0f : (c > 1.0f ? 1.0f : c);
-    return std::acos(c) * 57.29578f;
+    return std::acos(c) * kRad2Deg;
 }
 
 }  // namespace sleigh

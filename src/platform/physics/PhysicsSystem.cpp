@@ -48,10 +48,6 @@ Collider* PhysicsSystem::Resolve(uint64_t user) const {
     return slot.generation == generation ? slot.collider : nullptr;
 }
 
-Collider* PhysicsSystem::FindCollider(BodyId id) const {
-    return _world.Exists(id) ? Resolve(_world.User(id)) : nullptr;
-}
-
 // --- registration ---------------------------------------------------------------------------
 
 void PhysicsSystem::Register(Collider& collider) {

@@ -49,8 +49,6 @@ public:
 
     /// Number of colliders registered (for tests and tools).
     int ColliderCount() const { return _colliderCount; }
-    /// The live collider that owns body `id`, or null.
-    Collider* FindCollider(BodyId id) const;
 
     // --- used by the physics components ------------------------------------------------------
     void Register(Collider& collider);

@@ -66,11 +66,11 @@ const Animator::Parameter* Animator::Declared(std::string_view name, ParameterTy
     for (const Parameter& p : parameters) {
         if (p.name != name) continue;
         if (Accepts(p.type, type)) return &p;
-        Log::Warning(Behaviour::Describe() + ": parameter \"" + std::string(name) + "\" is of type " +
-                     TypeLabel(p.type) + ", not " + TypeLabel(type));
+        Log::Warning(LogName() + ": parameter \"" + std::string(name) + "\" is of type " + TypeLabel(p.type) +
+                     ", not " + TypeLabel(type));
         return nullptr;
     }
-    Log::Warning(Behaviour::Describe() + ": no parameter \"" + std::string(name) + "\"");
+    Log::Warning(LogName() + ": no parameter \"" + std::string(name) + "\"");
     return nullptr;
 }
 

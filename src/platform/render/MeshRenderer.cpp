@@ -47,7 +47,7 @@ bool MeshRenderer::ResolveMesh(MeshLibrary& meshes) {
     if (LookUpMesh(meshes)) return true;
     // Remember the failing name so a broken renderer logs once, not every frame.
     if (!_missingLogged || _resolvedName != mesh) {
-        Log::Error(Behaviour::Describe() + ": no mesh named \"" + mesh + "\"");
+        Log::Error(LogName() + ": no mesh named \"" + mesh + "\"");
         _missingLogged = true;
         _resolvedName = mesh;
     }

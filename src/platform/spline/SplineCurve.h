@@ -29,7 +29,6 @@ public:
     explicit SplineCurve(Mode mode = Mode::CatmullRom) : _mode(mode) {}
 
     Mode GetMode() const { return _mode; }
-    void SetMode(Mode mode) { _mode = mode; }
 
     /// Sets point i. An index at or beyond Count() grows the list to i + 1 points; points added in between
     /// become copies of p, so a grown curve never jumps to the origin. A negative index is ignored. The

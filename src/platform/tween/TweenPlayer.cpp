@@ -176,22 +176,22 @@ float TweenPlayer::Length() const {
 }
 
 Vec3 TweenPlayer::FirstFrom() const {
-    if (tweens.empty()) throw IndexOutOfRange(Behaviour::Describe() + " has no tweens");
+    if (tweens.empty()) throw IndexOutOfRange(LogName() + " has no tweens");
     return tweens[0].from;
 }
 
 Vec3 TweenPlayer::FirstTo() const {
-    if (tweens.empty()) throw IndexOutOfRange(Behaviour::Describe() + " has no tweens");
+    if (tweens.empty()) throw IndexOutOfRange(LogName() + " has no tweens");
     return tweens[0].to;
 }
 
 void TweenPlayer::SetFirstFrom(Vec3 from) {
-    if (tweens.empty()) throw IndexOutOfRange(Behaviour::Describe() + " has no tweens");
+    if (tweens.empty()) throw IndexOutOfRange(LogName() + " has no tweens");
     tweens[0].from = from;
 }
 
 void TweenPlayer::SetFirstTo(Vec3 to) {
-    if (tweens.empty()) throw IndexOutOfRange(Behaviour::Describe() + " has no tweens");
+    if (tweens.empty()) throw IndexOutOfRange(LogName() + " has no tweens");
     tweens[0].to = to;
 }
 

@@ -10,7 +10,7 @@
 
 namespace sleigh {
 
-void RegisterUiTypes(TypeRegistry& registry) {
+void RegisterPlatformUiTypes(TypeRegistry& registry) {
     registry.Add<UiRect>("UiRect");
     registry.Add<Canvas>("Canvas");
     registry.Add<CanvasGroup>("CanvasGroup");

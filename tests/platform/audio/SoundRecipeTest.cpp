@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -24,6 +25,8 @@ struct BadRecipe {
     const char* json;
     const char* expected;
 };
+
+void PrintTo(const BadRecipe& c, std::ostream* out) { *out << c.expected; }
 
 class SoundRecipeErrorTest : public ::testing::TestWithParam<BadRecipe> {};
 

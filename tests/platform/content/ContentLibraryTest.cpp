@@ -270,6 +270,26 @@ TEST_F(ContentTest, TemplatesInstantiateAtAPoseAndUnderANode) {
     EXPECT_EQ(placed.GetComponent<Widget>()->partner->Owner().Parent(), &placed);
 }
 
+TEST_F(ContentTest, TemplatesTellTheRotationTheyAreAuthoredWith) {
+    std::filesystem::create_directories(dir / "templates");
+    Write("templates/turned.json", R"({"object": {"name": "Gate", "rotation": [0, 90, 0]}})");
+    Write("templates/plain.json", R"({"object": {"name": "Gate"}})");
+    Engine engine(config);
+    const struct {
+        const char* file;
+        Quat expected;
+    } cases[] = {{"templates/turned.json", Quat::Euler(0.0f, 90.0f, 0.0f)},
+                 {"templates/plain.json", Quat::Identity()}};
+    for (const auto& c : cases)
+        EXPECT_EQ(engine.Content().Template(c.file).AuthoredRotation(), c.expected) << c.file;
+
+    SceneObject& live = engine.CreateObject("Live");
+    live.Node().SetLocalRotation(Quat::Euler(10.0f, 0.0f, 0.0f));
+    ObjectTemplate fromScene;
+    fromScene.live = &live;
+    EXPECT_EQ(fromScene.AuthoredRotation(), Quat::Euler(10.0f, 0.0f, 0.0f));
+}
+
 TEST_F(ContentTest, AuthoredCallsReportBadArgumentsWithoutStopping) {
     Engine engine(config);
     engine.Registry().Add<Widget>("Widget");

@@ -93,6 +93,23 @@ TEST_F(EngineTest, BehavioursWithoutOwnHooksStillStartAndLeaveTheOthersInOrder) 
     EXPECT_EQ(gHooks, (std::vector<std::string>{"S.FirstFrame", "A.EveryFrame", "B.EveryFrame"}));
 }
 
+TEST_F(EngineTest, TheBehaviourListIsRebuiltOnlyWhenTheHierarchyChanges) {
+    SceneObject& first = engine.CreateObject("First");
+    first.AddComponent<Recorder>("A");
+    engine.RunFrames(2);
+    const long settled = engine.HierarchyRebuilds();
+    engine.RunFrames(30);
+    EXPECT_EQ(engine.HierarchyRebuilds(), settled) << "steady frames reuse the list";
+
+    engine.CreateObject("Second").AddComponent<Recorder>("B");
+    first.SetActive(false);
+    engine.RunFrames(5);
+    EXPECT_EQ(engine.HierarchyRebuilds(), settled + 1) << "changes between two frames make one rebuild";
+    gHooks.clear();
+    engine.RunFrames(1);
+    EXPECT_EQ(gHooks, (std::vector<std::string>{"B.EveryFrame"}));
+}
+
 TEST_F(EngineTest, CreatedWaitsForFirstActivation) {
     SceneObject& o = engine.CreateObject("A");
     o.SetActive(false);

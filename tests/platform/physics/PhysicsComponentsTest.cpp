@@ -10,6 +10,7 @@
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/math/Angles.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collision.h"
@@ -23,7 +24,7 @@
 namespace sleigh {
 namespace {
 
-constexpr double kFrame = 0.02;  // one fixed step per frame
+constexpr double kStepFrame = 0.02;  // one fixed step per frame
 
 struct SeenCollision {
     std::string other;
@@ -84,7 +85,7 @@ protected:
 TEST_F(PhysicsComponentsTest, BallOnBoxBeginsAndEndsWithPointsAndNormalsTowardEachReceiver) {
     SceneObject& floor = Floor(engine);
     SceneObject& ball = Ball(engine, "Ball", {0.0f, 2.0f, 0.0f});
-    engine.RunFrames(60, kFrame);
+    engine.RunFrames(60, kStepFrame);
 
     EXPECT_NEAR(ball.Node().Position().y, 0.5f, 0.02f);  // the simulated pose reaches the node
     ASSERT_EQ(Seen(ball).began.size(), 1u);
@@ -101,7 +102,7 @@ TEST_F(PhysicsComponentsTest, BallOnBoxBeginsAndEndsWithPointsAndNormalsTowardEa
     EXPECT_TRUE(Seen(ball).ended.empty());
 
     ball.Node().SetPosition({0.0f, 5.0f, 0.0f});  // a teleport set by the game
-    engine.RunFrames(2, kFrame);
+    engine.RunFrames(2, kStepFrame);
     ASSERT_EQ(Seen(ball).ended.size(), 1u);
     ASSERT_EQ(Seen(floor).ended.size(), 1u);
     EXPECT_EQ(Seen(ball).ended[0].other, "Floor");
@@ -125,12 +126,12 @@ TEST_F(PhysicsComponentsTest, TriggerIsEnteredOncePerEntryWithTheEnteringCollide
             if (c.kinematic) {
                 for (int i = 0; i <= 40; ++i) {  // sweep across the gate, one node move per frame
                     ball.Node().SetPosition({-5.0f + 0.25f * float(i), 0.0f, 0.0f});
-                    local.RunFrame(kFrame);
+                    local.RunFrame(kStepFrame);
                 }
             } else {
                 ball.Node().SetPosition({0.0f, 3.0f, 0.0f});
                 ball.GetComponent<Rigidbody>()->SetVelocity(Vec3::Zero());
-                local.RunFrames(60, kFrame);  // falls through and far below
+                local.RunFrames(60, kStepFrame);  // falls through and far below
             }
             ASSERT_EQ(gate.entered.size(), size_t(pass));
             EXPECT_EQ(gate.entered.back(), sphere);
@@ -143,14 +144,14 @@ TEST_F(PhysicsComponentsTest, TriggerIsEnteredOncePerEntryWithTheEnteringCollide
 TEST_F(PhysicsComponentsTest, KinematicBodyIgnoresGravityUntilSwitchedToDynamic) {
     SceneObject& ball = Ball(engine, "Ball", {0.0f, 3.0f, 0.0f}, true);
     auto& body = *ball.GetComponent<Rigidbody>();
-    engine.RunFrames(50, kFrame);
+    engine.RunFrames(50, kStepFrame);
     EXPECT_FLOAT_EQ(ball.Node().Position().y, 3.0f);
     EXPECT_FLOAT_EQ(engine.Physics().World().Position(ball.GetComponent<SphereCollider>()->Body()).y, 3.0f);
     EXPECT_NEAR(body.Velocity().Length(), 0.0f, 1e-6f);
 
     body.SetKinematic(false);
     EXPECT_FALSE(body.IsKinematic());
-    engine.RunFrames(30, kFrame);
+    engine.RunFrames(30, kStepFrame);
     EXPECT_LT(ball.Node().Position().y, 2.0f);
     EXPECT_LT(body.Velocity().y, -4.0f);
 }
@@ -170,11 +171,11 @@ TEST_F(PhysicsComponentsTest, DisabledOrInactiveColliderNeitherTouchesNorTrigger
         SceneObject& floor = Floor(local);
         SceneObject& gate = Box(local, "Gate", {0.0f, -5.0f, 0.0f}, {10.0f, 1.0f, 10.0f}, true);
         SceneObject& ball = Ball(local, "Ball", {0.0f, 2.0f, 0.0f});
-        local.RunFrame(kFrame);  // the bodies exist, then go off
+        local.RunFrame(kStepFrame);  // the bodies exist, then go off
         c.turnOff(floor);
         gate.GetComponent<Collider>()->SetEnabled(false);
 
-        local.RunFrames(100, kFrame);
+        local.RunFrames(100, kStepFrame);
         EXPECT_LT(ball.Node().Position().y, -10.0f);  // fell through the floor and the gate
         EXPECT_TRUE(Seen(ball).began.empty());
         EXPECT_TRUE(Seen(gate).entered.empty());
@@ -186,7 +187,7 @@ class PitchFromVelocity : public Behaviour {
 public:
     void PhysicsStep() override {
         const Vec3 v = GetComponent<Rigidbody>()->Velocity();
-        lastSet = Quat::Euler(std::atan2(-v.y, std::max(v.z, 0.01f)) * 57.29578f, 0.0f, 0.0f);
+        lastSet = Quat::Euler(std::atan2(-v.y, std::max(v.z, 0.01f)) * kRad2Deg, 0.0f, 0.0f);
         Node().SetRotation(lastSet);
     }
     Quat lastSet;
@@ -201,10 +202,10 @@ TEST_F(PhysicsComponentsTest, RotationSetEachStepIsKeptWithFreezeRotationWhileTh
     ball.GetComponent<Rigidbody>()->freezeRotation = true;
     auto& pitch = ball.AddComponent<PitchFromVelocity>();
 
-    engine.RunFrames(10, kFrame);
+    engine.RunFrames(10, kStepFrame);
     const Vec3 start = ball.Node().Position();
     for (int i = 0; i < 50; ++i) {
-        engine.RunFrame(kFrame);
+        engine.RunFrame(kStepFrame);
         ASSERT_GT(Agreement(ball.Node().Rotation(), pitch.lastSet), 0.99999f) << "frame " << i;
     }
     EXPECT_GT(std::abs(ball.Node().Position().z - start.z), 2.0f);
@@ -247,7 +248,7 @@ TEST_F(PhysicsComponentsTest, BallRestsOnTopOfATriangleMesh) {
         Engine local;
         c.build(local.CreateObject("Ground"));
         SceneObject& ball = Ball(local, "Ball", {0.3f, 1.5f, 0.2f});
-        local.RunFrames(100, kFrame);
+        local.RunFrames(100, kStepFrame);
         EXPECT_NEAR(ball.Node().Position().y, 0.5f, 0.03f);
         ASSERT_EQ(Seen(ball).began.size(), 1u);
         EXPECT_TRUE(Seen(ball).ended.empty());
@@ -264,7 +265,7 @@ TEST_F(PhysicsComponentsTest, BallSlidingDownAGeneratedTrackKeepsOneContactAllTh
 
     const float startZ = ball.Node().Position().z;
     for (int i = 0; i < 400 && ball.Node().Position().z < 55.0f; ++i) {
-        engine.RunFrame(kFrame);
+        engine.RunFrame(kStepFrame);
         const Vec3 p = ball.Node().Position();
         const float aboveTop = (p.y + p.z * 0.25f) * std::cos(std::atan(0.25f));
         ASSERT_GT(aboveTop, 0.4f) << "sank into the track at frame " << i;
@@ -285,20 +286,20 @@ TEST_F(PhysicsComponentsTest, DestroyingAnObjectRemovesItsBodyAndSilencesItsEven
     LogCapture log;
     SceneObject& floor = Floor(engine);
     SceneObject& ball = Ball(engine, "Ball", {0.0f, 0.6f, 0.0f});
-    engine.RunFrames(20, kFrame);
+    engine.RunFrames(20, kStepFrame);
     ASSERT_EQ(Seen(floor).began.size(), 1u);
     const BodyId body = ball.GetComponent<SphereCollider>()->Body();
     ASSERT_TRUE(engine.Physics().World().Exists(body));
 
     engine.Destroy(ball);
-    engine.RunFrames(5, kFrame);
+    engine.RunFrames(5, kStepFrame);
     EXPECT_FALSE(engine.Physics().World().Exists(body));
     EXPECT_TRUE(Seen(floor).ended.empty());  // no event names the destroyed ball
 
     // Destroyed in the middle of a dispatch: the step's other events about it are dropped.
     floor.AddComponent<DestroyWhatItTouches>();
     const Ref<SceneObject> second(Ball(engine, "Second", {0.0f, 0.6f, 0.0f}));
-    engine.RunFrames(20, kFrame);
+    engine.RunFrames(20, kStepFrame);
     EXPECT_FALSE(second.Alive());
     EXPECT_EQ(Seen(floor).began.size(), 2u);
     EXPECT_TRUE(Seen(floor).ended.empty());
@@ -314,7 +315,7 @@ TEST_F(PhysicsComponentsTest, GravityIsTheWorldsAndMotionSetBeforeTheBodyExistsI
     body.SetVelocity({1.0f, 0.0f, 0.0f});
     body.AddForce({0.0f, 0.0f, 50.0f});  // 1 kg for one step of 0.02 s: +1 m/s
     EXPECT_FLOAT_EQ(body.Velocity().x, 1.0f);
-    engine.RunFrames(10, kFrame);
+    engine.RunFrames(10, kStepFrame);
     EXPECT_NEAR(body.Velocity().x, 1.0f, 1e-4f);
     EXPECT_NEAR(body.Velocity().z, 1.0f, 1e-4f);
     EXPECT_NEAR(ball.Node().Position().y, 0.0f, 1e-5f);
@@ -333,7 +334,7 @@ TEST_F(PhysicsComponentsTest, ContentFillsPhysicsFieldsAndABadMeshIsALoggedError
     LogCapture log;
     for (auto& root : engine.Content().BuildFromText(text, "physics.json"))
         engine.AdoptRoot(engine.ActiveScene(), std::move(root), true);
-    engine.RunFrame(kFrame);
+    engine.RunFrame(kStepFrame);
 
     SceneObject& ball = *engine.FindObject("Ball");
     const auto& sphere = *ball.GetComponent<SphereCollider>();
@@ -352,7 +353,7 @@ TEST_F(PhysicsComponentsTest, ContentFillsPhysicsFieldsAndABadMeshIsALoggedError
     EXPECT_EQ(log.ErrorCount(), 1) << log.Text();
     EXPECT_TRUE(log.Contains("Broken (MeshCollider)")) << log.Text();
     EXPECT_TRUE(log.Contains("no-such-mesh")) << log.Text();
-    engine.RunFrames(3, kFrame);
+    engine.RunFrames(3, kStepFrame);
     EXPECT_EQ(log.ErrorCount(), 1);  // not retried every step
 }
 

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <ostream>
 #include <stdexcept>
 #include <vector>
 
+#include "platform/math/Angles.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace sleigh {
@@ -39,7 +41,7 @@ BodyDesc TriggerDesc(Vec3 position, Vec3 halfExtents) {
 // A flat slope of small triangles descending toward +z at `degrees`, x in [-width/2, width/2].
 MeshData SlopeMesh(float degrees, float cell, int columns, int rows) {
     MeshData mesh;
-    const float drop = std::tan(degrees * 0.017453292f);
+    const float drop = std::tan(degrees * kDeg2Rad);
     for (int r = 0; r <= rows; ++r) {
         for (int c = 0; c <= columns; ++c) {
             const float x = (c - columns * 0.5f) * cell;
@@ -102,11 +104,40 @@ TEST(PhysicsWorldTest, BallOnBoxBeginsOnceAndEndsWhenLifted) {
     EXPECT_EQ(world.Events().size(), 2u);
 }
 
+// What a body touches after a step, seen from it: the floor below and the wall beside, not the trigger it
+// sits in; nothing once lifted clear.
+TEST(PhysicsWorldTest, TouchingGivesTheSolidContactsOfTheLastStepFacingTheBody) {
+    PhysicsWorld world;
+    const BodyId floor = world.Add(BoxDesc({0, -0.5f, 0}, {5, 0.5f, 5}));
+    world.Add(BoxDesc({1.5f, 1, 0}, {1, 1, 5}));  // its face at x 0.5
+    world.Add(TriggerDesc({0, 0.5f, 0}, {2, 2, 2}));
+    const BodyId ball = world.Add(SphereDesc({0, 0.5f, 0}));
+    StepAndRecord(world, 20);
+    ContactPoint points[8];
+    const int count = world.Touching(ball, points, 8);
+    ASSERT_EQ(count, 2);
+    bool up = false, fromWall = false;
+    for (int i = 0; i < count; ++i) {
+        up = up || points[i].normal.y > 0.99f;
+        fromWall = fromWall || points[i].normal.x < -0.99f;
+    }
+    EXPECT_TRUE(up && fromWall);
+    EXPECT_EQ(world.Touching(ball, points, 1), 1);
+    ASSERT_EQ(world.Touching(floor, points, 8), 1);
+    EXPECT_LT(points[0].normal.y, -0.99f);
+
+    world.SetPose(ball, {0, 3, -3}, Quat::Identity());
+    world.Step(kDt);
+    EXPECT_EQ(world.Touching(ball, points, 8), 0);
+}
+
 struct TriggerCase {
     const char* name;
     BodyType moverType;
     int passes;  // kinematic movers go back and forth
 };
+
+void PrintTo(const TriggerCase& c, std::ostream* out) { *out << c.name; }
 
 class PhysicsTriggerTest : public testing::TestWithParam<TriggerCase> {};
 
@@ -207,6 +238,8 @@ struct SlopeCase {
     float launchSpeed;  // metres per second down the slope
 };
 
+void PrintTo(const SlopeCase& c, std::ostream* out) { *out << c.name; }
+
 class PhysicsSlopeTest : public testing::TestWithParam<SlopeCase> {};
 
 TEST_P(PhysicsSlopeTest, BallCrossesMeshSeamsWithoutBumps) {
@@ -219,7 +252,7 @@ TEST_P(PhysicsSlopeTest, BallCrossesMeshSeamsWithoutBumps) {
     groundDesc.friction = GetParam().friction;
     const BodyId ground = world.Add(groundDesc);
 
-    const float a = kSlope * 0.017453292f;
+    const float a = kSlope * kDeg2Rad;
     const Vec3 normal{0, std::cos(a), std::sin(a)};
     const Vec3 downhill{0, -std::sin(a), std::cos(a)};
     BodyDesc ballDesc = SphereDesc(Vec3{0, -2 * std::tan(a), 2} + normal * 0.5f);

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "platform/core/Engine.h"
+#include "platform/math/Angles.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -15,7 +17,7 @@
 namespace sleigh {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;  // against 0.02 s steps: five steps every six frames
+using testing::kFrame;  // against 0.02 s steps: five steps every six frames
 constexpr float kStep = 0.02f;
 constexpr Vec3 kVelocity{6.0f, 0.0f, 0.0f};
 
@@ -152,7 +154,7 @@ public:
         Rigidbody& body = *GetComponent<Rigidbody>();
         body.AddForce({0.0f, -30.0f * Node().Position().y, 0.0f});
         const Vec3 v = body.Velocity();
-        Node().SetRotation(Quat::Euler(std::atan2(-v.y, std::max(v.z, 0.01f)) * 57.29578f, 0.0f, 0.0f));
+        Node().SetRotation(Quat::Euler(std::atan2(-v.y, std::max(v.z, 0.01f)) * kRad2Deg, 0.0f, 0.0f));
     }
 };
 

@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 
 namespace sleigh {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using testing::kFrame;
 
 class ParticleEffectTest : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <tuple>
 
 #include "platform/render/Primitives.h"
@@ -53,6 +54,8 @@ struct PrimitiveCase {
     float volume;  // expected enclosed volume (closed meshes)
     Vec3 halfExtent;
 };
+
+void PrintTo(const PrimitiveCase& c, std::ostream* out) { *out << c.name; }
 
 class PrimitivesTest : public ::testing::TestWithParam<PrimitiveCase> {};
 

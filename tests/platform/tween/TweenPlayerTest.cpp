@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "TestSupport.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
@@ -14,7 +15,7 @@
 namespace sleigh {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using testing::kFrame;
 constexpr float kTolerance = 1e-3f;
 
 /// A one-second linear tween.

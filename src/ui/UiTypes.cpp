@@ -1,6 +1,11 @@
+#include "core/GameTypes.h"
 #include "platform/content/TypeBuilder.h"
-#include "services/AdManager.h"
 #include "ui/AlertPopup.h"
+#include "ui/FailedScreen.h"
+#include "ui/InGameScreen.h"
+#include "ui/InGameUIChecker.h"
+#include "ui/LevelProgressionWidget.h"
+#include "ui/MenuScreen.h"
 #include "ui/PopupManager.h"
 #include "ui/RewardVideoButton.h"
 #include "ui/RewardedVideoPopup.h"
@@ -11,12 +16,21 @@
 #include "ui/TutorialHand.h"
 #include "ui/TutorialMovement.h"
 #include "ui/UiPopup.h"
+#include "ui/UiWindow.h"
 #include "ui/UpdateUIPosition.h"
+#include "ui/VictoryScreen.h"
 
 namespace sleigh {
 
-/// Registers the popups, HUD widgets, tutorial, swipe detector and ad manager with the content system.
-void RegisterExtraUiTypes(TypeRegistry& registry) {
+/// Registers the windows and screens, the popups, the HUD widgets, the tutorial and the swipe detector.
+void RegisterUiTypes(TypeRegistry& registry) {
+    registry.Add<UiWindow>("UiWindow");
+    registry.Add<MenuScreen>("MenuScreen");
+    registry.Add<InGameScreen>("InGameScreen");
+    registry.Add<VictoryScreen>("VictoryScreen");
+    registry.Add<FailedScreen>("FailedScreen");
+    registry.Add<InGameUIChecker>("InGameUIChecker");
+    registry.Add<LevelProgressionWidget>("LevelProgressionWidget");
     registry.Add<UiPopup>("UiPopup");
     registry.Add<PopupManager>("PopupManager");
     registry.Add<AlertPopup>("AlertPopup");
@@ -29,7 +43,6 @@ void RegisterExtraUiTypes(TypeRegistry& registry) {
     registry.Add<TutorialHand>("TutorialHand");
     registry.Add<TutorialMovement>("TutorialMovement");
     registry.Add<SwipeDetector>("SwipeDetector");
-    registry.Add<AdManager>("AdManager");
 }
 
 }  // namespace sleigh

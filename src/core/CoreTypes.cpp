@@ -1,0 +1,18 @@
+#include "core/GameManager.h"
+#include "core/GameTypes.h"
+#include "core/LevelManager.h"
+#include "core/PlaytimeController.h"
+#include "core/SceneController.h"
+#include "platform/content/TypeBuilder.h"
+
+namespace sleigh {
+
+/// Registers the game-flow components: the game manager, the play-time controller and the level scenes.
+void RegisterCoreTypes(TypeRegistry& registry) {
+    registry.Add<GameManager>("GameManager");
+    registry.Add<PlaytimeController>("PlaytimeController");
+    registry.Add<LevelManager>("LevelManager");
+    registry.Add<SceneController>("SceneController");
+}
+
+}  // namespace sleigh

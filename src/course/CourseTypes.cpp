@@ -1,0 +1,22 @@
+#include "core/GameTypes.h"
+#include "course/CreateEnvironment.h"
+#include "course/EndLevelStep.h"
+#include "course/FinishLine.h"
+#include "course/MeshGeneration.h"
+#include "course/MultiplierObject.h"
+#include "course/UnparentOnAwake.h"
+#include "platform/content/TypeBuilder.h"
+
+namespace sleigh {
+
+/// Registers the gates, the finish area and its steps, and the course-authoring components.
+void RegisterCourseTypes(TypeRegistry& registry) {
+    registry.Add<MultiplierObject>("MultiplierObject");
+    registry.Add<FinishLine>("FinishLine");
+    registry.Add<EndLevelStep>("EndLevelStep");
+    registry.Add<MeshGeneration>("MeshGeneration");
+    registry.Add<CreateEnvironment>("CreateEnvironment");
+    registry.Add<UnparentOnAwake>("UnparentOnAwake");
+}
+
+}  // namespace sleigh

@@ -1,0 +1,24 @@
+#include "core/GameTypes.h"
+#include "platform/content/TypeBuilder.h"
+#include "player/FailTrigger.h"
+#include "player/FinishTrigger.h"
+#include "player/Player.h"
+#include "player/PlayerController.h"
+#include "player/PlayerInput.h"
+#include "player/PlayerInputController.h"
+#include "player/VictoryTrigger.h"
+
+namespace sleigh {
+
+/// Registers the player, its trigger volumes and the two motion controllers.
+void RegisterPlayerTypes(TypeRegistry& registry) {
+    registry.Add<Player>("Player");
+    registry.Add<PlayerController>("PlayerController");
+    registry.Add<FailTrigger>("FailTrigger");
+    registry.Add<VictoryTrigger>("VictoryTrigger");
+    registry.Add<FinishTrigger>("FinishTrigger");
+    registry.Add<PlayerInputController>("PlayerInputController");
+    registry.Add<PlayerInput>("PlayerInput");
+}
+
+}  // namespace sleigh
