@@ -84,7 +84,9 @@ BENCHMARK(BM_ComponentLookupVsPointer)->Unit(benchmark::kMicrosecond);
 
 // --- whole processes ------------------------------------------------------------------------------
 
-std::string Game() { return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "sleighride").string(); }
+std::string Game() {
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "sleighride").string();
+}
 
 /// Runs the game with `args` (output discarded) and returns its wall time, or a negative time on failure.
 double RunGame(const std::vector<std::string>& args) {
@@ -146,8 +148,9 @@ void BM_WholeProcessVsRealTime(benchmark::State& state) {
     if (checked) RunGame({"--headless", "--frames", "1", "--data-dir", (dir / "data").string()});
     for (auto _ : state) {
         const auto data = DataFolder(dir, checked);
-        const double seconds = RunGame({"--headless", "--autoplay", "--levels", levels, "--seed", "1",
-                                        "--data-dir", data.string(), "--report", (dir / "report.json").string()});
+        const double seconds =
+            RunGame({"--headless", "--autoplay", "--levels", levels, "--seed", "1", "--data-dir",
+                     data.string(), "--report", (dir / "report.json").string()});
         if (seconds < 0.0) {
             state.SkipWithError("the game failed");
             break;

@@ -42,7 +42,8 @@ std::unique_ptr<GameSession> GameSession::Create(const CommandLine& options, std
     if (options.startLevel) engine.Prefs().Overlay("Level", *options.startLevel - 1);
     try {
         engine.SetBuildList(engine.Content().ReadBuildList());
-        ContentCheck(engine.Config().contentDir, engine.Config().dataDir).Run(engine.Content(), engine.BuildList());
+        ContentCheck(engine.Config().contentDir, engine.Config().dataDir)
+            .Run(engine.Content(), engine.BuildList());
     } catch (const std::exception& e) {
         // Content errors name the file, the object and the field; any other error is reported too.
         error = e.what();

@@ -22,7 +22,9 @@ TEST(ContentCheckTest, AFullCheckRunsOnceForTheSameContentAndAgainAfterAnEdit) {
     const fs::path dir = fs::temp_directory_path() / ("content-check-test-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "content" / "scenes");
-    const auto write = [&](const char* file, const char* text) { std::ofstream(dir / "content" / file) << text; };
+    const auto write = [&](const char* file, const char* text) {
+        std::ofstream(dir / "content" / file) << text;
+    };
     write("scenes/main.json", R"({"objects": []})");
     write("scenes/level1.json", R"({"objects": [{"name": "A"}]})");
     const std::vector<std::string> scenes{"scenes/main.json", "scenes/level1.json"};

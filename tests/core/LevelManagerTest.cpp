@@ -26,7 +26,9 @@ TEST(LevelManager, NextLevelStoresBeforeCallingListeners) {
 TEST(LevelManager, NextLevelWritesTheProgressAtOnce) {
     FlowHarness game(false);
     game.engine.Prefs().SetInt("COINS", 40);
-    const auto stored = [&](const char* key) { return Preferences(game.engine.Prefs().File()).GetInt(key, -1); };
+    const auto stored = [&](const char* key) {
+        return Preferences(game.engine.Prefs().File()).GetInt(key, -1);
+    };
     EXPECT_EQ(stored("COINS"), -1);  // only marked: no frame has ended
     LevelManager::Instance().NextLevel();
     EXPECT_EQ(stored("COINS"), 40);

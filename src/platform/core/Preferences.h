@@ -10,11 +10,11 @@ namespace sleigh {
 /// Integers by key, kept in one JSON file that is rewritten atomically (temp file, fsync, rename, fsync of
 /// the folder). A change only marks the values dirty: EndFrame writes them at most once per kSaveInterval
 /// of real time, Flush at once (a level won, the game paused or hidden, quit); so a kill loses at most
-/// the changes of the last interval. DeleteAll writes at once, and the destructor flushes. A broken file never stops the game: a damaged one is set aside as a
-/// backup and the game starts with the defaults; one that cannot be read (permissions, I/O) is left as it
-/// is, the game plays with the defaults and saves nothing over it in this run. Either logs one line. A
-/// failed write is logged and the value stays in memory for the run. Temporaries left by a killed save
-/// are removed on load.
+/// the changes of the last interval. DeleteAll writes at once, and the destructor flushes. A broken file
+/// never stops the game: a damaged one is set aside as a backup and the game starts with the defaults; one
+/// that cannot be read (permissions, I/O) is left as it is, the game plays with the defaults and saves
+/// nothing over it in this run. Either logs one line. A failed write is logged and the value stays in memory
+/// for the run. Temporaries left by a killed save are removed on load.
 class Preferences {
 public:
     /// Real seconds, from any fixed origin: when the last write was and whether the next may go.

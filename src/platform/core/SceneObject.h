@@ -100,6 +100,8 @@ inline uint64_t SceneNode::PoseVersion() const {
     return newest;
 }
 
-inline bool Behaviour::IsActiveAndEnabled() const { return _enabled && _owner && _owner->ActiveInHierarchy(); }
+inline bool Behaviour::IsActiveAndEnabled() const {
+    return _enabled && _owner && _owner->ActiveInHierarchy();
+}
 
 }  // namespace sleigh

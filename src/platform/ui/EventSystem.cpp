@@ -46,7 +46,8 @@ Behaviour* ReceiverOn(const SceneObject& object) {
     for (const auto& b : object.Behaviours())
         if (auto* button = ComponentType::As<Button>(b.get()); button && button->IsEnabled()) return button;
     for (const auto& b : object.Behaviours())
-        if (auto* image = ComponentType::As<Image>(b.get()); image && image->IsEnabled() && image->raycastTarget)
+        if (auto* image = ComponentType::As<Image>(b.get());
+            image && image->IsEnabled() && image->raycastTarget)
             return image;
     return nullptr;
 }

@@ -96,10 +96,10 @@ TEST_F(PreferencesTest, ChangesAreCoalescedIntoOneWritePerIntervalOfRealTime) {
     };
     const Frame frames[] = {
         {100.00, 1, 1, 1},  // the first change goes at once
-        {100.10, 2, 1, 1},  {100.20, 3, 1, 1},
+        {100.10, 2, 1, 1}, {100.20, 3, 1, 1},
         {100.25, 4, 2, 4},  // the interval has passed: the latest value goes, once
         {100.30, 4, 2, 4},  // unchanged: nothing to write
-        {100.40, 5, 2, 4},  {100.60, 6, 3, 6},
+        {100.40, 5, 2, 4}, {100.60, 6, 3, 6},
     };
     for (const Frame& f : frames) {
         now = f.at;
