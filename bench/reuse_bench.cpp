@@ -16,6 +16,7 @@
 #include "app/GameSession.h"
 #include "app/RunDriver.h"
 #include "core/SceneController.h"
+#include "platform/content/ContentLibrary.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
@@ -96,6 +97,70 @@ void BM_LevelStart(benchmark::State& state) {
     state.counters["first_per_repeat"] = firstMs / repeatMs;
 }
 BENCHMARK(BM_LevelStart)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+/// The floor: each deer's pose read from flat arrays, turned into a model matrix and written out.
+void FlatFloor(const std::vector<Vec3>& positions, const std::vector<Quat>& rotations, MeshId mesh,
+               std::vector<MeshInstance>& out) {
+    out.clear();
+    for (size_t i = 0; i < positions.size(); ++i)
+        out.push_back({mesh, Mat4::TRS(positions[i], rotations[i], Vec3::One()), Rgba::White(), Rgba::White()});
+}
+
+void BM_ExtractHerd(benchmark::State& state) {
+    Log::SetQuietBelow(LogLevel::Error);
+    Engine engine;
+    SceneObject& eye = engine.CreateObject("Camera");
+    eye.tag = "MainCamera";
+    eye.AddComponent<Camera>();
+    const ObjectTemplate deer = engine.Content().Template("templates/deer.json");
+    std::vector<SceneObject*> herd;
+    std::vector<Vec3> positions;
+    std::vector<Quat> rotations;
+    for (int i = 0; i < kDeer; ++i) {
+        const Vec3 at{2.0f * static_cast<float>(i % 2), 0.0f, 2.0f * static_cast<float>(i / 2)};
+        herd.push_back(&engine.Content().Instantiate(deer, at, Quat::Identity()));
+        positions.push_back(at);
+        rotations.push_back(Quat::Identity());
+    }
+    engine.RunFrames(2);
+    RenderExtractor extractor(engine);
+    RenderFrame frame;
+    extractor.Extract(frame);
+    const size_t instances = frame.meshes.size();
+    std::vector<MeshInstance> flat;
+    flat.reserve(kDeer);
+    FlatFloor(positions, rotations, 0, flat);
+    double herdSeconds = 0.0, floorSeconds = 0.0;
+    const long before = bench::Allocations();
+    float z = 0.0f;
+    for (auto _ : state) {
+        z += 0.01f;
+        auto start = std::chrono::steady_clock::now();
+        for (SceneObject* d : herd) {
+            const Vec3 p = d->Node().LocalPosition();
+            d->Node().SetLocalPosition({p.x, p.y, p.z + 0.01f});
+        }
+        extractor.Extract(frame);
+        benchmark::DoNotOptimize(frame.meshes.data());
+        auto mid = std::chrono::steady_clock::now();
+        for (Vec3& p : positions) p.z += 0.01f;
+        FlatFloor(positions, rotations, 0, flat);
+        benchmark::DoNotOptimize(flat.data());
+        auto end = std::chrono::steady_clock::now();
+        herdSeconds += std::chrono::duration<double>(mid - start).count();
+        floorSeconds += std::chrono::duration<double>(end - mid).count();
+        state.SetIterationTime(std::chrono::duration<double>(mid - start).count());
+    }
+    benchmark::DoNotOptimize(z);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["herd_ns"] = 1e9 * herdSeconds / n;
+    state.counters["floor_ns"] = 1e9 * floorSeconds / n;
+    state.counters["herd_per_floor"] = herdSeconds / floorSeconds;
+    // The frame also holds the camera-less scene's other draws: none here, so all are the herd's.
+    state.counters["instances_per_deer"] = static_cast<double>(instances) / kDeer;
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / n;
+}
+BENCHMARK(BM_ExtractHerd)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sleigh

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <string>
@@ -71,11 +72,8 @@ const MeshRenderer* RigidPart(const Json& entry, const SceneObject& object, cons
     return renderer;
 }
 
-/// Appends `part`'s mesh, placed by its node's local pose and coloured by its material.
-void AppendPart(const MeshRenderer& part, const MeshLibrary& meshes, MeshData& out) {
-    const MeshData& mesh = meshes.Data(*meshes.Find(part.mesh));
-    const SceneNode& node = part.Node();
-    const Mat4 pose = Mat4::TRS(node.LocalPosition(), node.LocalRotation(), node.LocalScale());
+/// Appends `mesh` placed by `pose`, its vertex colours (white where it has none) times `base` and `dim`.
+void AppendMesh(const MeshData& mesh, const Mat4& pose, Rgba base, Rgba dim, MeshData& out) {
     // Normals go through the cofactor matrix, as the renderer turns them, so lighting stays the same.
     const Vec3 c0{pose.m[0][0], pose.m[0][1], pose.m[0][2]};
     const Vec3 c1{pose.m[1][0], pose.m[1][1], pose.m[1][2]};
@@ -83,16 +81,13 @@ void AppendPart(const MeshRenderer& part, const MeshLibrary& meshes, MeshData& o
     const float determinant = c0.Dot(c1.Cross(c2));
     const float handedness = determinant < 0.0f ? -1.0f : 1.0f;
     const Vec3 k0 = c1.Cross(c2), k1 = c2.Cross(c0), k2 = c0.Cross(c1);
-    const Material& material = part.GetMaterial();
     const auto first = static_cast<uint32_t>(out.positions.size());
     for (size_t i = 0; i < mesh.positions.size(); ++i) {
         out.positions.push_back(pose.TransformPoint(mesh.positions[i]));
         const Vec3 n = mesh.normals[i];
         out.normals.push_back(((k0 * n.x + k1 * n.y + k2 * n.z) * handedness).Normalized());
-        const Rgba color = mesh.colors.empty() ? Rgba::White() : mesh.colors[i];
-        const Rgba dim = mesh.dimColors.empty() ? Rgba::White() : mesh.dimColors[i];
-        out.colors.push_back(material.BaseColor() * color);
-        out.dimColors.push_back(material.ColorDim() * dim);
+        out.colors.push_back(base * (mesh.colors.empty() ? Rgba::White() : mesh.colors[i]));
+        out.dimColors.push_back(dim * (mesh.dimColors.empty() ? Rgba::White() : mesh.dimColors[i]));
     }
     // A mirroring pose turns the winding inside out; swap two corners to keep the faces outward.
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
@@ -105,48 +100,90 @@ void AppendPart(const MeshRenderer& part, const MeshLibrary& meshes, MeshData& o
     }
 }
 
-/// Merges the rigid children of `entry` (built as `object`) into a renderer on it, then goes on into the
-/// children that stay; true when anything under it changed.
-bool Batch(Json& entry, const SceneObject& object, const std::string& path, const std::string& file,
-           MeshLibrary& meshes, const std::set<std::string>& mentions) {
+Mat4 LocalPose(const SceneObject& object) {
+    const SceneNode& node = object.Node();
+    return Mat4::TRS(node.LocalPosition(), node.LocalRotation(), node.LocalScale());
+}
+
+struct Context {
+    const std::string& file;
+    MeshLibrary& meshes;
+    const std::set<std::string>& mentions;
+};
+
+std::string BatchName(const Context& ctx, const std::string& path) { return "batch:" + ctx.file + ":" + path; }
+
+/// The merged mesh of an object that is now drawn by its batch renderer alone, not yet registered: its
+/// parent may take it in as one of its own parts.
+struct Pending {
+    bool leaf = false;  ///< nothing else on the object: the parent may merge it
+    MeshData data;
+};
+
+/// Merges rigid parts bottom-up: first under each child, then the children of `entry` (built as
+/// `object`) that are rigid parts, or were merged into leaves, into a renderer on it. Returns true when
+/// anything under it changed; `pending` receives its own merged mesh, left for the caller to register.
+bool Batch(Json& entry, const SceneObject& object, const std::string& path, const Context& ctx,
+           std::optional<Pending>& pending) {
     if (!entry.contains("children") || !entry["children"].is_array()) return false;
     Json& children = entry["children"];
     if (children.size() != object.Children().size()) return false;
-    std::vector<const MeshRenderer*> parts(children.size(), nullptr);
-    size_t rigid = 0;
-    if (!RendererOf(object)) {
-        for (size_t i = 0; i < children.size(); ++i) {
-            parts[i] = RigidPart(children[i], *object.Children()[i], meshes, mentions);
-            rigid += parts[i] != nullptr;
-        }
-    }
     bool changed = false;
-    if (rigid >= 2) {
-        MeshData merged;
-        for (const MeshRenderer* part : parts)
-            if (part) AppendPart(*part, meshes, merged);
-        const std::string name = "batch:" + file + ":" + path;
-        meshes.AddUser(meshes.Register(name, std::move(merged)));
-        Json kept = Json::array();
-        for (size_t i = 0; i < children.size(); ++i)
-            if (!parts[i]) kept.push_back(children[i]);
-        if (!entry.contains("components")) entry["components"] = Json::array();
-        entry["components"].push_back(
-            {{"type", "MeshRenderer"}, {"mesh", name}, {"color", {1, 1, 1, 1}}, {"dimColor", {1, 1, 1, 1}}});
-        changed = true;
-        std::vector<const SceneObject*> stay;
-        for (size_t i = 0; i < children.size(); ++i)
-            if (!parts[i]) stay.push_back(object.Children()[i].get());
-        children = std::move(kept);
-        for (size_t i = 0; i < children.size(); ++i)
-            changed |= Batch(children[i], *stay[i], path + "/" + stay[i]->name, file, meshes, mentions);
-        return changed;
-    }
+    std::vector<std::optional<Pending>> below(children.size());
     for (size_t i = 0; i < children.size(); ++i) {
         const SceneObject& child = *object.Children()[i];
-        changed |= Batch(children[i], child, path + "/" + child.name, file, meshes, mentions);
+        changed |= Batch(children[i], child, path + "/" + child.name, ctx, below[i]);
     }
-    return changed;
+    std::vector<const MeshRenderer*> parts(children.size(), nullptr);
+    size_t taken = 0, leaves = 0;
+    if (!RendererOf(object)) {
+        for (size_t i = 0; i < children.size(); ++i) {
+            const SceneObject& child = *object.Children()[i];
+            if (below[i]) {
+                const bool free = below[i]->leaf && !children[i].contains("tag") && child.ActiveSelf() &&
+                                  !Mentioned(child.name, ctx.mentions);
+                if (free) ++taken, ++leaves;
+                else below[i]->leaf = false;
+                continue;
+            }
+            parts[i] = RigidPart(children[i], child, ctx.meshes, ctx.mentions);
+            taken += parts[i] != nullptr;
+        }
+    }
+    // Two parts or more make a batch; a lone merged child moves up a level, one node fewer to pose.
+    const bool merge = taken >= 2 || (taken == 1 && leaves == 1);
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (below[i] && !(merge && below[i]->leaf)) {
+            ctx.meshes.AddUser(ctx.meshes.Register(BatchName(ctx, path + "/" + object.Children()[i]->name),
+                                                   std::move(below[i]->data)));
+        }
+    }
+    if (!merge) return changed;
+    Pending mine;
+    Json kept = Json::array();
+    for (size_t i = 0; i < children.size(); ++i) {
+        const SceneObject& child = *object.Children()[i];
+        if (parts[i]) {
+            const Material& material = parts[i]->GetMaterial();
+            AppendMesh(ctx.meshes.Data(*ctx.meshes.Find(parts[i]->mesh)), LocalPose(child), material.BaseColor(),
+                       material.ColorDim(), mine.data);
+        } else if (below[i] && below[i]->leaf) {
+            AppendMesh(below[i]->data, LocalPose(child), Rgba::White(), Rgba::White(), mine.data);
+        } else {
+            kept.push_back(std::move(children[i]));
+        }
+    }
+    mine.leaf = kept.empty() && object.Behaviours().empty() && !entry.contains("components") &&
+                !entry.contains("template");
+    children = std::move(kept);
+    if (children.empty()) entry.erase("children");
+    if (!entry.contains("components")) entry["components"] = Json::array();
+    entry["components"].push_back({{"type", "MeshRenderer"},
+                                   {"mesh", BatchName(ctx, path)},
+                                   {"color", {1, 1, 1, 1}},
+                                   {"dimColor", {1, 1, 1, 1}}});
+    pending = std::move(mine);
+    return true;
 }
 
 }  // namespace
@@ -157,7 +194,10 @@ std::shared_ptr<const Json> StaticBatch::Apply(const Json& object, const SceneOb
     std::set<std::string> mentions;
     CollectMentions(object, mentions);
     auto batched = std::make_shared<Json>(object);
-    if (!Batch(*batched, built, built.name, file, meshes, mentions)) return nullptr;
+    const Context ctx{file, meshes, mentions};
+    std::optional<Pending> pending;
+    if (!Batch(*batched, built, built.name, ctx, pending)) return nullptr;
+    if (pending) meshes.AddUser(meshes.Register(BatchName(ctx, built.name), std::move(pending->data)));
     return batched;
 }
 
