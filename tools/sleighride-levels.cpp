@@ -38,10 +38,11 @@ int Fail(const std::string& message) {
 std::string Summary(const std::string& scene, const LevelRecipe& recipe, const GeneratedLevel& level) {
     std::string row;
     for (const std::string& shape : level.shapes) row += (row.empty() ? "" : " ") + shape;
-    char figures[160];
-    std::snprintf(figures, sizeof figures, "seed %llu, difficulty %.2f: %d gaps, %d gates, %.0f m: ",
+    char figures[200];
+    std::snprintf(figures, sizeof figures,
+                  "seed %llu, difficulty %.2f: %d gaps, %d gates, %.0f m, herd at most %d, careful %d: ",
                   static_cast<unsigned long long>(recipe.seed), recipe.difficulty, level.gaps, level.gates,
-                  level.length);
+                  level.length, level.mostHerd, level.carefulHerd);
     return scene + " (" + recipe.name + ", " + figures + row + ")";
 }
 

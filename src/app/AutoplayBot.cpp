@@ -33,13 +33,16 @@ constexpr double kPageDwell = 0.8;        ///< before the first control of a res
 constexpr double kCoinsDwell = 1.8;       ///< after taking the coins, before going on
 constexpr float kGoodLanding = 30.0f;     ///< degrees off the ground the bot accepts (45 is graded BAD)
 constexpr float kMinGroundSpeed = 25.0f;  ///< the dive controller's lowest forward speed on the ground
-constexpr float kDiveClimb = 0.17f;   ///< the steepest climb (rise per unit, 10°) the controller dives on
-constexpr int kSafeMargin = 4;        ///< m/s of good take-offs wanted on either side of the aim
-constexpr float kBrakeMargin = 2.0f;  ///< m/s above the aim before the bot brakes
+constexpr float kDiveClimb = 0.17f;    ///< the steepest climb (rise per unit, 10°) the controller dives on
+constexpr int kSafeMargin = 4;         ///< m/s of good take-offs wanted on either side of the aim
+constexpr float kBrakeMargin = 2.0f;   ///< m/s above the aim before the bot brakes
+constexpr float kGatherMargin = 1.5f;  ///< m/s above the aim gathered downhill, for the climb to the lip
+constexpr float kOnwardMargin = 3.0f;  ///< m/s a landing leaves above the safe take-off after it
+constexpr float kStalled = 25.0f;      ///< what a landing that leaves too little speed costs in the air
 constexpr float kReleaseBeforeLip = 0.15f;  ///< seconds before a crest the bot lets go
-constexpr float kCrestRange = 400.0f;     ///< metres ahead searched for the next crest
-constexpr float kSameCrest = 4.0f;        ///< crest positions closer than this are the same crest
-constexpr float kGateRange = 400.0f;      ///< metres ahead within which gates are noted
+constexpr float kCrestRange = 400.0f;       ///< metres ahead searched for the next crest
+constexpr float kSameCrest = 4.0f;          ///< crest positions closer than this are the same crest
+constexpr float kGateRange = 400.0f;        ///< metres ahead within which gates are noted
 constexpr float kTakeOffDelay = 0.3f;     ///< seconds off the track before the controller takes off
 constexpr float kBoostedTakeOff = 26.0f;  ///< the controller's vertical take-off speed for a boost
 // RANDOM: seconds a press and a pause last, drawn uniformly between these.
@@ -274,7 +277,7 @@ bool AutoplayBot::HoldOnGround(Vec3 p, Vec3 v) {
     const float coast = _model.Ride(p.z, speed, crestZ, BallModel::Pedal::COAST);
     const float aim = AimAtCrest(crestZ, _model.Ride(p.z, speed, crestZ, BallModel::Pedal::BRAKE),
                                  _model.Ride(p.z, speed, crestZ, BallModel::Pedal::GAIN));
-    if (downhill && slope < -_friction) return coast < aim;
+    if (downhill && slope < -_friction) return coast < aim + kGatherMargin;
     // Let go before the lip: a dive held into the take-off pulls the flight down.
     const bool brakes = slope > -_friction && slope < kDiveClimb && crestZ - p.z > speed * kReleaseBeforeLip;
     return brakes && coast > aim + kBrakeMargin;
@@ -319,12 +322,19 @@ void AutoplayBot::PlanCrest(float crestZ) {
     if (!anyLanding) _fallback = BallModel::kFastestTakeOff;
 }
 
+bool AutoplayBot::GapNext(const Flight& flight) const {
+    float nextCrest = 0.0f;
+    const CourseProfile::Gap* gap = _course.NextGap(flight.z);
+    return gap && _course.NextCrest(flight.z + kSameCrest, kCrestRange, nextCrest) &&
+           std::abs(nextCrest - gap->from) < kSameCrest;
+}
+
 bool AutoplayBot::CarriesOn(const Flight& flight) {
     float nextCrest = 0.0f;
     if (!_course.NextCrest(flight.z + kSameCrest, kCrestRange, nextCrest)) return true;
     const float reach =
         _model.Ride(flight.z, _model.SpeedAfterLanding(flight), nextCrest, BallModel::Pedal::GAIN);
-    return reach >= SlowestSafeTakeOff(nextCrest);
+    return reach >= SlowestSafeTakeOff(nextCrest) + kOnwardMargin;
 }
 
 float AutoplayBot::SlowestSafeTakeOff(float crestZ) {
@@ -384,14 +394,17 @@ float AutoplayBot::AimAtCrest(float crestZ, float lowest, float highest) {
 }
 
 bool AutoplayBot::HoldInAir(Vec3 p, Vec3 v) {
-    // A fall is the worst whatever gates it passes; then a bad landing, worse the steeper; then gates.
-    const auto score = [](const Flight& f) {
+    // A fall is the worst whatever gates it passes; then a bad landing, worse the steeper; then a landing
+    // that leaves too little speed for the crest after; then gates.
+    const auto score = [this](const Flight& f) {
         if (f.fell) return -1000.0f;
         const float landing = f.angle <= kGoodLanding ? 0.0f : -f.angle;
-        return landing + 10.0f * static_cast<float>(f.positiveGates - f.negativeGates);
+        const float onward = landing < 0.0f || !GapNext(f) || CarriesOn(f) ? 0.0f : -kStalled;
+        return landing + onward + 10.0f * static_cast<float>(f.positiveGates - f.negativeGates);
     };
     const Flight floating = Predict(p, v, 0.0f);
-    if (floating.Lands(kGoodLanding) && floating.positiveGates > 0 && floating.negativeGates == 0)
+    if (floating.Lands(kGoodLanding) && floating.positiveGates > 0 && floating.negativeGates == 0 &&
+        (!GapNext(floating) || CarriesOn(floating)))
         return false;
     const Flight diving = Predict(p, v, _diveAccel);
     return score(diving) > score(floating);

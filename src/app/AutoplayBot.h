@@ -82,6 +82,8 @@ private:
     float AimAtCrest(float crestZ, float lowest, float highest);
     /// Whether the ball, diving after this landing, can reach a safe take-off over the next crest.
     bool CarriesOn(const Flight& flight);
+    /// Whether the next crest after this landing is the rim of a gap, where too little speed is a fall.
+    bool GapNext(const Flight& flight) const;
     /// The slowest take-off over the crest with good speeds for the safe margin on either side of it.
     float SlowestSafeTakeOff(float crestZ);
     /// The factor a take-off at `speed` over the crest gets from the run of good landings.

@@ -8,6 +8,7 @@
 
 #include "app/BallModel.h"
 #include "app/CourseProfile.h"
+#include "app/HerdBudget.h"
 #include "platform/math/MathUtil.h"
 #include "platform/math/RandomService.h"
 #include "platform/spline/SplineCurve.h"
@@ -24,6 +25,7 @@ constexpr float kCarefulAbove = 5.0f;     ///< m/s above the slowest good take-o
 constexpr float kGateGap = 32.0f;         ///< metres of z between gates (the authoring check asks 30)
 constexpr float kGateCentre = 3.0f;       ///< the gate template's trigger box centre above its node
 constexpr float kGateHeight = 6.0f;       ///< and its height
+constexpr float kGateDepth = 1.0f;        ///< and its depth along the course
 constexpr float kFinishAhead = 60.0f;     ///< metres of run-out before the finish area
 constexpr float kFirstStepAhead = 7.0f;   ///< from the finish area to the middle of its first step (6 to 12)
 constexpr float kFinishHeight = 36.0f;    ///< how high above the run-out the steps and the volume reach
@@ -33,6 +35,11 @@ constexpr float kFailBeyondEnds =
 constexpr float kFailBelowRim = 0.05f;  ///< a gap's fail volume's top below a ball resting on its far rim
 constexpr float kUngatheredMargin = 1.12f;  ///< times the speed of a ball left alone that still falls short
 constexpr float kBadLanding = 45.0f;
+constexpr float kBoostedRise = 26.0f;  ///< the dive controller's vertical take-off speed for a boost
+constexpr float kTakeOffDelay = 0.3f;  ///< seconds off the track before the controller takes off
+constexpr float kLipSpeed = 45.0f;  ///< m/s a ball leaves a steep lip with at most in play
+constexpr float kBendSpan = 4.0f;        ///< metres either side of a point its bend is read over
+constexpr float kBend = 8.0f;            ///< degrees a track falls away by where a fast ball leaves it
 constexpr int kAttempts = 60;
 constexpr int kRowSearchSteps = 20000;
 
@@ -85,6 +92,10 @@ public:
             PickRow();
             ShapeRow();
             problem = CheckJumps();
+            if (problem.empty()) {
+                PlaceGates();
+                problem = CheckHerd();
+            }
             if (problem.empty()) return Assemble();
         }
         throw std::runtime_error(_recipe.name + ": no row of segments gave a course that can be won in " +
@@ -318,27 +329,96 @@ private:
                 if (clear) _gates.push_back(g);
             }
         std::sort(_gates.begin(), _gates.end(), [](const Gate& a, const Gate& b) { return a.z < b.z; });
-        for (Gate& g : _gates) g.label = Label(g.kind);
+        LabelGates();
     }
 
-    std::string Label(Gate::Kind kind) {
-        static const char* const kAir[] = {"+3", "+4", "+5", "+6", "x2"};
-        static const char* const kWeak[] = {"-2", "-3", "-4", "/2"};
-        static const char* const kPlus[] = {"+2", "+3", "+4", "x2"};
-        static const char* const kMinus[] = {"-2", "-3", "/2"};
-        switch (kind) {
-            case Gate::Kind::AIR:
-                return kAir[_random.Range(0, 5)];
-            case Gate::Kind::WEAK:
-                return kWeak[_random.Range(0, 4)];
-            case Gate::Kind::VALLEY:
-                break;
+    /// The labels from the herd a run can have at each gate, within what the camera frames whole.
+    void LabelGates() {
+        const std::vector<TakeOffPlace> places = TakeOffPlaces();
+        std::vector<HerdBudget::Gate> gates;
+        for (const Gate& g : _gates) {
+            switch (g.kind) {
+                case Gate::Kind::AIR:
+                    gates.push_back({g.z, HerdBudget::Place::AIR, false});
+                    break;
+                case Gate::Kind::WEAK:
+                    gates.push_back({g.z, HerdBudget::Place::WEAK, true});
+                    break;
+                case Gate::Kind::VALLEY:
+                    gates.push_back({g.z, HerdBudget::Place::VALLEY, Overflown(g, places)});
+                    break;
+            }
         }
-        // A valley gate: negative more often on harder courses, else drawn from the herd when the ball
-        // comes near (an empty label), else a positive one.
-        if (_random.Value01() < 0.1f + 0.3f * D()) return kMinus[_random.Range(0, 3)];
-        if (_random.Value01() < 0.5f) return "";
-        return kPlus[_random.Range(0, 4)];
+        _herd = HerdBudget(_library.largestHerd, D());
+        const std::vector<std::string> labels = _herd.Label(gates, Bonuses(places), _random);
+        for (size_t i = 0; i < _gates.size(); ++i) _gates[i].label = labels[i];
+    }
+
+    /// A place where the ball can leave the track: the rim of a gap, or the end of a bend where the track
+    /// falls away more steeply.
+    struct TakeOffPlace {
+        float z;
+        float steepest;  ///< the steepest climb (rise per unit) of the bend, along which a take-off leaves
+    };
+
+    std::vector<TakeOffPlace> TakeOffPlaces() const {
+        std::vector<TakeOffPlace> places;
+        const auto angle = [&](float z) { return std::atan(_profile.SlopeAt(z, kBendSpan)) * kRad2Deg; };
+        bool bending = false;
+        float steepest = -1e9f;
+        for (float z = _profile.StartZ() + kBendSpan; z < _profile.EndZ() - kBendSpan; z += 1.0f) {
+            const bool gapRim = _profile.GapAt(z + 1.0f) && !_profile.GapAt(z);
+            const bool convex = !_profile.GapAt(z) && angle(z + kBendSpan) - angle(z - kBendSpan) < -kBend;
+            if (!bending) steepest = -1e9f;
+            if (convex || gapRim) steepest = std::max(steepest, _profile.SlopeAt(z - kBendSpan, kBendSpan));
+            if (gapRim || (bending && !convex)) places.push_back({z, steepest});
+            bending = convex && !gapRim;
+        }
+        return places;
+    }
+
+    /// Whether a flight from a place before the gate, landing well enough not to stop the ball, passes
+    /// over it (so a run may miss it).
+    bool Overflown(const Gate& g, const std::vector<TakeOffPlace>& places) const {
+        BallModel model = _flight;
+        model.gates = {{g.z, g.y + kGateCentre, kGateDepth * 0.5f + model.radius,
+                        kGateHeight * 0.5f + model.radius, false}};
+        for (const TakeOffPlace& place : places) {
+            if (place.z >= g.z) break;
+            Vec3 lip, direction;
+            model.Lip(place.z, lip, direction);
+            for (float speed = kSlowestForward / std::max(direction.z, 0.1f);
+                 speed <= BallModel::kFastestTakeOff; speed += 1.0f) {
+                const BallModel::Flight flight = model.TakeOff(place.z, speed);
+                if (!flight.fell && flight.angle <= kBadLanding && flight.z > g.z &&
+                    flight.negativeGates == 0)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    /// The places a boosted take-off may leave from (a climb steep enough that a ball leaving it rises
+    /// faster than the boost asks), each with the most its bonus gate adds: "+" twice the run of good
+    /// landings, and a run holds at most one landing per take-off place before.
+    static std::vector<HerdBudget::Bonus> Bonuses(const std::vector<TakeOffPlace>& places) {
+        std::vector<HerdBudget::Bonus> bonuses;
+        int before = 0;
+        for (const TakeOffPlace& place : places) {
+            const float up = place.steepest / std::sqrt(1.0f + place.steepest * place.steepest);
+            // The controller boosts a moment after the ball has left, with the speed gravity leaves it.
+            const float rise = up * kLipSpeed + PhysicsWorld::kDefaultGravity.y * kTakeOffDelay;
+            if (before > 0 && rise > kBoostedRise) bonuses.push_back({place.z, 2 * before});
+            ++before;
+        }
+        return bonuses;
+    }
+
+    /// A herd no run can grow larger than the camera frames whole.
+    std::string CheckHerd() const {
+        if (_herd.Highest() <= _library.largestHerd) return "";
+        return "its gates let a run grow a herd of " + std::to_string(_herd.Highest()) + ", more than the " +
+               std::to_string(_library.largestHerd) + " the camera frames whole";
     }
 
     static Json Position(float x, float y, float z) { return Json::array({Round3(x), Round3(y), Round3(z)}); }
@@ -455,7 +535,6 @@ private:
     }
 
     GeneratedLevel Assemble() {
-        PlaceGates();
         const std::string& level = _recipe.name;
         GeneratedLevel out;
         Json templates = Json::array();
@@ -475,6 +554,8 @@ private:
         for (size_t i = 0; i < _gates.size(); ++i)
             gates.push_back(GateObject(_gates[i], static_cast<int>(i) + 1));
         out.gates = static_cast<int>(_gates.size());
+        out.mostHerd = _herd.Highest();
+        out.carefulHerd = _herd.Careful();
         const Segment& final = _segments.back();
         out.length = final.origin.z + _library.finalLength;
 
@@ -531,6 +612,7 @@ private:
     std::vector<Segment> _segments;
     std::vector<Jump> _jumps;
     std::vector<Gate> _gates;
+    HerdBudget _herd{0, 0.0f};
 };
 
 }  // namespace

@@ -25,6 +25,8 @@ struct GeneratedLevel {
     float length = 0.0f;                         ///< metres of z from the start to the end of the run-out
     int gates = 0;
     int gaps = 0;
+    int mostHerd = 0;     ///< the largest herd any run can have on the course
+    int carefulHerd = 0;  ///< the herd of a careful run at the finish
 };
 
 /// Writes level scenes from a seed and a difficulty. It picks a row of segment shapes from the library

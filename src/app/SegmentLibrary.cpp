@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/HerdBudget.h"
+
 namespace sleigh {
 namespace {
 
@@ -157,6 +159,10 @@ SegmentLibrary SegmentLibrary::Parse(const std::string& text, const std::string&
     library.jitter = r.Number("jitter", 0.0f);
     if (library.jitter < 0.0f || library.jitter >= 0.5f) r.Fail("must lie in [0, 0.5)", "jitter");
     library.finalLength = r.Number("final", library.finalLength);
+    library.largestHerd = static_cast<int>(r.Number("largestHerd", static_cast<float>(library.largestHerd)));
+    if (library.largestHerd < HerdBudget::kStartHerd)
+        r.Fail("must be at least the herd a run starts with (" + std::to_string(HerdBudget::kStartHerd) + ")",
+               "largestHerd");
     if (r.Has("track")) {
         const Reader t(r.At("track"), name + ": track");
         library.track.width = t.Number("width", library.track.width);

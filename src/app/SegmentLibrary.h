@@ -63,6 +63,7 @@ public:
     float step = 5.0f;           ///< metres of z between two spline points
     float jitter = 0.0f;         ///< piece lengths vary by up to this fraction with the seed
     float finalLength = 160.0f;  ///< the flat run-out the finish area stands on
+    int largestHerd = 36;        ///< the largest herd the camera frames whole: no run may grow a larger one
     TrackSpec track;
     std::vector<ShapeSpec> shapes;
 

@@ -127,7 +127,9 @@ void PlayerSanta::DestroyAll() {
 // --- formation --------------------------------------------------------------------------------
 
 void PlayerSanta::EveryFrame() {
-    if (!MovementDeers()) return;
+    MovementDeers();
+    // A head that has fallen out of the world restarts the game whether or not its herd could be laid out:
+    // a herd longer than the trail (or a trail standing still) must not keep a falling ball falling.
     if (Node().Position().y <= kFallHeight) Engine::Current().LoadScene(0, LoadMode::Single);
 }
 

@@ -77,7 +77,7 @@ private:
     void RemoveLast();
     void ShowQuantity();
 
-    /// One formation pass; false when a trail lookup had no answer (the rest of the frame's work stops).
+    /// One formation pass; false when a trail lookup had no answer (the rest of the pass is not done).
     bool MovementDeers();
     bool PlaceTrailingRow(SceneNode& a, SceneNode& b, int k, int answered, float t);
     void PlaceFrontRow(SceneNode& head, SceneNode& a, SceneNode* b);

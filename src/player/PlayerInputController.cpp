@@ -1,6 +1,7 @@
 #include "player/PlayerInputController.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -33,6 +34,10 @@ constexpr float kLandingAirTime = 0.5f;
 constexpr float kGradedAirTime = 1.0f;
 constexpr float kBadAngle = 45.0f;
 constexpr float kMinGroundSpeed = 25.0f;
+/// A touched surface steeper than this (its normal's upward part below cos 60°) is a face, not ground.
+constexpr float kFaceUp = 0.5f;
+/// Touching points read to tell ground from a face: a ball meets the track and a rim at most at once.
+constexpr int kTouchesRead = 8;
 constexpr float kMinPitchSpeed = 0.2f;
 constexpr float kSteepClimb = -10.0f;
 constexpr float kIncrmStep = 0.005f;
@@ -124,9 +129,21 @@ void PlayerInputController::PhysicsStep() {
 void PlayerInputController::PhysicsLogic() {
     Rigidbody& body = *rbd;
     if (isDiving) body.AddForce({0.0f, downForce, 0.0f});
-    const float minForward = isFlying ? 0.0f : kMinGroundSpeed;
+    // The lowest forward speed is the ground's: pressed on a face turned toward it (the rim of a gap it came
+    // down short of), the ball would be held there for ever instead of falling.
+    const float minForward = isFlying || AgainstAFace() ? 0.0f : kMinGroundSpeed;
     const Vec3 v = body.Velocity();
     body.SetVelocity({v.x, std::max(v.y, downForce), std::max(v.z, minForward)});
+}
+
+bool PlayerInputController::AgainstAFace() const {
+    std::array<ContactPoint, kTouchesRead> points;
+    const int count = rbd->Touching(points.data(), kTouchesRead);
+    for (int i = 0; i < count; ++i) {
+        const Vec3 n = points[static_cast<size_t>(i)].normal;
+        if (n.z < 0.0f && n.y < kFaceUp) return true;
+    }
+    return false;
 }
 
 float PlayerInputController::Pitch(Vec3 velocity) const {

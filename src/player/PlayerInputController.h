@@ -59,6 +59,7 @@ private:
     void EndFlight();
     void CalculateBallPosition();
     void PhysicsLogic();
+    bool AgainstAFace() const;
     float Pitch(Vec3 velocity) const;
     void DecideDiving(float pitch);
     void Freeze();

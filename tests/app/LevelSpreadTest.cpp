@@ -1,6 +1,6 @@
 // Every shipped level played by each bot on a few seeds, headless: the skilled bot wins them in 30 to
-// 60 seconds, while from the third level on a bot that leaves the course alone or holds the touch all
-// along loses. Prints the table of level × bot.
+// 60 seconds with a herd the camera frames whole, while from the third level on a bot that leaves the
+// course alone or holds the touch all along loses. Prints the table of level × bot.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,6 +16,7 @@
 
 #include "app/GameSession.h"
 #include "app/RunDriver.h"
+#include "app/SegmentLibrary.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 
@@ -73,6 +74,7 @@ struct Cell {
     int played = 0;
     int bad = 0, smooth = 0, nice = 0;
     int herd = 0;
+    int herdMax = 0;
     double fastest = 1e9, slowest = 0.0;
 
     void Add(const LevelRecord& r) {
@@ -81,6 +83,7 @@ struct Cell {
         smooth += r.landingsSmooth;
         nice += r.landingsNice;
         herd += r.herd;
+        herdMax = std::max(herdMax, r.herdMax);
         if (r.result != "victory") return;
         ++won;
         fastest = std::min(fastest, r.seconds);
@@ -102,6 +105,8 @@ struct Cell {
 TEST(LevelSpreadTest, TheSkilledBotWinsEveryLevelAndLeavingTheCourseAloneLosesThemFromTheThird) {
     LogCapture quiet;
     const int levels = LevelCount();
+    const int largestHerd =
+        SegmentLibrary::Load(fs::path(SLEIGH_CONTENT_DIR) / "levels/segments.json").largestHerd;
     const fs::path dataDir = fs::temp_directory_path() / ("sleigh-spread-" + std::to_string(::getpid()));
     std::vector<std::vector<Cell>> table(static_cast<size_t>(levels), std::vector<Cell>(std::size(kBots)));
     for (int level = 1; level <= levels; ++level)
@@ -139,6 +144,7 @@ TEST(LevelSpreadTest, TheSkilledBotWinsEveryLevelAndLeavingTheCourseAloneLosesTh
         const std::vector<Cell>& row = table[static_cast<size_t>(level - 1)];
         skilledWon += row[0].won;
         skilledPlayed += row[0].played;
+        EXPECT_LE(row[0].herdMax, largestHerd) << "the skilled bot's herd outgrows what the camera frames";
         if (row[0].won > 0) {
             EXPECT_GE(row[0].fastest, kShortest);
             EXPECT_LE(row[0].slowest, kLongest);

@@ -178,11 +178,11 @@ TEST(FormationEarlyStopTest, ATrailShorterThanTheHerdStopsAtTheOldestDeer) {
 TEST(FormationEarlyStopTest, TheHeadFallingToMinus1500RestartsTheGame) {
     struct Case {
         float y;
-        bool standing;  ///< a trail too short for the herd: the pass stops and the fall check is skipped
+        bool standing;  ///< a trail too short for the herd: the pass stops early
         bool restarts;
     };
     for (const Case c :
-         {Case{-1499.9f, false, false}, Case{-1500.0f, false, true}, Case{-1600.0f, true, false}}) {
+         {Case{-1499.9f, false, false}, Case{-1500.0f, false, true}, Case{-1600.0f, true, true}}) {
         HerdRig local;
         local.Frames(1);
         local.trail->SetEnabled(false);
@@ -194,6 +194,30 @@ TEST(FormationEarlyStopTest, TheHeadFallingToMinus1500RestartsTheGame) {
         local.Frames(2);
         EXPECT_EQ(!head.Alive(), c.restarts) << "y = " << c.y;
     }
+}
+
+TEST(FormationEarlyStopTest, AFallingHeadWhoseHerdIsLongerThanItsTrailStillRestartsTheGame) {
+    HerdRig local;
+    local.Frames(1);
+    // 40 deer in 20 rows 5 apart ask for 100 units of trail; 21 points at 100 m/s hold about 33.
+    for (int i = 0; i < 40; ++i)
+        local.santa->instantiatedList.push_back(local.engine.CreateObject("Deer").Node());
+    local.santa->distance = 5.0f;
+    const Ref<SceneObject> head(local.head);
+    LogCapture log;
+    float y = 0.0f;
+    int framesBelow = 0;
+    for (int frame = 0; frame < 1200 && head.Alive(); ++frame) {
+        y -= 100.0f * static_cast<float>(HerdRig::kFrame);
+        local.head->Node().SetPosition({0.0f, y, 0.0f});
+        local.Frames(1);
+        if (head.Alive()) {
+            EXPECT_FALSE(local.santa->FormationComplete());
+            if (y <= PlayerSanta::kFallHeight) ++framesBelow;
+        }
+    }
+    EXPECT_FALSE(head.Alive()) << "the game starts over once the head is below -1500";
+    EXPECT_LE(framesBelow, 1) << "asked for in the first frame below, the load is done at the next";
 }
 
 }  // namespace

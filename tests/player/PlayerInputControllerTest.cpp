@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "StraightTrack.h"
 #include "TestSupport.h"
 #include "backends/headless/RecordingAudio.h"
 #include "core/FlowHarness.h"
@@ -18,7 +20,9 @@
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/haptics/HapticsService.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -468,6 +472,53 @@ TEST_F(PlayerInputControllerTest, NoForwardSpeedKeepsTheBallUnpitched) {
     body->SetVelocity({0.0f, 12.0f, 0.1f});
     ctrl->PhysicsStep();
     ExpectNear(ball->Node().Forward(), Vec3::Forward());
+}
+
+// A ball that comes down just short of a rim strikes the face below it: the ground's lowest forward speed
+// must not hold it pressed there, where it would neither roll on nor fall into the gap (a gap's fail
+// volume may start a little below the rim). One that meets the edge from higher up still rolls on over
+// it. Real physics on a track like the course's, one lane per case.
+TEST_F(PlayerInputControllerTest, ABallShortOfARimFallsInsteadOfStayingPinnedAndOneOverItRollsOn) {
+    struct Case {
+        float x;
+        float height;  ///< of the ball's centre above the rim, in radii
+        bool rollsOn;
+    };
+    Physics::SetGravity(PhysicsWorld::kDefaultGravity);
+    // The far track, its rim at z 10, with the course's width, thickness and friction.
+    SplinePath& far = testing::LayStraightTrack(engine, "FarTrack", {{10.0f, 0.0f}, {60.0f, 0.0f}});
+    far.trackWidth = 14.0f;
+    far.trackThickness = 3.0f;
+    far.Owner().AddComponent<MeshCollider>().friction = 0.08f;
+    far.RebuildTrack();
+    for (const Case c : {Case{-4.0f, -1.0f, false}, Case{0.0f, -0.03f, false}, Case{4.0f, 0.8f, true}}) {
+        SCOPED_TRACE(c.height);
+        SceneObject& simulated = engine.CreateObject("SimulatedBall");
+        simulated.SetActive(false);
+        const float ahead = std::sqrt(std::max(0.0f, 1.0f - c.height * c.height));  // from the edge
+        simulated.Node().SetPosition({c.x, c.height, 10.0f - ahead - 0.2f});
+        Rigidbody& simBody = AddAuthored<Rigidbody>(simulated, "Rigidbody");
+        simBody.freezeRotation = true;
+        SphereCollider& sphere = AddAuthored<SphereCollider>(simulated, "SphereCollider");
+        sphere.radius = 1.0f;
+        sphere.friction = 1.0f;
+        PlayerInputController& sim = AddAuthored<PlayerInputController>(simulated, "PlayerInputController");
+        sim.dustParticle = dust;
+        simulated.SetActive(true);
+        engine.RunFrame(kFrame);
+        inGame->onShow.Call();
+        sim.airTime = 1.0f;
+        simBody.SetVelocity({0.0f, 0.0f, 30.0f});
+        engine.RunFrames(120);
+        const Vec3 p = simulated.Node().Position();
+        if (c.rollsOn) {
+            EXPECT_GT(p.y, 0.5f) << "on top of the rim";
+            EXPECT_GT(p.z, 40.0f) << "two seconds on, it has rolled on";
+        } else {
+            EXPECT_LT(p.y, -6.0f) << "two seconds on, the ball has fallen past the rim";
+        }
+        simulated.SetActive(false);
+    }
 }
 
 // The real game: a run started at any moment after the menu appears, even before the level's ball exists,

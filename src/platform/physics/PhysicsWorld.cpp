@@ -302,6 +302,29 @@ void PhysicsWorld::ApplyType(Body& body, BodyType type) {
     rigid.setCcdSweptSphereRadius(ccd ? inner * 0.8f : 0.0f);
 }
 
+int PhysicsWorld::Touching(BodyId id, ContactPoint* out, int capacity) const {
+    const Body* body = Find(id);
+    if (!body) return 0;
+    const btCollisionObject* self = body->rigid.get();
+    int written = 0;
+    const int count = _dispatcher->getNumManifolds();
+    for (int i = 0; i < count && written < capacity; ++i) {
+        const btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
+        if (m->getBody0() != self && m->getBody1() != self) continue;
+        const btCollisionObject* other = m->getBody0() == self ? m->getBody1() : m->getBody0();
+        if (other->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) continue;
+        // Bullet's normal points from body1 toward body0.
+        const float toSelf = m->getBody0() == self ? 1.0f : -1.0f;
+        for (int j = 0; j < m->getNumContacts() && written < capacity; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() >= ContactTracker::kKeepSeparation) continue;
+            out[written++] = {ToVec3((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
+                              ToVec3(pt.m_normalWorldOnB) * toSelf, pt.getDistance()};
+        }
+    }
+    return written;
+}
+
 void PhysicsWorld::WakeTouching(const Body& body) {
     const btCollisionObject* self = body.rigid.get();
     const int count = _dispatcher->getNumManifolds();

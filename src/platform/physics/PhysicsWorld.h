@@ -76,6 +76,10 @@ public:
     void Step(float dt);
     /// The events of the last Step, in a deterministic order; replaced at the next Step.
     const std::vector<ContactEvent>& Events() const { return _events; }
+    /// The points where the body touches another solid body after the last Step (closer than
+    /// ContactTracker::kKeepSeparation), normals pointing toward it; writes at most `capacity` into `out`
+    /// and returns how many it wrote. Triggers are not touched.
+    int Touching(BodyId id, ContactPoint* out, int capacity) const;
 
     uint64_t User(BodyId id) const;
 

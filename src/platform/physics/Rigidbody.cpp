@@ -34,6 +34,12 @@ void Rigidbody::SetVelocity(Vec3 velocity) {
     Engine::Current().Physics().World().SetVelocity(collider->Body(), velocity);
 }
 
+int Rigidbody::Touching(ContactPoint* out, int capacity) const {
+    const Collider* collider = BodyCollider();
+    if (!collider || collider->Body() == kNoBody) return 0;
+    return Engine::Current().Physics().World().Touching(collider->Body(), out, capacity);
+}
+
 void Rigidbody::AddForce(Vec3 force) {
     const Collider* collider = BodyCollider();
     if (!collider || collider->Body() == kNoBody) {

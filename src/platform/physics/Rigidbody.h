@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Behaviour.h"
 #include "platform/math/Vec3.h"
+#include "platform/physics/ContactEvent.h"
 
 namespace sleigh {
 
@@ -25,6 +26,9 @@ public:
     void SetVelocity(Vec3 velocity);
     /// A continuous force for the next physics step (newtons).
     void AddForce(Vec3 force);
+    /// The points where the body touched solid bodies after the last physics step, normals pointing toward
+    /// it; at most `capacity` written to `out`, the count returned (0 before the body exists).
+    int Touching(ContactPoint* out, int capacity) const;
     bool IsKinematic() const { return isKinematic; }
     void SetKinematic(bool kinematic);
     void SetMass(float kilograms);

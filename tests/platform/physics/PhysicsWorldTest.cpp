@@ -102,6 +102,33 @@ TEST(PhysicsWorldTest, BallOnBoxBeginsOnceAndEndsWhenLifted) {
     EXPECT_EQ(world.Events().size(), 2u);
 }
 
+// What a body touches after a step, seen from it: the floor below and the wall beside, not the trigger it
+// sits in; nothing once lifted clear.
+TEST(PhysicsWorldTest, TouchingGivesTheSolidContactsOfTheLastStepFacingTheBody) {
+    PhysicsWorld world;
+    const BodyId floor = world.Add(BoxDesc({0, -0.5f, 0}, {5, 0.5f, 5}));
+    world.Add(BoxDesc({1.5f, 1, 0}, {1, 1, 5}));  // its face at x 0.5
+    world.Add(TriggerDesc({0, 0.5f, 0}, {2, 2, 2}));
+    const BodyId ball = world.Add(SphereDesc({0, 0.5f, 0}));
+    StepAndRecord(world, 20);
+    ContactPoint points[8];
+    const int count = world.Touching(ball, points, 8);
+    ASSERT_EQ(count, 2);
+    bool up = false, fromWall = false;
+    for (int i = 0; i < count; ++i) {
+        up = up || points[i].normal.y > 0.99f;
+        fromWall = fromWall || points[i].normal.x < -0.99f;
+    }
+    EXPECT_TRUE(up && fromWall);
+    EXPECT_EQ(world.Touching(ball, points, 1), 1);
+    ASSERT_EQ(world.Touching(floor, points, 8), 1);
+    EXPECT_LT(points[0].normal.y, -0.99f);
+
+    world.SetPose(ball, {0, 3, -3}, Quat::Identity());
+    world.Step(kDt);
+    EXPECT_EQ(world.Touching(ball, points, 8), 0);
+}
+
 struct TriggerCase {
     const char* name;
     BodyType moverType;
