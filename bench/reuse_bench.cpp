@@ -2,12 +2,15 @@
 //   BM_LevelStart      the frames that start a level: its first load in the process against loads of
 //                      the same level again (a retry), counters first_ms, repeat_ms and first_per_repeat.
 //   BM_ExtractHerd     extraction of 1,000 deer of the real template, moving every frame, against the
-//                      floor of copying 1,000 poses from a flat array into the frame's instance list:
-//                      counters herd_ns, floor_ns, herd_per_floor and instances_per_deer.
+//                      floor of turning 1,000 poses of a flat array into the frame's instances: counters
+//                      herd_ns, floor_ns, herd_per_floor and instances_per_deer. Argument 1: the template
+//                      as loaded (its cubes merged); 0: the same deer drawn cube by cube, for comparison.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -112,7 +115,11 @@ void BM_ExtractHerd(benchmark::State& state) {
     SceneObject& eye = engine.CreateObject("Camera");
     eye.tag = "MainCamera";
     eye.AddComponent<Camera>();
-    const ObjectTemplate deer = engine.Content().Template("templates/deer.json");
+    // Argument 1: the template as it loads, its cubes merged; 0: the same deer drawn cube by cube.
+    ObjectTemplate deer = engine.Content().Template("templates/deer.json");
+    if (state.range(0) == 0) {
+        deer.object = std::make_shared<const nlohmann::json>(engine.Content().File("templates/deer.json")["object"]);
+    }
     std::vector<SceneObject*> herd;
     std::vector<Vec3> positions;
     std::vector<Quat> rotations;
@@ -160,7 +167,7 @@ void BM_ExtractHerd(benchmark::State& state) {
     state.counters["instances_per_deer"] = static_cast<double>(instances) / kDeer;
     state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / n;
 }
-BENCHMARK(BM_ExtractHerd)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExtractHerd)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sleigh
