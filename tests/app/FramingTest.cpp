@@ -18,6 +18,7 @@
 #include "platform/core/Preferences.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshLibrary.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace sleigh {
@@ -55,25 +56,48 @@ BotRun Play(int levels, uint64_t seed, const std::function<void()>& inGame) {
     return run;
 }
 
-/// Whether the segment from `from` to `to` passes through a cube part (a unit box under the part's pose).
-bool Crosses(const SceneNode& part, Vec3 from, Vec3 to) {
-    const Quat back = part.Rotation().Normalized().Inverse();
-    const Vec3 size = part.LossyScale();
-    const Vec3 a = back * (from - part.Position()), b = back * (to - part.Position());
-    const float start[3] = {a.x, a.y, a.z}, end[3] = {b.x, b.y, b.z}, extent[3] = {size.x, size.y, size.z};
+/// Whether the segment from `from` to `to` passes through the mesh a part draws: a look at the box
+/// around the mesh first, then at its triangles.
+bool Crosses(const MeshRenderer& part, const MeshData& mesh, Vec3 from, Vec3 to) {
+    Mat4 toLocal;
+    if (!part.Node().LocalToWorld().InverseAffine(toLocal) || mesh.positions.empty()) return false;
+    const Vec3 a = toLocal.TransformPoint(from), b = toLocal.TransformPoint(to);
+    Vec3 low = mesh.positions[0], high = mesh.positions[0];
+    for (const Vec3 p : mesh.positions) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    }
+    const float start[3] = {a.x, a.y, a.z}, end[3] = {b.x, b.y, b.z};
+    const float lows[3] = {low.x, low.y, low.z}, highs[3] = {high.x, high.y, high.z};
     float enter = 0.0f, leave = 1.0f;
     for (int i = 0; i < 3; ++i) {
-        const float half = std::abs(extent[i]) * 0.5f, d = end[i] - start[i];
+        const float d = end[i] - start[i];
         if (std::abs(d) < 1e-9f) {
-            if (std::abs(start[i]) > half) return false;
+            if (start[i] < lows[i] || start[i] > highs[i]) return false;
             continue;
         }
-        const float t0 = (-half - start[i]) / d, t1 = (half - start[i]) / d;
+        const float t0 = (lows[i] - start[i]) / d, t1 = (highs[i] - start[i]) / d;
         enter = std::max(enter, std::min(t0, t1));
         leave = std::min(leave, std::max(t0, t1));
         if (enter > leave) return false;
     }
-    return true;
+    const Vec3 dir = b - a;
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const Vec3 p0 = mesh.positions[mesh.indices[i]], p1 = mesh.positions[mesh.indices[i + 1]];
+        const Vec3 p2 = mesh.positions[mesh.indices[i + 2]];
+        const Vec3 e1 = p1 - p0, e2 = p2 - p0, q = dir.Cross(e2);
+        const float det = e1.Dot(q);
+        if (std::abs(det) < 1e-12f) continue;
+        const Vec3 s0 = a - p0;
+        const float u = s0.Dot(q) / det;
+        if (u < 0.0f || u > 1.0f) continue;
+        const Vec3 r = s0.Cross(e1);
+        const float v = dir.Dot(r) / det;
+        if (v < 0.0f || u + v > 1.0f) continue;
+        const float t = e2.Dot(r) / det;
+        if (t >= 0.0f && t <= 1.0f) return true;
+    }
+    return false;
 }
 
 /// How much of the ball the main camera sees past the sleigh and the deer: rays from the camera to
@@ -95,8 +119,9 @@ BallView ViewOfBall(const PlayerSanta& santa, std::vector<MeshRenderer*>& parts)
     const Vec3 toBall = (centre - eye).Normalized();
     const Vec3 right = toBall.Cross(Vec3::Up()).Normalized(), up = right.Cross(toBall).Normalized();
     const auto hidden = [&](Vec3 point) {
-        return std::any_of(parts.begin(), parts.end(),
-                           [&](const MeshRenderer* part) { return Crosses(part->Node(), eye, point); });
+        return std::any_of(parts.begin(), parts.end(), [&](const MeshRenderer* part) {
+            return Crosses(*part, Engine::Current().Meshes().Data(part->Mesh()), eye, point);
+        });
     };
     BallView view;
     int seen = 0, points = 0;

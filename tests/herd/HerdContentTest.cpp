@@ -13,6 +13,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/TextLabel.h"
@@ -57,14 +58,17 @@ TEST_F(HerdContentTest, TheDeerFitsBetweenTwoRowsAndStandsOnTheGroundBehindItsPl
     SceneObject& deer = Make("templates/deer.json");
     std::vector<MeshRenderer*> parts;
     deer.GetComponentsInChildren(parts, true);
-    ASSERT_GE(parts.size(), 9u) << "body, neck, head, four legs, antlers";
+    ASSERT_EQ(parts.size(), 1u) << "the rigid cubes are merged into one mesh when the template loads";
+    const MeshData& mesh = engine.Meshes().Data(parts[0]->Mesh());
+    EXPECT_GE(mesh.indices.size(), 9u * 36u) << "body, neck, head, four legs, antlers";
+    EXPECT_EQ(mesh.colors.size(), mesh.positions.size());
     float back = 1e9f, front = -1e9f, low = 1e9f;
-    for (const MeshRenderer* part : parts) {
-        const SceneNode& node = part->Node();
-        const Vec3 half = node.LossyScale() * 0.5f;
-        back = std::min(back, node.Position().z - half.z);
-        front = std::max(front, node.Position().z + half.z);
-        low = std::min(low, node.Position().y - half.y);
+    const Mat4 toWorld = parts[0]->Node().LocalToWorld();
+    for (const Vec3 local : mesh.positions) {
+        const Vec3 p = toWorld.TransformPoint(local);
+        back = std::min(back, p.z);
+        front = std::max(front, p.z);
+        low = std::min(low, p.y);
     }
     EXPECT_NEAR(front - back, 1.25f, 0.25f);
     EXPECT_LT(front - back, spacing - 0.4f) << "a gap between one row and the next";

@@ -11,6 +11,10 @@ namespace sleigh {
 /// The copy of a mesh that left the library is deleted at the next Sync or Prepare after it went.
 class GlMeshCache {
 public:
+    /// Vertex attribute locations of a mesh's own colours (base and dim), white where it has none.
+    static constexpr GLuint kColorAttribute = 8;
+    static constexpr GLuint kDimColorAttribute = 9;
+
     struct GpuMesh {
         GLuint vao = 0;
         GLuint vertexBuffer = 0;

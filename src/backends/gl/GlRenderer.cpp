@@ -231,6 +231,9 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, const MeshLibrary& meshes,
     SetRgb(_meshUniforms.ambientGround, Blend(frame.groundColor, frame.skyHorizon, 0.5f) * 0.42f);
     SetRgb(_meshUniforms.fogColor, frame.fogColor);
     glUniform2f(_meshUniforms.fogRange, frame.fogStart, frame.fogEnd);
+    // Meshes without vertex colours read these constants: the instance's colours stand alone.
+    glVertexAttrib3f(GlMeshCache::kColorAttribute, 1.0f, 1.0f, 1.0f);
+    glVertexAttrib3f(GlMeshCache::kDimColorAttribute, 1.0f, 1.0f, 1.0f);
 
     const auto enableInstanceAttributes = [] {
         for (GLuint attribute = 2; attribute <= 7; ++attribute) {

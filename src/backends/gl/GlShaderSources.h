@@ -50,7 +50,7 @@ void main() {
 }
 )";
 
-    /// Lit, instanced meshes: the authored shade ramp from the dim colour (faces away from the light) to
+    /// Lit, instanced meshes (the instance's colours times the mesh's own vertex colours): the authored shade ramp from the dim colour (faces away from the light) to
     /// the base colour, lit by a sun and a sky/ground ambient, then distance fog into the horizon colour.
     static constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -61,6 +61,8 @@ layout(location = 4) in vec4 iModel2;
 layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iDim;
+layout(location = 8) in vec3 aColor;
+layout(location = 9) in vec3 aDim;
 uniform mat4 uViewProj;
 uniform vec3 uCameraPos;
 out vec3 vNormal;
@@ -76,8 +78,8 @@ void main() {
     mat3 cofactor = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1));
     float handedness = sign(dot(c0, cross(c1, c2)));
     vNormal = cofactor * aNormal * handedness;
-    vColor = iColor.rgb;
-    vDim = iDim.rgb;
+    vColor = iColor.rgb * aColor;
+    vDim = iDim.rgb * aDim;
     vDistance = distance(world.xyz, uCameraPos);
     gl_Position = uViewProj * world;
 }

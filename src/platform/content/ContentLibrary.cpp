@@ -9,6 +9,7 @@
 #include "platform/content/TypeBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
+#include "platform/render/StaticBatch.h"
 
 namespace sleigh {
 namespace {
@@ -229,13 +230,19 @@ ObjectTemplate ContentLibrary::Template(const std::string& path) {
     t.object = std::shared_ptr<const Json>(_files[path], &j["object"]);
     if (!known) {
         // Reports a broken template when it is first named, and again each time it is named after.
+        std::unique_ptr<SceneObject> built;
         try {
-            BuildTemplateObject(t);
+            built = BuildTemplateObject(t);
         } catch (...) {
             _files.erase(path);
             throw;
         }
+        if (auto batched = StaticBatch::Apply(*t.object, *built, path, _engine.Meshes()))
+            _batched[path] = std::move(batched);
+        else
+            _batched.erase(path);
     }
+    if (const auto batched = _batched.find(path); batched != _batched.end()) t.object = batched->second;
     return t;
 }
 

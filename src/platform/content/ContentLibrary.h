@@ -72,6 +72,8 @@ private:
     Engine& _engine;
     std::filesystem::path _dir;
     std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> _files;
+    /// Template objects with their rigid mesh parts merged (see StaticBatch), by file.
+    std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> _batched;
     /// The template files being built, outermost first: a template that places itself is found here.
     std::vector<std::string> _templateChain;
 };

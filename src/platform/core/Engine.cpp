@@ -45,6 +45,7 @@ Engine::Engine(EngineConfig config) : _config(std::move(config)) {
     _registry = std::make_unique<TypeRegistry>();
     _content = std::make_unique<ContentLibrary>(*this, _config.contentDir);
     _meshes = std::make_unique<MeshLibrary>(MeshLibrary::WithPrimitives());
+    _meshes->SetIdleBudget(_config.keptCourseBytes);
     _audio = std::make_unique<AudioService>();
     _audio->LoadItems(_config.contentDir.string());
     _haptics = std::make_unique<HapticsService>();
@@ -52,6 +53,7 @@ Engine::Engine(EngineConfig config) : _config(std::move(config)) {
     _social = std::make_unique<SocialSdk>(_config.dataDir / "social.jsonl");
     auto physics = std::make_unique<PhysicsSystem>(*this);
     _physics = physics.get();
+    _physics->World().TriangleMeshes().SetIdleBudget(_config.keptCourseBytes);
     AddSystem(std::move(physics));
     auto persistent = std::make_unique<Scene>("KeptAcrossLoads", -1);
     _persistent = persistent.get();

@@ -35,6 +35,9 @@ struct EngineConfig {
     std::filesystem::path dataDir;  ///< preferences and event logs; empty: a fresh temporary folder
     uint64_t seed = 1;              ///< seed of every random draw
     bool testMode = false;          ///< the authoring-editor mode
+    /// Bytes of unused course meshes kept for the next load of their course, for the render meshes and
+    /// for the collision meshes each (the dozen courses of the game take a few megabytes).
+    size_t keptCourseBytes = size_t{48} << 20;
     /// Real seconds for the pacing of saves; empty: the steady wall clock (tests give a manual one).
     std::function<double()> saveClock;
 };

@@ -1,7 +1,5 @@
 #include "platform/physics/BodyShape.h"
 
-#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
-
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -38,7 +36,7 @@ btVector3 ToBullet(Vec3 v) {
 
 }  // namespace
 
-BodyShape::BodyShape(const ShapeDesc& desc, bool convexMesh) {
+BodyShape::BodyShape(const ShapeDesc& desc, bool convexMesh, TriangleMeshCache* meshes) {
     Require(IsFinite(desc.scale) && IsPositive(Abs(desc.scale)), "scale must be finite and non-zero");
     Require(IsFinite(desc.center), "center must be finite");
     const Vec3 scale = Abs(desc.scale);
@@ -53,7 +51,7 @@ BodyShape::BodyShape(const ShapeDesc& desc, bool convexMesh) {
             BuildCapsule(desc, scale);
             break;
         case ShapeKind::Mesh:
-            BuildMesh(desc, convexMesh);
+            BuildMesh(desc, convexMesh, meshes);
             return;  // the centre is baked into the vertices
         default:
             Require(false, "unknown shape kind");
@@ -94,7 +92,7 @@ void BodyShape::BuildCapsule(const ShapeDesc& desc, Vec3 scale) {
     _convex = std::make_unique<btCapsuleShape>(_innerRadius, cylinder);
 }
 
-void BodyShape::BuildMesh(const ShapeDesc& desc, bool convexMesh) {
+void BodyShape::BuildMesh(const ShapeDesc& desc, bool convexMesh, TriangleMeshCache* meshes) {
     Require(desc.mesh != nullptr, "a Mesh shape needs mesh data");
     CopyTriangles(*desc.mesh, desc.scale, desc.center.Scaled(desc.scale));
     if (convexMesh) {
@@ -109,15 +107,14 @@ void BodyShape::BuildMesh(const ShapeDesc& desc, bool convexMesh) {
         _root = _convex.get();
         return;
     }
-    const int vertexCount = int(_vertices.size() / 3);
-    const int triangleCount = int(_indices.size() / 3);
-    _triangles = std::make_unique<btTriangleIndexVertexArray>(triangleCount, _indices.data(),
-                                                              int(3 * sizeof(int)), vertexCount,
-                                                              _vertices.data(), int(3 * sizeof(btScalar)));
-    _meshShape = std::make_unique<btBvhTriangleMeshShape>(_triangles.get(), true);
-    _edgeInfo = std::make_unique<btTriangleInfoMap>();
-    btGenerateInternalEdgeInfo(_meshShape.get(), _edgeInfo.get());
-    _root = _meshShape.get();
+    if (meshes) {
+        _triangleMesh = meshes->Get(std::move(_vertices), std::move(_indices));
+    } else {
+        _triangleMesh = std::make_shared<const TriangleMesh>(std::move(_vertices), std::move(_indices));
+    }
+    _vertices = {};
+    _indices = {};
+    _root = &_triangleMesh->Shape();
 }
 
 void BodyShape::CopyTriangles(const MeshData& mesh, Vec3 scale, Vec3 offset) {

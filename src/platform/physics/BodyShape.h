@@ -5,22 +5,24 @@
 #include <vector>
 
 #include "platform/physics/ShapeDesc.h"
+#include "platform/physics/TriangleMeshCache.h"
 
 namespace sleigh {
 
 /// The Bullet collision shape of one body, built from a ShapeDesc with its scale and centre baked in.
-/// A mesh becomes a triangle mesh with internal-edge info, or its convex hull for a dynamic body.
+/// A mesh becomes a triangle mesh with internal-edge info, or its convex hull for a dynamic body. A
+/// triangle mesh comes from `meshes` when one is given, shared with every body of the same triangles.
 class BodyShape {
 public:
     /// Throws std::invalid_argument naming the bad field when the description cannot make a shape.
-    BodyShape(const ShapeDesc& desc, bool convexMesh);
+    BodyShape(const ShapeDesc& desc, bool convexMesh, TriangleMeshCache* meshes = nullptr);
     ~BodyShape();
     BodyShape(const BodyShape&) = delete;
     BodyShape& operator=(const BodyShape&) = delete;
 
     btCollisionShape& Root() const { return *_root; }
     /// True for a concave triangle mesh, which Bullet cannot simulate as a dynamic body.
-    bool IsTriangleMesh() const { return _meshShape != nullptr; }
+    bool IsTriangleMesh() const { return _triangleMesh != nullptr; }
     /// Radius of a sphere that fits inside the shape, metres; sizes the swept sphere of CCD.
     float InnerRadius() const { return _innerRadius; }
     /// Local inertia for a mass in kilograms, about the shape's own centre.
@@ -30,15 +32,13 @@ private:
     void BuildSphere(const ShapeDesc& desc, Vec3 scale);
     void BuildBox(const ShapeDesc& desc, Vec3 scale);
     void BuildCapsule(const ShapeDesc& desc, Vec3 scale);
-    void BuildMesh(const ShapeDesc& desc, bool convexMesh);
+    void BuildMesh(const ShapeDesc& desc, bool convexMesh, TriangleMeshCache* meshes);
     void CopyTriangles(const MeshData& mesh, Vec3 scale, Vec3 offset);
     void WrapInCompound(Vec3 offset);
 
     std::vector<btScalar> _vertices;  // x, y, z per vertex, scaled and offset
     std::vector<int> _indices;        // three per kept triangle
-    std::unique_ptr<btTriangleIndexVertexArray> _triangles;
-    std::unique_ptr<btTriangleInfoMap> _edgeInfo;
-    std::unique_ptr<btBvhTriangleMeshShape> _meshShape;
+    std::shared_ptr<const TriangleMesh> _triangleMesh;
     std::unique_ptr<btCollisionShape> _convex;
     std::unique_ptr<btCompoundShape> _compound;
     btCollisionShape* _root = nullptr;

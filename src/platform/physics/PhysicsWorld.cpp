@@ -118,7 +118,7 @@ BodyId PhysicsWorld::Add(const BodyDesc& desc) {
     body->mass = std::isfinite(desc.mass) && desc.mass > 0.0f ? desc.mass : 1.0f;
     body->freezeRotation = desc.freezeRotation;
     body->continuous = desc.continuous;
-    body->shape = std::make_unique<BodyShape>(desc.shape, desc.type == BodyType::Dynamic);
+    body->shape = std::make_unique<BodyShape>(desc.shape, desc.type == BodyType::Dynamic, &_meshes);
 
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &body->shape->Root());
     info.m_friction = desc.friction;

@@ -9,6 +9,7 @@
 #include "platform/physics/BodyId.h"
 #include "platform/physics/ContactEvent.h"
 #include "platform/physics/ContactTracker.h"
+#include "platform/physics/TriangleMeshCache.h"
 
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
@@ -89,6 +90,8 @@ public:
 
     /// The underlying Bullet world, for benchmarks and debug drawing; do not add or remove bodies through it.
     btDiscreteDynamicsWorld& BulletWorld() { return *_world; }
+    /// The triangle meshes of static bodies, shared by content and kept for the next load of a course.
+    TriangleMeshCache& TriangleMeshes() { return _meshes; }
 
 private:
     struct Body;
@@ -105,6 +108,7 @@ private:
     std::unique_ptr<btBroadphaseInterface> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _world;
+    TriangleMeshCache _meshes;  ///< outlives the bodies whose shapes share its meshes
     std::vector<std::unique_ptr<Body>> _bodies;  // index id - 1; null once removed
     /// What Type and Enabled answer, by id - 1, kept beside the bodies (a removed one: disabled, static).
     struct State {

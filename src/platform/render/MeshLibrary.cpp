@@ -1,5 +1,6 @@
 #include "platform/render/MeshLibrary.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -24,6 +25,12 @@ std::string MeshLibrary::Validate(const MeshData& data) {
         return std::to_string(data.positions.size()) + " positions but " +
                std::to_string(data.normals.size()) + " normals";
     }
+    for (const auto* colors : {&data.colors, &data.dimColors}) {
+        if (!colors->empty() && colors->size() != data.positions.size()) {
+            return std::to_string(data.positions.size()) + " positions but " + std::to_string(colors->size()) +
+                   " vertex colours";
+        }
+    }
     if (data.indices.size() % 3 != 0) {
         return std::to_string(data.indices.size()) + " indices is not a whole number of triangles";
     }
@@ -36,10 +43,13 @@ std::string MeshLibrary::Validate(const MeshData& data) {
     return {};
 }
 
-MeshId MeshLibrary::Register(const std::string& name, MeshData data) {
+MeshId MeshLibrary::Register(const std::string& name, MeshData data) { return Register(name, std::move(data), 0); }
+
+MeshId MeshLibrary::Register(const std::string& name, MeshData data, uint64_t sourceKey) {
     if (name.empty()) throw std::invalid_argument("MeshLibrary: a mesh needs a name");
     if (const auto existing = Find(name)) {
         Replace(*existing, std::move(data));
+        _entries[*existing].sourceKey = sourceKey;
         return *existing;
     }
     if (const std::string problem = Validate(data); !problem.empty()) {
@@ -55,6 +65,7 @@ MeshId MeshLibrary::Register(const std::string& name, MeshData data) {
     Entry& entry = _entries[id];
     entry.name = name;
     entry.data = std::move(data);
+    entry.sourceKey = sourceKey;
     entry.version = 1;
     entry.users = 0;
     entry.permanent = false;
@@ -69,12 +80,19 @@ void MeshLibrary::Replace(MeshId id, MeshData data) {
     if (const std::string problem = Validate(data); !problem.empty()) {
         throw std::invalid_argument("MeshLibrary: mesh \"" + entry.name + "\": " + problem);
     }
+    if (entry.idle) _idleBytes -= BytesOf(entry.data);
     entry.data = std::move(data);
+    entry.sourceKey = 0;
     ++entry.version;
+    if (entry.idle) {
+        _idleBytes += BytesOf(entry.data);
+        Trim();
+    }
 }
 
 void MeshLibrary::AddUser(MeshId id) {
     At(id);
+    if (_entries[id].idle) LeaveIdle(id);
     ++_entries[id].users;
 }
 
@@ -82,8 +100,52 @@ void MeshLibrary::RemoveUser(MeshId id) {
     if (!Contains(id)) return;
     Entry& entry = _entries[id];
     if (entry.users > 0) --entry.users;
-    if (entry.users == 0 && !entry.permanent) Remove(id);
+    if (entry.users > 0 || entry.permanent || entry.idle) return;
+    if (_idleBudget == 0) {
+        Remove(id);
+        return;
+    }
+    MarkIdle(id);
+    Trim();
 }
+
+void MeshLibrary::SetIdleBudget(size_t bytes) {
+    _idleBudget = bytes;
+    Trim();
+}
+
+size_t MeshLibrary::BytesOf(const MeshData& data) {
+    return data.positions.size() * sizeof(Vec3) + data.normals.size() * sizeof(Vec3) +
+           data.indices.size() * sizeof(uint32_t) + (data.colors.size() + data.dimColors.size()) * sizeof(Rgba);
+}
+
+void MeshLibrary::MarkIdle(MeshId id) {
+    _entries[id].idle = true;
+    _idle.push_back(id);
+    _idleBytes += BytesOf(_entries[id].data);
+}
+
+void MeshLibrary::LeaveIdle(MeshId id) {
+    _entries[id].idle = false;
+    std::erase(_idle, id);
+    _idleBytes -= BytesOf(_entries[id].data);
+}
+
+void MeshLibrary::Trim() {
+    while (_idleBytes > _idleBudget && !_idle.empty()) {
+        const MeshId oldest = _idle.front();
+        LeaveIdle(oldest);
+        Remove(oldest);
+    }
+}
+
+std::optional<MeshId> MeshLibrary::FindGenerated(std::string_view name, uint64_t sourceKey) const {
+    const auto id = Find(name);
+    if (id && sourceKey != 0 && _entries[*id].sourceKey == sourceKey) return id;
+    return std::nullopt;
+}
+
+uint64_t MeshLibrary::SourceKey(MeshId id) const { return At(id).sourceKey; }
 
 void MeshLibrary::Remove(MeshId id) {
     Entry& entry = _entries[id];

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,7 +12,9 @@ namespace sleigh {
 
 /// Every mesh the renderer can draw, by name and by id. The built-in primitives stay for the library's
 /// life; a mesh registered later (a generated track) stays while it has users and goes with the last one,
-/// so reloading levels does not grow the library. Ids are slots: an id is valid while its mesh is
+/// so reloading levels does not grow the library. With an idle budget set, a generated mesh whose last user
+/// went stays, unused, for the next load of its course (found again by its name and the key of what it was
+/// made from), until the unused meshes exceed the budget; then the least recently used go. Ids are slots: an id is valid while its mesh is
 /// registered, and a slot freed by a mesh that went may later hold another one (its generation tells
 /// them apart). Replacing a mesh keeps its id and bumps its version so the GPU copy is uploaded again.
 class MeshLibrary {
@@ -23,6 +26,8 @@ public:
     /// Adds a mesh under `name`, or replaces the mesh of that name. Throws std::invalid_argument when the
     /// name is empty or the data is malformed (see Validate).
     MeshId Register(const std::string& name, MeshData data);
+    /// The same, remembering `sourceKey`: what the mesh was generated from (see SourceKey).
+    MeshId Register(const std::string& name, MeshData data, uint64_t sourceKey);
     /// Replaces the geometry of mesh `id` (e.g. a track generated at load) and bumps its version.
     /// Throws std::out_of_range for an unknown id, std::invalid_argument for malformed data.
     void Replace(MeshId id, MeshData data);
@@ -33,6 +38,16 @@ public:
     /// The user is done with mesh `id`; the last user of a mesh registered after the primitives removes
     /// it. Unknown ids are ignored (the library may have been cleared).
     void RemoveUser(MeshId id);
+
+    /// The mesh of `name` made from `sourceKey` (not 0), if the library still holds it, used or not.
+    std::optional<MeshId> FindGenerated(std::string_view name, uint64_t sourceKey) const;
+    /// The key the mesh was registered with (0: none); throws std::out_of_range for an unknown id.
+    uint64_t SourceKey(MeshId id) const;
+    /// Bytes of unused generated meshes kept for reuse; 0 (the default) removes a mesh with its last user.
+    void SetIdleBudget(size_t bytes);
+    /// Unused meshes kept now, and their bytes.
+    size_t IdleCount() const { return _idle.size(); }
+    size_t IdleBytes() const { return _idleBytes; }
 
     /// The id registered under `name`, if any.
     std::optional<MeshId> Find(std::string_view name) const;
@@ -47,7 +62,7 @@ public:
     /// How many meshes have held slot `id` (1 for the first); 0 for a slot never used.
     uint32_t Generation(MeshId id) const { return id < _entries.size() ? _entries[id].generation : 0; }
     bool Contains(MeshId id) const { return id < _entries.size() && _entries[id].live; }
-    /// Number of meshes registered now.
+    /// Number of meshes registered now, unused ones kept for reuse included.
     size_t Count() const { return _entries.size() - _freeSlots.size(); }
     /// Ids run from 0 to SlotCount() - 1 (some slots may be free).
     size_t SlotCount() const { return _entries.size(); }
@@ -63,17 +78,27 @@ private:
         MeshData data;
         uint32_t version = 1;
         uint32_t generation = 0;
+        uint64_t sourceKey = 0;
         int users = 0;
         bool permanent = false;
         bool live = false;
+        bool idle = false;
     };
 
     const Entry& At(MeshId id) const;
     void Remove(MeshId id);
+    static size_t BytesOf(const MeshData& data);
+    void MarkIdle(MeshId id);
+    void LeaveIdle(MeshId id);
+    /// Removes the least recently idle meshes while the idle ones exceed the budget.
+    void Trim();
 
     std::vector<Entry> _entries;
     std::vector<MeshId> _freeSlots;
     uint64_t _removals = 0;
+    std::vector<MeshId> _idle;  ///< unused meshes kept, the longest unused first
+    size_t _idleBytes = 0;
+    size_t _idleBudget = 0;
 };
 
 }  // namespace sleigh

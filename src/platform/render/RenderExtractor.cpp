@@ -131,6 +131,13 @@ void RenderExtractor::AddWorldText(const TextLabel& label, RenderFrame& frame) {
 void RenderExtractor::SortMeshesById(RenderFrame& frame) {
     // Counting sort of indices: stable (hierarchy order within a mesh), free of allocation once sized,
     // and each instance is copied once.
+    // Already in order (a scene of one kind of mesh): hand the list over as it is; both keep capacity.
+    bool sorted = true;
+    for (size_t i = 1; i < _unsorted.size() && sorted; ++i) sorted = _unsorted[i - 1].mesh <= _unsorted[i].mesh;
+    if (sorted) {
+        frame.meshes.swap(_unsorted);
+        return;
+    }
     const size_t meshCount = _engine.Meshes().SlotCount();
     _meshStarts.assign(meshCount + 1, 0);
     for (const MeshInstance& m : _unsorted) ++_meshStarts[m.mesh + 1];

@@ -1,5 +1,6 @@
 #include "platform/spline/SplinePath.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -12,6 +13,29 @@
 #include "platform/spline/TrackMesh.h"
 
 namespace sleigh {
+namespace {
+
+/// FNV-1a over the bytes of each value fed to it.
+class SourceHash {
+public:
+    template <class T>
+    void Add(const T& value) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (size_t i = 0; i < sizeof(T); ++i) _hash = (_hash ^ bytes[i]) * 0x100000001b3ull;
+    }
+    void Add(Vec3 v) {
+        Add(v.x);
+        Add(v.y);
+        Add(v.z);
+    }
+    /// Never 0, which stands for "no key".
+    uint64_t Value() const { return _hash ? _hash : 1; }
+
+private:
+    uint64_t _hash = 0xcbf29ce484222325ull;
+};
+
+}  // namespace
 
 void SplinePath::Created() {
     if (generateTrack) RebuildTrack();
@@ -49,11 +73,37 @@ SplinePath::~SplinePath() {
     if (_trackLibrary) _trackLibrary->RemoveUser(_trackMesh);
 }
 
+uint64_t SplinePath::TrackSourceKey() const {
+    SourceHash hash;
+    hash.Add(static_cast<int>(mode));
+    hash.Add(trackWidth);
+    hash.Add(trackThickness);
+    hash.Add(samplesPerSegment);
+    for (const SplinePoint& p : points) {
+        hash.Add(p.position);
+        hash.Add(p.tangent);
+        hash.Add(p.tangent2);
+        hash.Add(p.normal);
+        hash.Add(p.size);
+        hash.Add(p.color.r);
+        hash.Add(p.color.g);
+        hash.Add(p.color.b);
+        hash.Add(p.color.a);
+    }
+    return hash.Value();
+}
+
 void SplinePath::RebuildTrack() {
-    MeshData data = GenerateTrackMesh(Curve(), trackWidth, trackThickness, samplesPerSegment);
     const std::string name = TrackMeshName();
     MeshLibrary& meshes = Engine::Current().Meshes();
-    const MeshId id = meshes.Register(name, std::move(data));
+    // A course loaded again finds its track still in the library (in use or kept idle) and skips
+    // generating it, so the renderer's GPU copy stays too.
+    const uint64_t key = TrackSourceKey();
+    std::optional<MeshId> found = meshes.FindGenerated(name, key);
+    const MeshId id = found ? *found
+                            : meshes.Register(
+                                  name, GenerateTrackMesh(Curve(), trackWidth, trackThickness, samplesPerSegment),
+                                  key);
     if (_trackLibrary != &meshes || _trackMesh != id) {
         meshes.AddUser(id);
         if (_trackLibrary) _trackLibrary->RemoveUser(_trackMesh);

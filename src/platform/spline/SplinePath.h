@@ -46,6 +46,8 @@ public:
     /// The library name of this path's track: its scene and its path in it, the same on every load of
     /// that scene, and different for every path loaded at one time.
     std::string TrackMeshName() const;
+    /// What the track is generated from (points, mode, sizes), as a key: equal inputs, equal key.
+    uint64_t TrackSourceKey() const;
 
     static void Describe(TypeBuilder& t);
 

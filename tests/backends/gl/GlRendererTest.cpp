@@ -6,11 +6,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "backends/gl/GlRenderer.h"
 #include "backends/sdl/SdlWindow.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/core/Engine.h"
 #include "platform/render/MeshLibrary.h"
+#include "platform/render/RenderExtractor.h"
 
 namespace sleigh {
 namespace {
@@ -201,6 +206,47 @@ TEST_F(GlRendererTest, DrawsLitInstancesWithOneCallPerMesh) {
     EXPECT_LT(left[0], 60);
     const uint8_t* sky = Pixel(_width / 2, _height - 2);
     EXPECT_GT(sky[2], sky[0]);  // blue above
+}
+
+// The deer's cubes merged into one mesh with vertex colours look as the cubes drawn one by one: the same
+// shapes, shades and light, up to a few rounded pixels along the edges.
+TEST_F(GlRendererTest, AMergedTemplateLooksLikeItsParts) {
+    Engine engine;
+    const ObjectTemplate merged = engine.Content().Template("templates/deer.json");
+    ObjectTemplate parts;
+    parts.object = std::shared_ptr<const nlohmann::json>(
+        std::make_shared<nlohmann::json>(engine.Content().File("templates/deer.json")["object"]));
+    ASSERT_NE(*merged.object, *parts.object) << "the template's cubes were merged";
+    SceneObject& one = engine.Content().Instantiate(merged, Vec3::Zero(), Quat::Euler(0.0f, 30.0f, 0.0f));
+    SceneObject& many = engine.Content().Instantiate(parts, Vec3::Zero(), Quat::Euler(0.0f, 30.0f, 0.0f));
+    RenderExtractor extractor(engine);
+    const auto draw = [&](SceneObject* shown, std::vector<uint8_t>& pixels) {
+        one.SetActive(shown == &one);
+        many.SetActive(shown == &many);
+        RenderFrame frame;
+        extractor.Extract(frame);
+        frame.camera.position = {2.2f, 0.4f, 1.6f};
+        frame.camera.rotation = Quat::LookRotation(Vec3{0.0f, -0.5f, 0.0f} - frame.camera.position);
+        _renderer->Draw(frame, engine.Meshes());
+        EXPECT_TRUE(_renderer->ReadPixels(pixels, _width, _height));
+        return frame.meshes.size();
+    };
+    std::vector<uint8_t> mergedPixels, partPixels, sky;
+    EXPECT_EQ(draw(&one, mergedPixels), 1u);
+    EXPECT_GE(draw(&many, partPixels), 9u);
+    draw(nullptr, sky);
+    int deer = 0, differ = 0;
+    for (size_t i = 0; i + 2 < partPixels.size(); i += 3) {
+        const auto gap = [&](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+            int most = 0;
+            for (size_t k = 0; k < 3; ++k) most = std::max(most, std::abs(int(a[i + k]) - int(b[i + k])));
+            return most;
+        };
+        if (gap(partPixels, sky) > 0) ++deer;
+        if (gap(partPixels, mergedPixels) > 8) ++differ;
+    }
+    EXPECT_GT(deer, _width * _height / 40) << "the deer is in view";
+    EXPECT_LT(differ, deer / 100) << differ << " of " << deer << " pixels of the deer differ";
 }
 
 TEST_F(GlRendererTest, AMeshThatLeavesTheLibraryGivesBackItsBuffers) {

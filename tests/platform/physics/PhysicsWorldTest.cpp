@@ -420,6 +420,49 @@ TEST(PhysicsWorldTest, SameAddsAndStepsGiveBitIdenticalRuns) {
     }
 }
 
+// A course loaded again gets back the tree and edge map built for it the first time; other triangles,
+// or the same ones at another scale, get their own. Unused meshes stay only within the idle budget.
+TEST(PhysicsWorldTest, TriangleMeshesAreBuiltOncePerContentAndUnusedOnesStayWithinTheBudget) {
+    const MeshData slope = SlopeMesh(20.0f, 0.5f, 8, 60);
+    const MeshData steeper = SlopeMesh(30.0f, 0.5f, 8, 60);
+    PhysicsWorld world;
+    TriangleMeshCache& cache = world.TriangleMeshes();
+    const auto ground = [](const MeshData& mesh, Vec3 scale) {
+        BodyDesc d;
+        d.shape.kind = ShapeKind::Mesh;
+        d.shape.mesh = &mesh;
+        d.shape.scale = scale;
+        return d;
+    };
+    const auto rollBall = [&world] {
+        const BodyId ball = world.Add(SphereDesc({0.0f, 1.0f, 1.0f}));
+        StepAndRecord(world, 60);
+        const Vec3 at = world.Position(ball);
+        world.Remove(ball);
+        return at;
+    };
+    BodyId body = world.Add(ground(slope, {1, 1, 1}));
+    const Vec3 firstRoll = rollBall();
+    world.Remove(body);
+    body = world.Add(ground(slope, {1, 1, 1}));
+    EXPECT_EQ(cache.Builds(), 1u) << "the same triangles again";
+    EXPECT_EQ(rollBall(), firstRoll) << "and the ball rolls on them as on the first";
+    world.Add(ground(slope, {1, 1, 1}));
+    world.Add(ground(slope, {2, 1, 1}));
+    world.Add(ground(steeper, {1, 1, 1}));
+    EXPECT_EQ(cache.Builds(), 3u);
+    EXPECT_EQ(cache.IdleBytes(), 0u);
+
+    cache.SetIdleBudget(0);
+    world.Remove(body);
+    EXPECT_EQ(cache.Count(), 3u) << "a mesh still used by another body stays";
+    PhysicsWorld other;
+    other.TriangleMeshes().SetIdleBudget(0);
+    other.Remove(other.Add(ground(slope, {1, 1, 1})));
+    other.Add(ground(steeper, {1, 1, 1}));
+    EXPECT_EQ(other.TriangleMeshes().Count(), 1u) << "an unused mesh beyond the budget went";
+}
+
 TEST(PhysicsWorldTest, BadDescriptionsThrowAndUnknownIdsAreHarmless) {
     MeshData noTriangles;
     noTriangles.positions = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};

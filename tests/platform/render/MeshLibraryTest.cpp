@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/Primitives.h"
@@ -84,6 +85,37 @@ TEST(MeshLibraryTest, RejectsMalformedDataAndUnknownIdsWithAClearMessage) {
     EXPECT_THROW(library.Data(42), std::out_of_range);
     EXPECT_THROW(library.Get("deer"), std::out_of_range);
     EXPECT_THROW(library.Register("", Primitives::Cube()), std::invalid_argument);
+}
+
+// With an idle budget, a generated mesh outlives its last user for the next load that asks for the same
+// name and source; the oldest unused ones go once they exceed the budget, and a new source misses.
+TEST(MeshLibraryTest, UnusedGeneratedMeshesStayWithinTheIdleBudgetOldestFirst) {
+    MeshLibrary library = MeshLibrary::WithPrimitives();
+    const MeshData plane = Primitives::Plane();
+    const size_t planeBytes = plane.positions.size() * 2 * sizeof(Vec3) + plane.indices.size() * sizeof(uint32_t);
+    library.SetIdleBudget(2 * planeBytes);
+    MeshId ids[3];
+    for (int i = 0; i < 3; ++i) {
+        ids[i] = library.Register("track:level" + std::to_string(i), plane, 100 + i);
+        library.AddUser(ids[i]);
+    }
+    for (const MeshId id : ids) library.RemoveUser(id);
+    EXPECT_EQ(library.IdleCount(), 2u);
+    EXPECT_FALSE(library.Find("track:level0")) << "the longest unused went";
+    ASSERT_EQ(library.FindGenerated("track:level1", 101), ids[1]);
+    EXPECT_FALSE(library.FindGenerated("track:level1", 7)) << "another source";
+    EXPECT_FALSE(library.FindGenerated("cube", 0));
+
+    library.AddUser(ids[1]);
+    EXPECT_EQ(library.IdleCount(), 1u);
+    EXPECT_EQ(library.Version(ids[1]), 1u) << "taken up again as it was";
+    library.Register("track:level1", Primitives::Cube());
+    EXPECT_FALSE(library.FindGenerated("track:level1", 101)) << "replaced geometry forgets its source";
+
+    library.SetIdleBudget(0);
+    EXPECT_EQ(library.IdleCount(), 0u);
+    EXPECT_FALSE(library.Find("track:level2"));
+    EXPECT_TRUE(library.Contains(ids[1])) << "a mesh in use stays";
 }
 
 }  // namespace

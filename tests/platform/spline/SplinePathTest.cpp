@@ -114,8 +114,9 @@ TEST_F(SplinePathTest, TrackMeshGoesToTheRendererAndIsReplacedOnRebuild) {
               "track:" + path.Owner().GetScene()->Name() + ":Segment#1");
 }
 
-// A level loaded again and again (each retry and each cycle of the levels) replaces its tracks: the
-// library holds the same meshes under the same names after every load, and none after the unload.
+// A level loaded again and again (each retry and each cycle of the levels) finds its tracks kept: the
+// library holds the same meshes under the same names after every load, never regenerated, and after the
+// unload only as unused meshes kept for the next load, which the idle budget bounds.
 TEST(TrackMeshReloadTest, ReloadingALevelKeepsTheLibraryFlatAndTheNamesStable) {
     const auto dir = std::filesystem::temp_directory_path() / ("track-reload-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir / "scenes");
@@ -130,6 +131,7 @@ TEST(TrackMeshReloadTest, ReloadingALevelKeepsTheLibraryFlatAndTheNamesStable) {
     engine.SetBuildList({"scenes/level.json"});
     const size_t primitives = engine.Meshes().Count();
     std::vector<std::string> firstNames;
+    std::vector<std::pair<MeshId, uint32_t>> firstVersions;
     for (int load = 0; load < 20; ++load) {
         if (load > 0) engine.UnloadSceneAsync(0);
         engine.LoadScene(0, LoadMode::Additive);
@@ -138,14 +140,23 @@ TEST(TrackMeshReloadTest, ReloadingALevelKeepsTheLibraryFlatAndTheNamesStable) {
         engine.FindAll(renderers, false);
         std::vector<std::string> names;
         for (const MeshRenderer* r : renderers) names.push_back(r->mesh);
-        if (load == 0) firstNames = names;
+        std::vector<std::pair<MeshId, uint32_t>> versions;
+        for (const MeshRenderer* r : renderers) versions.emplace_back(r->Mesh(), engine.Meshes().Version(r->Mesh()));
+        if (load == 0) {
+            firstNames = names;
+            firstVersions = versions;
+        }
         EXPECT_EQ(names, firstNames) << "load " << load;
+        EXPECT_EQ(versions, firstVersions) << "load " << load << ": the same meshes, not made again";
         EXPECT_EQ(engine.Meshes().Count(), primitives + 2) << "load " << load;
+        EXPECT_EQ(engine.Meshes().IdleCount(), 0u) << "load " << load;
     }
     EXPECT_EQ(firstNames,
               (std::vector<std::string>{"track:level:Course/Segment", "track:level:Course/Segment#1"}));
     engine.UnloadSceneAsync(0);
     engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(engine.Meshes().IdleCount(), 2u);
+    engine.Meshes().SetIdleBudget(0);
     EXPECT_EQ(engine.Meshes().Count(), primitives);
     std::filesystem::remove_all(dir);
 }

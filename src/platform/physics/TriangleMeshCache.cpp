@@ -1,0 +1,88 @@
+#include "platform/physics/TriangleMeshCache.h"
+
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+
+#include <cstring>
+#include <utility>
+
+namespace sleigh {
+namespace {
+
+// FNV-1a over raw bytes: cheap next to building a tree, and the full comparison settles any collision.
+uint64_t Fnv(const void* data, size_t bytes, uint64_t hash) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < bytes; ++i) hash = (hash ^ p[i]) * 0x100000001b3ull;
+    return hash;
+}
+
+template <class T>
+bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+}  // namespace
+
+TriangleMesh::TriangleMesh(std::vector<btScalar> vertices, std::vector<int> indices)
+    : _vertices(std::move(vertices)), _indices(std::move(indices)) {
+    const int vertexCount = static_cast<int>(_vertices.size() / 3);
+    const int triangleCount = static_cast<int>(_indices.size() / 3);
+    _triangles = std::make_unique<btTriangleIndexVertexArray>(triangleCount, _indices.data(),
+                                                              int(3 * sizeof(int)), vertexCount,
+                                                              _vertices.data(), int(3 * sizeof(btScalar)));
+    _shape = std::make_unique<btBvhTriangleMeshShape>(_triangles.get(), true);
+    _edgeInfo = std::make_unique<btTriangleInfoMap>();
+    btGenerateInternalEdgeInfo(_shape.get(), _edgeInfo.get());
+    // The tree holds about one quantized node of 16 bytes per triangle and leaf, twice over; the edge map
+    // one entry of its own per triangle.
+    _bytes = _vertices.size() * sizeof(btScalar) + _indices.size() * sizeof(int) +
+             static_cast<size_t>(triangleCount) * (2 * 16 + sizeof(btTriangleInfo) + 2 * sizeof(int));
+}
+
+TriangleMesh::~TriangleMesh() = default;
+
+uint64_t TriangleMeshCache::KeyOf(const std::vector<btScalar>& vertices, const std::vector<int>& indices) {
+    uint64_t hash = 0xcbf29ce484222325ull;
+    hash = Fnv(vertices.data(), vertices.size() * sizeof(btScalar), hash);
+    return Fnv(indices.data(), indices.size() * sizeof(int), hash);
+}
+
+std::shared_ptr<const TriangleMesh> TriangleMeshCache::Get(std::vector<btScalar> vertices,
+                                                           std::vector<int> indices) {
+    const uint64_t key = KeyOf(vertices, indices);
+    for (auto it = _entries.begin(); it != _entries.end(); ++it) {
+        if (it->key != key || !SameBytes(it->mesh->Vertices(), vertices) ||
+            !SameBytes(it->mesh->Indices(), indices))
+            continue;
+        _entries.splice(_entries.begin(), _entries, it);
+        return _entries.front().mesh;
+    }
+    auto mesh = std::make_shared<const TriangleMesh>(std::move(vertices), std::move(indices));
+    ++_builds;
+    _entries.push_front({key, mesh});
+    Trim();
+    return mesh;
+}
+
+size_t TriangleMeshCache::IdleBytes() const {
+    size_t bytes = 0;
+    for (const Entry& entry : _entries)
+        if (entry.mesh.use_count() == 1) bytes += entry.mesh->Bytes();
+    return bytes;
+}
+
+void TriangleMeshCache::SetIdleBudget(size_t bytes) {
+    _idleBudget = bytes;
+    Trim();
+}
+
+void TriangleMeshCache::Trim() {
+    size_t idle = IdleBytes();
+    for (auto it = _entries.end(); idle > _idleBudget && it != _entries.begin();) {
+        --it;
+        if (it->mesh.use_count() != 1) continue;
+        idle -= it->mesh->Bytes();
+        it = _entries.erase(it);
+    }
+}
+
+}  // namespace sleigh

@@ -1,0 +1,74 @@
+#pragma once
+#include <btBulletCollisionCommon.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <vector>
+
+namespace sleigh {
+
+/// The collision data of one static triangle mesh: its vertices and indices as Bullet reads them, the
+/// bounding-volume tree over them and the internal-edge map that keeps contacts smooth across seams.
+/// Building the tree and the map is the costly part of loading a course, so they are made once per
+/// content and shared by every body made of the same triangles.
+class TriangleMesh {
+public:
+    /// Takes x, y, z per vertex and three corners per triangle; builds the tree and the edge map.
+    TriangleMesh(std::vector<btScalar> vertices, std::vector<int> indices);
+    ~TriangleMesh();
+    TriangleMesh(const TriangleMesh&) = delete;
+    TriangleMesh& operator=(const TriangleMesh&) = delete;
+
+    btBvhTriangleMeshShape& Shape() const { return *_shape; }
+    const std::vector<btScalar>& Vertices() const { return _vertices; }
+    const std::vector<int>& Indices() const { return _indices; }
+    /// Heap bytes held, the tree included (what the cache counts against its budget).
+    size_t Bytes() const { return _bytes; }
+
+private:
+    std::vector<btScalar> _vertices;
+    std::vector<int> _indices;
+    std::unique_ptr<btTriangleIndexVertexArray> _triangles;
+    std::unique_ptr<btBvhTriangleMeshShape> _shape;
+    std::unique_ptr<btTriangleInfoMap> _edgeInfo;
+    size_t _bytes = 0;
+};
+
+/// Triangle meshes by content: a body whose triangles equal those of a mesh already built shares it. A
+/// mesh no body uses any more stays for a later load of the same course (a retry, the next cycle of the
+/// levels) until the unused ones exceed the byte budget; then the least recently used go first, so the
+/// memory stays bounded however long the game runs.
+class TriangleMeshCache {
+public:
+    static constexpr size_t kDefaultIdleBudget = size_t{64} << 20;
+
+    explicit TriangleMeshCache(size_t idleBudgetBytes = kDefaultIdleBudget) : _idleBudget(idleBudgetBytes) {}
+
+    /// The mesh of exactly these triangles, built now when none is held.
+    std::shared_ptr<const TriangleMesh> Get(std::vector<btScalar> vertices, std::vector<int> indices);
+
+    /// Meshes held, in use or not.
+    size_t Count() const { return _entries.size(); }
+    /// Meshes built so far (a hit builds none).
+    uint64_t Builds() const { return _builds; }
+    /// Bytes of the meshes no body uses now.
+    size_t IdleBytes() const;
+    void SetIdleBudget(size_t bytes);
+
+private:
+    struct Entry {
+        uint64_t key = 0;
+        std::shared_ptr<const TriangleMesh> mesh;
+    };
+    static uint64_t KeyOf(const std::vector<btScalar>& vertices, const std::vector<int>& indices);
+    /// Drops the least recently used meshes nobody holds while those exceed the budget.
+    void Trim();
+
+    std::list<Entry> _entries;  ///< most recently used first
+    size_t _idleBudget;
+    uint64_t _builds = 0;
+};
+
+}  // namespace sleigh
