@@ -175,8 +175,9 @@ TEST(AutoplayTest, AWonLevelIsHeardFromTheFirstJumpToTheLastCoin) {
             ++startingDeer;
             continue;
         }
-        if (firstOfAClimb)
+        if (firstOfAClimb) {
             EXPECT_EQ(previous->audioId, "Gate") << "a climb of deer with no growing gate before it";
+        }
         previous = &play;
     }
     EXPECT_LE(startingDeer, 2);

@@ -78,8 +78,9 @@ TEST(ShippedLevelsTest, TwelveDistinctLevelsFromTwelveShapesOrMore) {
         const json* area = Child(level, "FinishArea");
         const json* volume = Child(level, "FinishVolume");
         ASSERT_NE(area, nullptr);
-        if (volume)
+        if (volume) {
             EXPECT_GE((*volume)["position"][2].get<float>(), (*area)["position"][2].get<float>() + 6.0f);
+        }
         std::vector<float> gates;
         for (const json& g : (*Child(level, "Gates"))["children"])
             gates.push_back(g["position"][2].get<float>());

@@ -54,7 +54,11 @@ private:
         const uint32_t id = IdOf(behaviour);
         if (id >= answers.size()) answers.resize(id + 1, kUnknown);  // only when a class is new
         int8_t& answer = answers[id];
-        if (answer == kUnknown) answer = dynamic_cast<const T*>(&behaviour) ? kYes : kNo;
+        if constexpr (std::is_base_of_v<T, Behaviour>) {
+            answer = kYes;  // every behaviour is one; asking the cast would only warn
+        } else if (answer == kUnknown) {
+            answer = dynamic_cast<const T*>(&behaviour) ? kYes : kNo;
+        }
         return answer == kYes;
     }
     static uint32_t IdOfClass(const std::type_info& type);
