@@ -53,6 +53,7 @@ void RenderExtractor::Extract(RenderFrame& frame) {
     ExtractCamera(frame);
     for (const auto& scene : _engine.Scenes())
         for (const auto& root : scene->Roots()) VisitWorld(*root, frame);
+    CopyPendingMatrix();
     _unsorted.resize(_instanceCount);
     SortMeshesById(frame);
     SortCanvases();
@@ -95,10 +96,13 @@ void RenderExtractor::VisitWorld(const SceneObject& object, RenderFrame& frame) 
 void RenderExtractor::AddMesh(MeshRenderer& renderer, const SceneNode& node) {
     if (!renderer.ResolveMesh(_engine.Meshes())) return;
     const Material& material = renderer.GetMaterial();
+    const Mat4& world = node.WorldMatrix();
+    CopyPendingMatrix();
     if (_instanceCount == _unsorted.size()) _unsorted.emplace_back();
+    _pendingWorld = &world;
+    _pendingIndex = _instanceCount;
     MeshInstance& instance = _unsorted[_instanceCount++];
     instance.mesh = renderer.Mesh();
-    instance.model = node.LocalToWorld();
     instance.color = material.BaseColor();
     instance.dimColor = material.ColorDim();
 }
@@ -131,6 +135,13 @@ void RenderExtractor::AddWorldText(const TextLabel& label, RenderFrame& frame) {
     draw.model = label.Node().LocalToWorld();
     draw.fontSize = label.fontSize;
     draw.color = label.color;
+}
+
+void RenderExtractor::CopyPendingMatrix() {
+    // A node's matrix is copied one instance later rather than at once: read back while its stores are
+    // still in flight, it would cost more than computing it.
+    if (_pendingWorld) _unsorted[_pendingIndex].model = *_pendingWorld;
+    _pendingWorld = nullptr;
 }
 
 void RenderExtractor::SortMeshesById(RenderFrame& frame) {

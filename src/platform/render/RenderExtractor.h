@@ -78,6 +78,7 @@ private:
                  const UiScale& parentScale, RenderFrame& frame);
     void AddUiElement(const Behaviour& element, Kind kind, const CanvasRect& rect, float textScale,
                       const Canvas& canvas, RenderFrame& frame);
+    void CopyPendingMatrix();
     void SortMeshesById(RenderFrame& frame);
     void TrimTextSlots(RenderFrame& frame) const;
 
@@ -91,6 +92,8 @@ private:
     std::vector<const Canvas*> _canvases;
     std::vector<MeshInstance> _unsorted;  ///< the first _instanceCount are this frame's
     size_t _instanceCount = 0;
+    const Mat4* _pendingWorld = nullptr;  ///< the node matrix of instance _pendingIndex, still to copy
+    size_t _pendingIndex = 0;
     std::vector<uint32_t> _meshStarts;
     std::vector<uint32_t> _order;  ///< instance indices sorted by mesh
     TextSlots _slots;
