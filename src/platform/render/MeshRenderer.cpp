@@ -27,16 +27,6 @@ struct Codec<MeshName> {
 // Quiet here: a generated mesh (a track) may only be registered by a later component's Created.
 void MeshRenderer::Created() { LookUpMesh(Engine::Current().Meshes()); }
 
-Material& MeshRenderer::GetMaterial() {
-    EnsureMaterial();
-    return _material;
-}
-
-const Material& MeshRenderer::GetMaterial() const {
-    EnsureMaterial();
-    return _material;
-}
-
 MeshRenderer::~MeshRenderer() {
     if (_usedLibrary) _usedLibrary->RemoveUser(_meshId);
 }

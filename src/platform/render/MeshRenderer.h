@@ -28,8 +28,14 @@ public:
 
     void Created() override;
     /// This renderer's own material instance (made from the authored colours on first use).
-    Material& GetMaterial();
-    const Material& GetMaterial() const;
+    Material& GetMaterial() {
+        if (!_materialReady) EnsureMaterial();
+        return _material;
+    }
+    const Material& GetMaterial() const {
+        if (!_materialReady) EnsureMaterial();
+        return _material;
+    }
     /// Sets the mesh by id (meshes generated at run time, such as a course track).
     void SetMesh(MeshId id, std::string name);
     MeshId Mesh() const { return _meshId; }
