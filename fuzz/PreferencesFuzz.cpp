@@ -49,6 +49,7 @@ std::string FuzzPreferences(std::string_view input) {
         if (!std::filesystem::exists(backup)) CheckValuesKept(input, prefs);
         const int level = prefs.GetInt("Level", 0);
         prefs.SetInt("Level", level == INT32_MAX ? 0 : level + 1);
+        prefs.Flush();
         const Preferences again(file);
         if (again.GetInt("Level", 0) != prefs.GetInt("Level", 0))
             FuzzFault("a saved value did not read back");

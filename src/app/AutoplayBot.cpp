@@ -89,13 +89,13 @@ void AutoplayBot::Poll(long /*frame*/, InputSnapshot& out) {
     const UiWindow* screen =
         PlaytimeController::instance ? PlaytimeController::instance->currentScreen.Get() : nullptr;
     OnScreen(screen);
-    if (dynamic_cast<const MenuScreen*>(screen)) {
+    if (ComponentType::Is<MenuScreen>(screen)) {
         PlayMenu(out);
-    } else if (dynamic_cast<const InGameScreen*>(screen)) {
+    } else if (ComponentType::Is<InGameScreen>(screen)) {
         PlayCourse(out);
-    } else if (dynamic_cast<const VictoryScreen*>(screen)) {
+    } else if (ComponentType::Is<VictoryScreen>(screen)) {
         PlayVictory(out);
-    } else if (dynamic_cast<const FailedScreen*>(screen)) {
+    } else if (ComponentType::Is<FailedScreen>(screen)) {
         PlayFailed(out);
     } else {
         Hold(false, out);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/ContentCheck.h"
 #include "core/GameTypes.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeRegistry.h"
@@ -41,7 +42,8 @@ std::unique_ptr<GameSession> GameSession::Create(const CommandLine& options, std
     if (options.startLevel) engine.Prefs().Overlay("Level", *options.startLevel - 1);
     try {
         engine.SetBuildList(engine.Content().ReadBuildList());
-        engine.Content().ValidateBuild(engine.BuildList());
+        ContentCheck(engine.Config().contentDir, engine.Config().dataDir)
+            .Run(engine.Content(), engine.BuildList());
     } catch (const std::exception& e) {
         // Content errors name the file, the object and the field; any other error is reported too.
         error = e.what();

@@ -53,7 +53,7 @@ void RunTape::RecordFrame(double seconds) {
 void RunTape::ReplayWindowChanges() {
     const auto& track = _replay->shown;
     for (; _nextShown < track.size() && track[_nextShown].frame <= _frame; ++_nextShown)
-        _session.GetEngine().Social().NotifyGameShown(track[_nextShown].value);
+        _session.GetEngine().NotifyGameShown(track[_nextShown].value);
 }
 
 void RunTape::Poll(long frame, InputSnapshot& out) {
@@ -71,7 +71,7 @@ void RunTape::Poll(long frame, InputSnapshot& out) {
 
 void RunTape::WindowShown(bool shown) {
     if (_replay) return;
-    _session.GetEngine().Social().NotifyGameShown(shown);
+    _session.GetEngine().NotifyGameShown(shown);
     // Told before the next frame's clocks advance, so it belongs to that frame.
     if (_recordingOn) _recording.shown.push_back({_frame + 1, shown});
 }

@@ -1,6 +1,8 @@
 #include "core/LevelManager.h"
 
 #include "platform/content/TypeBuilder.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Preferences.h"
 
 namespace sleigh {
 
@@ -8,6 +10,8 @@ void LevelManager::Created() { Manager<LevelManager>::Created(); }
 
 void LevelManager::NextLevel() {
     persistentLevel.SetValue(Level() + 1);
+    // A won level is saved at once, with the coins it brought.
+    Engine::Current().Prefs().Flush();
     onIncreaseLevel.Call();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/content/TypeBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Preferences.h"
 #include "platform/core/Time.h"
 #include "platform/math/MathUtil.h"
 
@@ -41,6 +42,7 @@ void TimeManager::ResetTime() {
 void TimeManager::HideGame() {
     TimeState& time = Engine::Current().time;
     if (time.gameHidden) return;
+    Engine::Current().Prefs().Flush();  // a hidden game may be closed without another frame
     time.scaleWhenShown = Time::Scale();
     Time::SetScale(0.0f);
     time.gameHidden = true;

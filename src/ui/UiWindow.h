@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/ComponentType.h"
 #include "ui/FadingPage.h"
 
 namespace sleigh {
@@ -35,7 +36,7 @@ private:
     using Matcher = bool (*)(const UiWindow&);
     template <class T>
     static bool Matches(const UiWindow& window) {
-        return dynamic_cast<const T*>(&window) != nullptr;
+        return ComponentType::Is<T>(window);
     }
     static void ShowWhere(Matcher matches);
     static UiWindow* FindWhere(Matcher matches);

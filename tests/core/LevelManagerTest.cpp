@@ -21,6 +21,20 @@ TEST(LevelManager, NextLevelStoresBeforeCallingListeners) {
     EXPECT_EQ(levels.Level(), 2);
 }
 
+// Coins are saved at most a few times a second, but a won level is on disk when NextLevel returns,
+// with the coins it brought.
+TEST(LevelManager, NextLevelWritesTheProgressAtOnce) {
+    FlowHarness game(false);
+    game.engine.Prefs().SetInt("COINS", 40);
+    const auto stored = [&](const char* key) {
+        return Preferences(game.engine.Prefs().File()).GetInt(key, -1);
+    };
+    EXPECT_EQ(stored("COINS"), -1);  // only marked: no frame has ended
+    LevelManager::Instance().NextLevel();
+    EXPECT_EQ(stored("COINS"), 40);
+    EXPECT_EQ(stored("Level"), 1);
+}
+
 TEST(LevelManager, LevelTextIsOneMoreThanTheStoredNumber) {
     FlowHarness game(false);
     const std::pair<int, const char*> cases[] = {{0, "1"}, {1, "2"}, {12, "13"}, {998, "999"}};

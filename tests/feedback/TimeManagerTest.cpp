@@ -6,6 +6,7 @@
 #include "feedback/TimeManager.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Preferences.h"
 #include "platform/core/Time.h"
 #include "platform/math/AnimationCurve.h"
 
@@ -39,6 +40,15 @@ TEST_F(TimeManagerTest, SetTimeKeepsTheFixedStepInProportion) {
     }
     TimeManager::ResetTime();
     ExpectTime(1.0f, "ResetTime");
+}
+
+// A paused game may be closed without another frame: what is unsaved is written as it pauses.
+TEST_F(TimeManagerTest, PausingTheGameWritesUnsavedPreferences) {
+    engine.Prefs().SetInt("COINS", 12);
+    TimeManager::HideGame();
+    EXPECT_EQ(Preferences(engine.Prefs().File()).GetInt("COINS"), 12);
+    EXPECT_FALSE(engine.Prefs().Dirty());
+    TimeManager::ShowGame();
 }
 
 TEST_F(TimeManagerTest, SmallStopHoldsItsScaleForScaledSecondsThenResets) {

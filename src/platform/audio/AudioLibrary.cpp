@@ -5,7 +5,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/audio/SoundRecipe.h"
 #include "platform/content/JsonText.h"
 
 namespace sleigh {
@@ -15,24 +14,38 @@ std::string AudioLibrary::DefaultPath() {
 }
 
 AudioLibrary AudioLibrary::LoadFile(const std::string& path, int sampleRate) {
+    return Render(ReadRecipes(path), sampleRate);
+}
+
+AudioLibrary AudioLibrary::FromJson(const nlohmann::json& json, std::string_view file, int sampleRate) {
+    return Render(RecipesFromJson(json, file), sampleRate);
+}
+
+AudioLibrary::Recipes AudioLibrary::ReadRecipes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error(path + ": cannot be opened");
     std::stringstream text;
     text << in.rdbuf();
-    return FromJson(JsonText::Parse(text.str(), path), path, sampleRate);
+    return RecipesFromJson(JsonText::Parse(text.str(), path), path);
 }
 
-AudioLibrary AudioLibrary::FromJson(const nlohmann::json& json, std::string_view file, int sampleRate) {
+AudioLibrary::Recipes AudioLibrary::RecipesFromJson(const nlohmann::json& json, std::string_view file) {
     if (!json.is_object()) {
         throw std::runtime_error(std::string(file) + ": is not an object of audio id -> recipe");
     }
-    AudioLibrary library;
+    Recipes recipes;
     for (const auto& [audioId, recipeJson] : json.items()) {
         if (audioId.empty()) throw std::runtime_error(std::string(file) + ": an audio id is empty");
-        const SoundRecipe recipe = SoundRecipe::FromJson(recipeJson, file, audioId);
+        recipes.emplace(audioId, SoundRecipe::FromJson(recipeJson, file, audioId));
+    }
+    return recipes;
+}
+
+AudioLibrary AudioLibrary::Render(const Recipes& recipes, int sampleRate) {
+    AudioLibrary library;
+    for (const auto& [audioId, recipe] : recipes)
         library._items.emplace(audioId,
                                Item{SoundSynth::Render(recipe, sampleRate), recipe.voices, recipe.IsLoop()});
-    }
     return library;
 }
 

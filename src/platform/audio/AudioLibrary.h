@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/SoundRecipe.h"
 #include "platform/audio/SoundSynth.h"
 
 namespace sleigh {
@@ -27,8 +28,19 @@ public:
         }
     };
 
+    /// The recipes of a file by id, read and checked but not rendered.
+    using Recipes = std::map<std::string, SoundRecipe, std::less<>>;
+
     /// content/audio/audio.json of the source tree
     static std::string DefaultPath();
+
+    /// Reads and checks a recipe file without rendering. Throws std::runtime_error naming the file, the
+    /// id and the field.
+    static Recipes ReadRecipes(const std::string& path);
+    /// Same, from JSON already read; `file` names the source in error messages.
+    static Recipes RecipesFromJson(const nlohmann::json& json, std::string_view file);
+    /// Renders every recipe.
+    static AudioLibrary Render(const Recipes& recipes, int sampleRate = SoundSynth::kDefaultSampleRate);
 
     /// Reads and renders a recipe file. Throws std::runtime_error naming the file, the id and the field.
     static AudioLibrary LoadFile(const std::string& path, int sampleRate = SoundSynth::kDefaultSampleRate);

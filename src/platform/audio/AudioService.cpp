@@ -37,32 +37,45 @@ AudioService::AudioService() = default;
 AudioService::~AudioService() = default;
 
 void AudioService::LoadItems(const std::string& contentDir) {
-    const std::filesystem::path file = std::filesystem::path(contentDir) / "audio" / "audio.json";
-    // Rendering the sounds takes a while; engines of one process share the result.
-    static std::map<std::string, std::shared_ptr<const AudioLibrary>> cache;
+    _file = (std::filesystem::path(contentDir) / "audio" / "audio.json").string();
+    // Engines of one process share what they read.
+    static std::map<std::string, std::shared_ptr<const AudioLibrary::Recipes>> cache;
+    _library.reset();
     try {
-        auto& cached = cache[file.string()];
-        if (!cached) cached = std::make_shared<const AudioLibrary>(AudioLibrary::LoadFile(file.string()));
-        _library = cached;
+        auto& cached = cache[_file];
+        if (!cached) cached = std::make_shared<const AudioLibrary::Recipes>(AudioLibrary::ReadRecipes(_file));
+        _recipes = cached;
     } catch (const std::exception& e) {
         Log::Error(std::string("audio items not loaded: ") + e.what());
-        _library.reset();
+        _recipes.reset();
     }
     _items.clear();
-    if (_library) {
-        for (const std::string& audioId : _library->Ids()) {
-            const AudioLibrary::Item& item = *_library->Find(audioId);
+    if (_recipes) {
+        for (const auto& [audioId, recipe] : *_recipes) {
             ItemState& state = _items[audioId];
-            state.seconds = item.Seconds();
-            state.voices = std::max(item.voices, 1);
-            state.loop = item.loop;
-            state.tailPeaks = TailPeaks(item.buffer);
+            state.voices = std::max(recipe.voices, 1);
+            state.loop = recipe.IsLoop();
             state.sounding.reserve(static_cast<size_t>(state.voices));
         }
     }
     _loops.clear();
     _fading.reserve(32);
     LoadIntoBackend();
+}
+
+void AudioService::Render() {
+    if (_library || !_recipes) return;
+    // Rendering takes a while; engines of one process share the result.
+    static std::map<std::string, std::shared_ptr<const AudioLibrary>> cache;
+    auto& cached = cache[_file];
+    if (!cached) cached = std::make_shared<const AudioLibrary>(AudioLibrary::Render(*_recipes));
+    _library = cached;
+    for (auto& [audioId, state] : _items) {
+        const AudioLibrary::Item* item = _library->Find(audioId);
+        if (!item) continue;
+        state.seconds = item->Seconds();
+        state.tailPeaks = TailPeaks(item->buffer);
+    }
 }
 
 void AudioService::SetBackend(AudioBackend* backend) {
@@ -76,6 +89,7 @@ void AudioService::SetBackend(AudioBackend* backend) {
 
 void AudioService::LoadIntoBackend() {
     if (!_backend) return;
+    Render();
     if (_library) _library->LoadInto(*_backend);
     _backend->SetMasterGain(_enabled ? 1.0f : 0.0f);
     StartMusic();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/SoundRecipe.h"
 
 namespace sleigh {
 
@@ -56,10 +57,11 @@ public:
     AudioService();
     ~AudioService();
 
-    /// Loads the audio items and renders them into the backend; errors are logged, not fatal.
+    /// Renders the audio items (once per process and file) and loads them into the backend.
     void SetBackend(AudioBackend* backend);
     AudioBackend* Backend() const { return _backend; }
-    /// Reads the item declarations (content/audio/audio.json); called by the engine at start.
+    /// Reads the item declarations (content/audio/audio.json); called by the engine at start. Errors are
+    /// logged, not fatal. The sounds are rendered only when a backend is there to hear them.
     void LoadItems(const std::string& contentDir);
 
     SoundHandle Play(std::string_view audioId, const SceneNode* at = nullptr);
@@ -119,6 +121,8 @@ private:
     };
 
     void LoadIntoBackend();
+    /// Renders the declared items, once, and learns their lengths and loudness.
+    void Render();
     ItemState* Find(std::string_view audioId);
     bool ReportUnknown(std::string_view audioId);
     /// Drops ended voices; when the item is still at its limit, stops the oldest.
@@ -132,7 +136,9 @@ private:
     void FadeMusic(float seconds);
 
     AudioBackend* _backend = nullptr;
-    std::shared_ptr<const AudioLibrary> _library;
+    std::string _file;  ///< the declarations read by LoadItems
+    std::shared_ptr<const std::map<std::string, SoundRecipe, std::less<>>> _recipes;
+    std::shared_ptr<const AudioLibrary> _library;  ///< rendered, once a backend was set
     std::map<std::string, ItemState, std::less<>> _items;
     std::set<std::string, std::less<>> _reportedUnknown;
     bool _enabled = true;

@@ -31,8 +31,6 @@ void Behaviour::SetEnabled(bool enabled) {
     if (_owner && _owner->_live) Engine::Current().OnBehaviourEnabledChanged(*this);
 }
 
-bool Behaviour::IsActiveAndEnabled() const { return _enabled && _owner && _owner->ActiveInHierarchy(); }
-
 void Behaviour::StopAllSequences() { Engine::Current().scheduler.KillFrameSequencesOf(Identity()); }
 
 void Behaviour::Invoke(std::string_view operation, float delaySeconds) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -42,8 +43,8 @@ public:
     bool IsEnabled() const { return _enabled; }
     /// Enables or disables the behaviour; a behaviour that becomes active and enabled gets Enabled.
     void SetEnabled(bool enabled);
-    /// The object is active in the hierarchy and the behaviour is enabled.
-    bool IsActiveAndEnabled() const;
+    /// The object is active in the hierarchy and the behaviour is enabled (inline, in SceneObject.h).
+    inline bool IsActiveAndEnabled() const;
     bool HadFirstFrame() const { return _started; }
 
     /// Ends every FrameSequence of this behaviour.
@@ -62,8 +63,10 @@ private:
     friend class SceneObject;
     friend class TypeRegistry;
     friend class ContentLibrary;
+    friend class ComponentType;
 
     SceneObject* _owner = nullptr;
+    mutable uint32_t _classId = 0;  ///< given by ComponentType on first use
     const TypeInfo* _type = nullptr;
     bool _enabled = true;
     bool _created = false;

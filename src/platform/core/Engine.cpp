@@ -40,7 +40,7 @@ Engine::Engine(EngineConfig config) : _config(std::move(config)) {
     _previous = CurrentEngine();
     CurrentEngine() = this;
     if (_config.dataDir.empty()) _config.dataDir = FreshDataDir();
-    _prefs = std::make_unique<Preferences>(_config.dataDir / "prefs.json");
+    _prefs = std::make_unique<Preferences>(_config.dataDir / "prefs.json", _config.saveClock);
     _random = std::make_unique<RandomService>(_config.seed);
     _registry = std::make_unique<TypeRegistry>();
     _content = std::make_unique<ContentLibrary>(*this, _config.contentDir);
@@ -97,6 +97,12 @@ void Engine::RunFrame(double realSeconds) {
     for (auto& system : _systems) system->LateFrame();
     _audio->EndFrame(time.realtimeSinceStartup);
     RunDestroys();
+    _prefs->EndFrame();
+}
+
+void Engine::NotifyGameShown(bool shown) {
+    if (!shown) _prefs->Flush();
+    _social->NotifyGameShown(shown);
 }
 
 void Engine::AdvanceClocks(double realSeconds) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,8 @@ struct EngineConfig {
     /// Bytes of unused course meshes kept for the next load of their course, for the render meshes and
     /// for the collision meshes each (the dozen courses of the game take a few megabytes).
     size_t keptCourseBytes = size_t{48} << 20;
+    /// Real seconds for the pacing of saves; empty: the steady wall clock (tests give a manual one).
+    std::function<double()> saveClock;
 };
 
 enum class LoadMode { Single, Additive };
@@ -71,6 +74,9 @@ public:
     Scheduler scheduler;
     InputSnapshot input;
     void SetInputSource(InputSource* source) { _input = source; }
+    /// The game window was hidden (focus lost, minimised, paused) or shown again: saves what is unsaved
+    /// before it hides, then tells the social SDK.
+    void NotifyGameShown(bool shown);
 
     // --- services -----------------------------------------------------------------------------
     Preferences& Prefs() { return *_prefs; }

@@ -1,7 +1,20 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 namespace sleigh {
+
+/// The generation of every identity slot, and the slots free to take again. Slot 0 is never handed out,
+/// so a default identity is always dead.
+struct ObjectSlots {
+    std::vector<uint32_t> generations{1};
+    std::vector<uint32_t> free;
+
+    static ObjectSlots& Table() {
+        static ObjectSlots slots;
+        return slots;
+    }
+};
 
 /// Identity of an engine object: a slot index and the generation the slot had when the object took it.
 /// A destroyed object's slot moves to the next generation, so every identity taken before is dead.
@@ -9,7 +22,11 @@ struct ObjectIdentity {
     uint32_t index = 0;
     uint32_t generation = 0;
 
-    bool Alive() const;
+    /// Inline: the per-frame passes ask this of every behaviour they call.
+    bool Alive() const {
+        const std::vector<uint32_t>& generations = ObjectSlots::Table().generations;
+        return index != 0 && index < generations.size() && generations[index] == generation;
+    }
     bool operator==(const ObjectIdentity&) const = default;
 };
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <nlohmann/json.hpp>
 
@@ -54,9 +55,29 @@ void SyncFolder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
-Preferences::Preferences(std::filesystem::path file) : _file(std::move(file)) { Load(); }
+Preferences::Preferences(std::filesystem::path file, RealClock clock)
+    : _file(std::move(file)), _clock(clock ? std::move(clock) : RealClock(SteadySeconds)) {
+    _lastWrite = _clock() - kSaveInterval;
+    Load();
+}
+
+Preferences::~Preferences() { Flush(); }
+
+void Preferences::EndFrame() {
+    if (!_dirty) return;
+    if (_clock() - _lastWrite < kSaveInterval) return;
+    Save();
+}
+
+void Preferences::Flush() {
+    if (_dirty) Save();
+}
 
 void Preferences::Load() {
     RemoveStaleTemporaries();
@@ -129,7 +150,10 @@ void Preferences::RemoveStaleTemporaries() const {
 }
 
 void Preferences::Save() {
+    _dirty = false;
+    _lastWrite = _clock();
     if (_readOnly) return;
+    ++_writes;
     nlohmann::json data = nlohmann::json::object();
     for (const auto& [key, value] : _values) data[key] = value;
     const std::string text = data.dump(2) + "\n";
@@ -163,8 +187,10 @@ int Preferences::GetInt(std::string_view key, int fallback) const {
 
 void Preferences::SetInt(std::string_view key, int value) {
     if (const auto overlay = _overlays.find(key); overlay != _overlays.end()) _overlays.erase(overlay);
-    _values[std::string(key)] = value;
-    Save();
+    const auto [it, added] = _values.try_emplace(std::string(key), value);
+    if (!added && it->second == value && _lastWriteOk) return;
+    it->second = value;
+    MarkDirty();
 }
 
 bool Preferences::HasKey(std::string_view key) const {
@@ -176,7 +202,7 @@ void Preferences::DeleteKey(std::string_view key) {
     const auto it = _values.find(key);
     if (it == _values.end()) return;
     _values.erase(it);
-    Save();
+    MarkDirty();
 }
 
 void Preferences::DeleteAll() {

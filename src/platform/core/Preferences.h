@@ -1,20 +1,32 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 
 namespace sleigh {
 
-/// Integers by key, kept in one JSON file that is rewritten atomically on every set (temp file, fsync,
-/// rename, fsync of the folder). A broken file never stops the game: a damaged one is set aside as a
-/// backup and the game starts with the defaults; one that cannot be read (permissions, I/O) is left as it
-/// is, the game plays with the defaults and saves nothing over it in this run. Either logs one line. A
-/// failed write is logged and the value stays in memory for the run. Temporaries left by a killed save
-/// are removed on load.
+/// Integers by key, kept in one JSON file that is rewritten atomically (temp file, fsync, rename, fsync of
+/// the folder). A change only marks the values dirty: EndFrame writes them at most once per kSaveInterval
+/// of real time, Flush at once (a level won, the game paused or hidden, quit); so a kill loses at most
+/// the changes of the last interval. DeleteAll writes at once, and the destructor flushes. A broken file
+/// never stops the game: a damaged one is set aside as a backup and the game starts with the defaults; one
+/// that cannot be read (permissions, I/O) is left as it is, the game plays with the defaults and saves
+/// nothing over it in this run. Either logs one line. A failed write is logged and the value stays in memory
+/// for the run. Temporaries left by a killed save are removed on load.
 class Preferences {
 public:
-    explicit Preferences(std::filesystem::path file);
+    /// Real seconds, from any fixed origin: when the last write was and whether the next may go.
+    using RealClock = std::function<double()>;
+    /// the least real time between two writes of EndFrame
+    static constexpr double kSaveInterval = 0.25;
+
+    /// `clock` empty: the steady wall clock.
+    explicit Preferences(std::filesystem::path file, RealClock clock = {});
+    ~Preferences();
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
 
     int GetInt(std::string_view key, int fallback = 0) const;
     void SetInt(std::string_view key, int value);
@@ -31,6 +43,15 @@ public:
     /// True when the last write reached the disk.
     bool LastWriteSucceeded() const { return _lastWriteOk; }
 
+    /// Writes the changes, if any, when kSaveInterval has passed since the last write (end of a frame).
+    void EndFrame();
+    /// Writes the changes, if any, now.
+    void Flush();
+    /// Changes not yet written.
+    bool Dirty() const { return _dirty; }
+    /// Writes of the file since the start (for tests and benchmarks).
+    long Writes() const { return _writes; }
+
 private:
     void Load();
     void Save();
@@ -42,7 +63,13 @@ private:
     /// Deletes <file>.tmp-<pid> files of processes that no longer run.
     void RemoveStaleTemporaries() const;
 
+    void MarkDirty() { _dirty = true; }
+
     std::filesystem::path _file;
+    RealClock _clock;
+    double _lastWrite = -kSaveInterval;  ///< real time of the last write (the first may go at once)
+    bool _dirty = false;
+    long _writes = 0;
     std::map<std::string, int, std::less<>> _values;
     std::map<std::string, int, std::less<>> _overlays;
     bool _lastWriteOk = true;

@@ -42,12 +42,6 @@ uint64_t gPoseStamp = 0;  // main thread only
 
 void SceneNode::MarkChanged() { _poseVersion = ++gPoseStamp; }
 
-uint64_t SceneNode::PoseVersion() const {
-    uint64_t newest = _poseVersion;
-    for (const SceneNode* p = Parent(); p; p = p->Parent()) newest = std::max(newest, p->_poseVersion);
-    return newest;
-}
-
 uint64_t SceneNode::Refresh() const {
     const SceneNode* p = Parent();
     const uint64_t parentStamp = p ? p->Refresh() : 0;

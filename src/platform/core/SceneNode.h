@@ -59,7 +59,7 @@ public:
 
     /// Changes whenever the world pose may have changed (own or an ancestor's move): the newest
     /// change stamp along the chain to the root.
-    uint64_t PoseVersion() const;
+    inline uint64_t PoseVersion() const;  // inline, in SceneObject.h: asked of every body at every step
 
 private:
     static constexpr uint64_t kNeverComputed = ~uint64_t{0};

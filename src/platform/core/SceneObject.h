@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/ComponentType.h"
 #include "platform/core/Object.h"
 #include "platform/core/SceneNode.h"
 
@@ -54,7 +56,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& b : _behaviours)
-            if (auto* t = dynamic_cast<T*>(b.get())) return t;
+            if (auto* t = ComponentType::As<T>(b.get())) return t;
         return nullptr;
     }
     /// Every T on this object and its descendants, in hierarchy order (pre-order).
@@ -62,7 +64,7 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !_activeInHierarchy) return;
         for (const auto& b : _behaviours)
-            if (auto* t = dynamic_cast<T*>(b.get())) out.push_back(t);
+            if (auto* t = ComponentType::As<T>(b.get())) out.push_back(t);
         for (const auto& c : _children) c->GetComponentsInChildren(out, includeInactive);
     }
 
@@ -90,5 +92,16 @@ private:
     bool _destroyRequested = false;
     std::shared_ptr<const nlohmann::json> _authoredEntry;  ///< a template instance as authored in its scene
 };
+
+inline uint64_t SceneNode::PoseVersion() const {
+    uint64_t newest = _poseVersion;
+    for (const SceneObject* o = _owner->Parent(); o; o = o->Parent())
+        newest = std::max(newest, o->Node()._poseVersion);
+    return newest;
+}
+
+inline bool Behaviour::IsActiveAndEnabled() const {
+    return _enabled && _owner && _owner->ActiveInHierarchy();
+}
 
 }  // namespace sleigh

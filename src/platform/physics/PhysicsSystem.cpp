@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsSystem.h"
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/math/MathUtil.h"
 #include "platform/physics/Collider.h"
@@ -23,6 +24,7 @@ PhysicsSystem::PhysicsSystem(Engine& engine) : _engine(engine) {
     _slots.reserve(kReservedSlots);
     _freeSlots.reserve(kReservedSlots);
     _interpolated.reserve(kReservedSlots);
+    _moving.reserve(kReservedSlots);
 }
 
 PhysicsSystem::~PhysicsSystem() {
@@ -62,6 +64,7 @@ void PhysicsSystem::Register(Collider& collider) {
     collider._system = this;
     collider._slot = index;
     ++_colliderCount;
+    ++_slotVersion;
 }
 
 void PhysicsSystem::Unregister(Collider& collider) {
@@ -73,6 +76,7 @@ void PhysicsSystem::Unregister(Collider& collider) {
     _freeSlots.push_back(collider._slot);
     collider._system = nullptr;
     --_colliderCount;
+    ++_slotVersion;
 }
 
 void PhysicsSystem::DropBody(Collider& collider) {
@@ -141,7 +145,7 @@ void PhysicsSystem::ApplyPending(Collider& collider, Rigidbody& rigidbody) {
 
 void PhysicsSystem::ApplyKinematic(SceneObject& object, bool kinematic) {
     for (const auto& behaviour : object.Behaviours()) {
-        auto* collider = dynamic_cast<Collider*>(behaviour.get());
+        auto* collider = ComponentType::As<Collider>(behaviour.get());
         if (!collider || collider->_system != this || collider->_body == kNoBody) continue;
         // Start the switch from where the node is now, not from where the last step left the body; a node
         // showing a blended pose is first put back where the simulation has it.
@@ -153,7 +157,7 @@ void PhysicsSystem::ApplyKinematic(SceneObject& object, bool kinematic) {
 
 void PhysicsSystem::ApplyMass(SceneObject& object, float kilograms) {
     for (const auto& behaviour : object.Behaviours()) {
-        auto* collider = dynamic_cast<Collider*>(behaviour.get());
+        auto* collider = ComponentType::As<Collider>(behaviour.get());
         if (collider && collider->_system == this && collider->_body != kNoBody)
             _world.SetMass(collider->_body, kilograms);
     }
@@ -197,9 +201,22 @@ void PhysicsSystem::PushNodePose(Collider& collider) {
     _slots[collider._slot].pose.Reset(node.Position(), node.Rotation());
 }
 
+void PhysicsSystem::FindMoving() {
+    _moving.clear();
+    for (uint32_t i = 0; i < _slots.size(); ++i) {
+        const Collider* collider = _slots[i].collider;
+        if (!collider || collider->_body == kNoBody) continue;
+        if (_world.Type(collider->_body) == BodyType::Dynamic && _world.Enabled(collider->_body))
+            _moving.push_back(i);
+    }
+    _movingWorldVersion = _world.StateVersion();
+    _movingSlotVersion = _slotVersion;
+}
+
 void PhysicsSystem::WriteBack() {
     _interpolated.clear();
-    for (uint32_t i = 0; i < _slots.size(); ++i) {
+    if (_world.StateVersion() != _movingWorldVersion || _slotVersion != _movingSlotVersion) FindMoving();
+    for (const uint32_t i : _moving) {
         Slot& slot = _slots[i];
         Collider* collider = slot.collider;
         if (!collider || collider->_body == kNoBody) continue;

@@ -79,6 +79,7 @@ private:
     void CreateBody(Collider& collider);
     void ApplyPending(Collider& collider, Rigidbody& rigidbody);
     void SyncToWorld();
+    void FindMoving();
     void SyncOne(Collider& collider);
     void PushNodePose(Collider& collider);
     void WriteBack();
@@ -95,6 +96,12 @@ private:
     PhysicsWorld _world;
     std::vector<Slot> _slots;         // index = slot; a free slot has no collider
     std::vector<uint32_t> _freeSlots;
+    /// Slots of the enabled dynamic bodies, which a step moves; found again when the world's bodies or
+    /// the slots change.
+    std::vector<uint32_t> _moving;
+    uint64_t _movingWorldVersion = ~uint64_t{0};
+    uint64_t _movingSlotVersion = ~uint64_t{0};
+    uint64_t _slotVersion = 0;
     std::vector<uint64_t> _interpolated;  // users of the bodies the last step wrote back with interpolate
     int _colliderCount = 0;
     MeshData _meshScratch;            // triangles handed to the world while a mesh body is made

@@ -129,6 +129,8 @@ BodyId PhysicsWorld::Add(const BodyDesc& desc) {
     body->rigid->setWorldTransform(ToBullet(desc.position, desc.rotation));
     ApplyType(*body, desc.type);
     Insert(*body);
+    _states.push_back({body->type, body->enabled});
+    ++_stateVersion;
     _bodies.push_back(std::move(body));
     return _bodies.back()->tag.id;
 }
@@ -139,6 +141,8 @@ void PhysicsWorld::Remove(BodyId id) {
     if (body->enabled) Extract(*body);
     _contacts.Forget(id);
     _bodies[id - 1].reset();
+    _states[id - 1] = State{};
+    ++_stateVersion;
 }
 
 bool PhysicsWorld::Exists(BodyId id) const {
@@ -150,15 +154,12 @@ void PhysicsWorld::SetEnabled(BodyId id, bool enabled) {
     if (!body || body->enabled == enabled) return;
     if (!enabled) Extract(*body);
     body->enabled = enabled;
+    _states[id - 1].enabled = enabled;
+    ++_stateVersion;
     if (!enabled) return;
     // Reappearing is not a move: a kinematic body posed while disabled must not push with the jump.
     body->rigid->setInterpolationWorldTransform(body->rigid->getWorldTransform());
     Insert(*body);
-}
-
-bool PhysicsWorld::Enabled(BodyId id) const {
-    const Body* body = Find(id);
-    return body && body->enabled;
 }
 
 void PhysicsWorld::SetPose(BodyId id, Vec3 position, Quat rotation) {
@@ -220,11 +221,6 @@ void PhysicsWorld::SetType(BodyId id, BodyType type) {
     Insert(*body);
 }
 
-BodyType PhysicsWorld::Type(BodyId id) const {
-    const Body* body = Find(id);
-    return body ? body->type : BodyType::Static;
-}
-
 void PhysicsWorld::SetMass(BodyId id, float mass) {
     Require(std::isfinite(mass) && mass > 0.0f, "SetMass", "mass must be finite and > 0");
     Body* body = Find(id);
@@ -279,6 +275,8 @@ void PhysicsWorld::Extract(Body& body) {
 void PhysicsWorld::ApplyType(Body& body, BodyType type) {
     btRigidBody& rigid = *body.rigid;
     body.type = type;
+    if (body.tag.id <= _states.size()) _states[body.tag.id - 1].type = type;  // (Add records it after)
+    ++_stateVersion;
     const bool dynamic = type == BodyType::Dynamic;
     rigid.setMassProps(dynamic ? body.mass : 0.0f,
                        dynamic ? body.shape->LocalInertia(body.mass) : btVector3(0, 0, 0));

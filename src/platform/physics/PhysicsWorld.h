@@ -44,10 +44,13 @@ public:
     /// Destroys a body; unknown ids are ignored.
     void Remove(BodyId id);
     bool Exists(BodyId id) const;
+    /// Changes whenever a body is added or removed, enabled or disabled, or changes type.
+    uint64_t StateVersion() const { return _stateVersion; }
 
     /// A disabled body is out of the simulation: it neither touches nor triggers, and keeps its pose.
     void SetEnabled(BodyId id, bool enabled);
-    bool Enabled(BodyId id) const;
+    /// Inline, as Type: the engine asks both of every body at every step.
+    bool Enabled(BodyId id) const { return id != kNoBody && id <= _states.size() && _states[id - 1].enabled; }
 
     /// Teleports the body (metres, world space). A kinematic body moves there during the next step, so it
     /// pushes what it meets and Velocity reports the move.
@@ -64,7 +67,9 @@ public:
     /// Switches the body's type at run time. Either switch starts the body at rest; a mesh body cannot
     /// become Dynamic (std::invalid_argument).
     void SetType(BodyId id, BodyType type);
-    BodyType Type(BodyId id) const;
+    BodyType Type(BodyId id) const {
+        return id != kNoBody && id <= _states.size() ? _states[id - 1].type : BodyType::Static;
+    }
     /// Kilograms, > 0; takes effect while the body is Dynamic.
     void SetMass(BodyId id, float mass);
 
@@ -105,6 +110,13 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> _world;
     TriangleMeshCache _meshes;  ///< outlives the bodies whose shapes share its meshes
     std::vector<std::unique_ptr<Body>> _bodies;  // index id - 1; null once removed
+    /// What Type and Enabled answer, by id - 1, kept beside the bodies (a removed one: disabled, static).
+    struct State {
+        BodyType type = BodyType::Static;
+        bool enabled = false;
+    };
+    std::vector<State> _states;
+    uint64_t _stateVersion = 0;
     ContactTracker _contacts;
     std::vector<ContactEvent> _events;
     Vec3 _gravity = kDefaultGravity;

@@ -1,6 +1,7 @@
 #include "platform/physics/Rigidbody.h"
 
 #include "platform/content/TypeBuilder.h"
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
@@ -11,7 +12,7 @@ namespace sleigh {
 // Colliders that made a static body before this rigidbody arrived are rebuilt as simulated ones.
 void Rigidbody::Created() {
     for (const auto& behaviour : Owner().Behaviours()) {
-        auto* collider = dynamic_cast<Collider*>(behaviour.get());
+        auto* collider = ComponentType::As<Collider>(behaviour.get());
         if (collider && collider->Body() != kNoBody) collider->Rebuild();
     }
 }

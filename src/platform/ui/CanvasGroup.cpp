@@ -1,6 +1,7 @@
 #include "platform/ui/CanvasGroup.h"
 
 #include "platform/content/TypeBuilder.h"
+#include "platform/core/ComponentType.h"
 #include "platform/core/SceneObject.h"
 
 namespace sleigh {
@@ -9,7 +10,7 @@ float CanvasGroup::EffectiveAlpha(const SceneObject& element) {
     float alpha = 1.0f;
     for (const SceneObject* o = &element; o; o = o->Parent())
         for (const auto& b : o->Behaviours())
-            if (const auto* group = dynamic_cast<const CanvasGroup*>(b.get()); group && group->IsEnabled())
+            if (const auto* group = ComponentType::As<CanvasGroup>(b.get()); group && group->IsEnabled())
                 alpha *= group->alpha;
     return alpha;
 }

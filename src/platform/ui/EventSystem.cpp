@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/content/TypeBuilder.h"
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -35,7 +36,7 @@ struct Hit {
 /// False when a group on this object hides its subtree from the pointer.
 bool GroupsLetPointerThrough(const SceneObject& object) {
     for (const auto& b : object.Behaviours())
-        if (const auto* group = dynamic_cast<const CanvasGroup*>(b.get()); group && group->IsEnabled())
+        if (const auto* group = ComponentType::As<CanvasGroup>(b.get()); group && group->IsEnabled())
             if (group->alpha <= 0.0f || !group->blocksRaycasts) return false;
     return true;
 }
@@ -43,9 +44,10 @@ bool GroupsLetPointerThrough(const SceneObject& object) {
 /// The element of this object that receives pointer events: a Button first, else a raycast-target Image.
 Behaviour* ReceiverOn(const SceneObject& object) {
     for (const auto& b : object.Behaviours())
-        if (auto* button = dynamic_cast<Button*>(b.get()); button && button->IsEnabled()) return button;
+        if (auto* button = ComponentType::As<Button>(b.get()); button && button->IsEnabled()) return button;
     for (const auto& b : object.Behaviours())
-        if (auto* image = dynamic_cast<Image*>(b.get()); image && image->IsEnabled() && image->raycastTarget)
+        if (auto* image = ComponentType::As<Image>(b.get());
+            image && image->IsEnabled() && image->raycastTarget)
             return image;
     return nullptr;
 }
@@ -91,7 +93,7 @@ bool Clickable(const Button& button) {
     if (!button.interactable || !button.IsActiveAndEnabled()) return false;
     for (const SceneObject* o = &button.Owner(); o; o = o->Parent())
         for (const auto& b : o->Behaviours())
-            if (const auto* group = dynamic_cast<const CanvasGroup*>(b.get()); group && group->IsEnabled())
+            if (const auto* group = ComponentType::As<CanvasGroup>(b.get()); group && group->IsEnabled())
                 if (!group->interactable) return false;
     return true;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Preferences.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Time.h"
 
@@ -245,6 +246,34 @@ TEST_F(EngineTest, KeptObjectsSurviveASingleLoad) {
     SceneObject& kept = engine.CreateObject("Kept");
     engine.KeepAcrossLoads(kept);
     EXPECT_EQ(kept.GetScene(), &engine.PersistentScene());
+}
+
+// The end of a frame writes changed preferences at most once per interval of the injected real clock;
+// hiding the game (focus lost, minimised, paused) and quitting write them at once.
+TEST(EngineSaveTest, FramesCoalesceSavesAndHidingOrQuittingWritesThem) {
+    double now = 0.0;
+    EngineConfig config;
+    config.saveClock = [&now] { return now; };
+    std::filesystem::path file;
+    {
+        Engine engine(config);
+        file = engine.Prefs().File();
+        const auto stored = [&] { return Preferences(file).GetInt("COINS", -1); };
+        for (int coin = 1; coin <= 20; ++coin) {  // twenty coins in 0.3 s
+            engine.Prefs().SetInt("COINS", coin);
+            engine.RunFrame(1.0 / 60);
+            now += 1.0 / 64;  // exact in binary: the interval ends on a frame
+        }
+        EXPECT_EQ(engine.Prefs().Writes(), 2);
+        EXPECT_EQ(stored(), 17);
+        engine.Prefs().SetInt("COINS", 21);
+        engine.NotifyGameShown(false);
+        EXPECT_EQ(stored(), 21);
+        engine.Prefs().SetInt("COINS", 22);
+        EXPECT_EQ(stored(), 21);
+    }
+    EXPECT_EQ(Preferences(file).GetInt("COINS"), 22);
+    std::filesystem::remove_all(file.parent_path());
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ struct SaveProgress {
     std::atomic<int> started{0};      ///< the child has loaded and begun saving
 };
 
-/// The child: the game's save path, one coin more per save, as fast as it goes, until it is killed.
+/// The child: the game's save path (a change, then the write a won level forces), one coin more per
+/// save, as fast as it goes, until it is killed.
 [[noreturn]] void SaveUntilKilled(const std::filesystem::path& file, SaveProgress& progress) {
     Log::SetSink([](LogLevel, std::string_view) {});
     Preferences prefs(file);
@@ -37,6 +38,7 @@ struct SaveProgress {
         ++coins;
         progress.saving = 1;
         prefs.SetInt("COINS", coins);
+        prefs.Flush();
         progress.saving = 0;
         progress.lastWriteOk = prefs.LastWriteSucceeded() ? 1 : 0;
         progress.committed = coins;

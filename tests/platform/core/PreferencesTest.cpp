@@ -57,6 +57,7 @@ TEST_F(PreferencesTest, AnOverlayIsReadUntilTheKeyIsWrittenAndNeverStored) {
     Preferences p(file);
     p.Overlay("Level", 6);
     p.SetInt("Level", 7);  // a won level stores the next one and ends the overlay
+    p.Flush();
     EXPECT_EQ(p.GetInt("Level"), 7);
     EXPECT_EQ(Preferences(file).GetInt("Level"), 7);
     p.Overlay("Level", 3);
@@ -69,13 +70,66 @@ TEST_F(PreferencesTest, AnOverlayIsReadUntilTheKeyIsWrittenAndNeverStored) {
 
 TEST_F(PreferencesTest, WritesReplaceTheFileWithoutLeavingTemporaries) {
     Preferences p(file);
-    for (int i = 0; i < 5; ++i) p.SetInt("Level", i);
+    for (int i = 0; i < 5; ++i) {
+        p.SetInt("Level", i);
+        p.Flush();
+    }
     int files = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir)) {
         ++files;
         EXPECT_EQ(e.path().filename(), "prefs.json");
     }
     EXPECT_EQ(files, 1);
+}
+
+// Changes are written at the end of a frame at most once per interval of real time; a flush writes at
+// once, and nothing is written when nothing changed.
+TEST_F(PreferencesTest, ChangesAreCoalescedIntoOneWritePerIntervalOfRealTime) {
+    double now = 100.0;
+    Preferences p(file, [&now] { return now; });
+    const auto stored = [&] { return Preferences(file).GetInt("COINS", -1); };
+    struct Frame {
+        double at;
+        int coins;
+        int writesAfter;
+        int storedAfter;
+    };
+    const Frame frames[] = {
+        {100.00, 1, 1, 1},  // the first change goes at once
+        {100.10, 2, 1, 1}, {100.20, 3, 1, 1},
+        {100.25, 4, 2, 4},  // the interval has passed: the latest value goes, once
+        {100.30, 4, 2, 4},  // unchanged: nothing to write
+        {100.40, 5, 2, 4}, {100.60, 6, 3, 6},
+    };
+    for (const Frame& f : frames) {
+        now = f.at;
+        p.SetInt("COINS", f.coins);
+        p.EndFrame();
+        EXPECT_EQ(p.Writes(), f.writesAfter) << "at " << f.at;
+        EXPECT_EQ(stored(), f.storedAfter) << "at " << f.at;
+    }
+    now = 100.7;
+    p.SetInt("COINS", 7);
+    p.EndFrame();
+    EXPECT_EQ(stored(), 6);
+    p.Flush();  // a won level, a pause, focus loss
+    EXPECT_EQ(stored(), 7);
+    EXPECT_FALSE(p.Dirty());
+    p.Flush();
+    EXPECT_EQ(p.Writes(), 4);
+}
+
+TEST_F(PreferencesTest, QuittingWritesWhatIsUnsaved) {
+    double now = 0.0;
+    {
+        Preferences p(file, [&now] { return now; });
+        p.SetInt("COINS", 1);
+        p.EndFrame();
+        p.SetInt("COINS", 2);
+        p.EndFrame();
+        EXPECT_EQ(Preferences(file).GetInt("COINS"), 1);
+    }
+    EXPECT_EQ(Preferences(file).GetInt("COINS"), 2);
 }
 
 TEST_F(PreferencesTest, BrokenFilesStartWithDefaultsAndKeepABackup) {
@@ -108,7 +162,9 @@ TEST_F(PreferencesTest, AFailedWriteKeepsTheValueForTheRun) {
     LogCapture log;
     Preferences p(dir / "not-a-folder" / "prefs.json");
     p.SetInt("Level", 4);
+    p.Flush();
     p.SetInt("Level", 5);
+    p.Flush();
     EXPECT_EQ(p.GetInt("Level"), 5);
     EXPECT_FALSE(p.LastWriteSucceeded());
     EXPECT_EQ(log.ErrorCount(), 1);  // logged once, not on every set
