@@ -47,14 +47,14 @@ uint64_t SceneNode::Refresh() const {
     const uint64_t parentStamp = p ? p->Refresh() : 0;
     const uint64_t chain = std::max(_poseVersion, parentStamp);
     if (chain == _worldStamp) return chain;
-    const Mat4 local = Mat4::TRS(_localPosition, _localRotation, _localScale);
     if (p) {
+        const Mat4 local = Mat4::TRS(_localPosition, _localRotation, _localScale);
         Mat4::MultiplyAffine(p->_worldMatrix, local, _worldMatrix);
         // Worked out when first asked for: drawing needs only the matrix.
         _worldRotationKnown = false;
         _worldScaleKnown = false;
     } else {
-        _worldMatrix = local;
+        _worldMatrix = Mat4::TRS(_localPosition, _localRotation, _localScale);
         _worldRotation = _localRotation;
         _worldScale = _localScale;
         _worldRotationKnown = true;
@@ -166,6 +166,11 @@ void SceneNode::KeepWorldPose(const Mat4& world, const Quat& worldRotation, Vec3
 }
 
 Mat4 SceneNode::LocalToWorld() const {
+    Refresh();
+    return _worldMatrix;
+}
+
+const Mat4& SceneNode::WorldMatrix() const {
     Refresh();
     return _worldMatrix;
 }

@@ -52,6 +52,8 @@ public:
 
     /// The full affine transform of the chain: each parent's transform applied to its child's local one.
     Mat4 LocalToWorld() const;
+    /// The same, as the node's cached copy: valid until the node or an ancestor moves or goes.
+    const Mat4& WorldMatrix() const;
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
 

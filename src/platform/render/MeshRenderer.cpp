@@ -1,5 +1,7 @@
 #include "platform/render/MeshRenderer.h"
 
+#include <ostream>
+
 #include "platform/content/TypeBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/render/MeshLibrary.h"
@@ -10,18 +12,20 @@ namespace {
 constexpr float kDimFactor = 0.8f;
 }
 
+std::ostream& operator<<(std::ostream& out, const MeshName& name) { return out << name.Str(); }
+
+template <>
+struct Codec<MeshName> {
+    static void Read(const Json& j, MeshName& out, LoadContext& ctx) {
+        std::string name;
+        Codec<std::string>::Read(j, name, ctx);
+        out = std::move(name);
+    }
+    static Json Write(const MeshName& v, SaveContext& ctx) { return Codec<std::string>::Write(v, ctx); }
+};
+
 // Quiet here: a generated mesh (a track) may only be registered by a later component's Created.
 void MeshRenderer::Created() { LookUpMesh(Engine::Current().Meshes()); }
-
-Material& MeshRenderer::GetMaterial() {
-    EnsureMaterial();
-    return _material;
-}
-
-const Material& MeshRenderer::GetMaterial() const {
-    EnsureMaterial();
-    return _material;
-}
 
 MeshRenderer::~MeshRenderer() {
     if (_usedLibrary) _usedLibrary->RemoveUser(_meshId);
@@ -38,29 +42,29 @@ void MeshRenderer::Use(MeshLibrary& meshes, MeshId id) {
 void MeshRenderer::SetMesh(MeshId id, std::string name) {
     Use(Engine::Current().Meshes(), id);
     mesh = std::move(name);
-    _resolvedName = mesh;
+    _resolvedWrites = mesh.Writes();
     _meshResolved = true;
     _missingLogged = false;
 }
 
-bool MeshRenderer::ResolveMesh(MeshLibrary& meshes) {
+bool MeshRenderer::ResolveAgain(MeshLibrary& meshes) {
     if (LookUpMesh(meshes)) return true;
     // Remember the failing name so a broken renderer logs once, not every frame.
-    if (!_missingLogged || _resolvedName != mesh) {
-        Log::Error(LogName() + ": no mesh named \"" + mesh + "\"");
+    if (!_missingLogged || _missingName != mesh) {
+        Log::Error(LogName() + ": no mesh named \"" + mesh.Str() + "\"");
         _missingLogged = true;
-        _resolvedName = mesh;
+        _missingName = mesh;
     }
     return false;
 }
 
 bool MeshRenderer::LookUpMesh(MeshLibrary& meshes) {
-    if (_meshResolved && mesh == _resolvedName && meshes.Contains(_meshId)) return true;
-    const auto found = meshes.Find(mesh);
+    if (_meshResolved && mesh.Writes() == _resolvedWrites && meshes.Contains(_meshId)) return true;
+    const auto found = meshes.Find(mesh.Str());
     _meshResolved = found.has_value();
     if (!found) return false;
     Use(meshes, *found);
-    _resolvedName = mesh;
+    _resolvedWrites = mesh.Writes();
     _missingLogged = false;
     return true;
 }

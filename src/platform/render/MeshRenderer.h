@@ -4,11 +4,12 @@
 #include "platform/core/Behaviour.h"
 #include "platform/math/Rgba.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshLibrary.h"
+#include "platform/render/MeshName.h"
 #include "platform/render/RenderFrame.h"
 
 namespace sleigh {
 
-class MeshLibrary;
 class TypeBuilder;
 
 /// Draws a mesh of the MeshLibrary at its node. Renderer on/off is the behaviour's enabled flag.
@@ -21,25 +22,36 @@ public:
     MeshRenderer(const MeshRenderer&) = delete;
     MeshRenderer& operator=(const MeshRenderer&) = delete;
 
-    std::string mesh = "cube";  ///< a mesh name of the MeshLibrary
+    MeshName mesh = "cube";     ///< a mesh name of the MeshLibrary
     Rgba color;                 ///< authored "_BaseColor"
     Rgba dimColor{0.0f, 0.0f, 0.0f, 0.0f};  ///< authored "_ColorDim"; alpha 0: not authored
 
     void Created() override;
     /// This renderer's own material instance (made from the authored colours on first use).
-    Material& GetMaterial();
-    const Material& GetMaterial() const;
+    Material& GetMaterial() {
+        if (!_materialReady) EnsureMaterial();
+        return _material;
+    }
+    const Material& GetMaterial() const {
+        if (!_materialReady) EnsureMaterial();
+        return _material;
+    }
     /// Sets the mesh by id (meshes generated at run time, such as a course track).
     void SetMesh(MeshId id, std::string name);
     MeshId Mesh() const { return _meshId; }
     /// Brings the mesh id up to date with `mesh` (looked up again after a rename); false while the
     /// library has no mesh of that name (logged once per name).
-    bool ResolveMesh(MeshLibrary& meshes);
+    bool ResolveMesh(MeshLibrary& meshes) {
+        // Every frame asks: while the name was not set again and the mesh is there, nothing to look up.
+        if (_meshResolved && mesh.Writes() == _resolvedWrites && meshes.Contains(_meshId)) return true;
+        return ResolveAgain(meshes);
+    }
 
     static void Describe(TypeBuilder& t);
 
 private:
     void EnsureMaterial() const;
+    bool ResolveAgain(MeshLibrary& meshes);
     bool LookUpMesh(MeshLibrary& meshes);
     /// Becomes a user of mesh `id` of `meshes`, leaving the mesh used before.
     void Use(MeshLibrary& meshes, MeshId id);
@@ -49,7 +61,8 @@ private:
     MeshId _meshId = 0;
     bool _meshResolved = false;
     bool _missingLogged = false;
-    std::string _resolvedName;  ///< the `mesh` value _meshId belongs to
+    uint64_t _resolvedWrites = 0;  ///< mesh.Writes() when _meshId was looked up
+    std::string _missingName;      ///< the name last logged as missing
     MeshLibrary* _usedLibrary = nullptr;  ///< where this renderer is a user of _meshId
 };
 

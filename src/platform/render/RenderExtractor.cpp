@@ -43,17 +43,18 @@ void RenderExtractor::LateFrame() {
 }
 
 void RenderExtractor::Extract(RenderFrame& frame) {
-    frame.meshes.clear();
     frame.particles.clear();
     frame.uiOrder.clear();
     _slots = {};
-    _unsorted.clear();
+    _instanceCount = 0;
     _canvases.clear();
     _quadMesh = _engine.Meshes().Find("quad");
 
     ExtractCamera(frame);
     for (const auto& scene : _engine.Scenes())
         for (const auto& root : scene->Roots()) VisitWorld(*root, frame);
+    CopyPendingMatrix();
+    _unsorted.resize(_instanceCount);
     SortMeshesById(frame);
     SortCanvases();
     for (const Canvas* canvas : _canvases) VisitUi(canvas->Owner(), *canvas, true, UiScale{}, frame);
@@ -81,7 +82,7 @@ void RenderExtractor::VisitWorld(const SceneObject& object, RenderFrame& frame) 
         if (!behaviour->IsEnabled()) continue;
         Behaviour& b = *behaviour;
         switch (KindOf(b)) {
-            case Kind::Mesh: AddMesh(static_cast<MeshRenderer&>(b)); break;
+            case Kind::Mesh: AddMesh(static_cast<MeshRenderer&>(b), object.Node()); break;
             case Kind::Sprite: AddSprite(static_cast<const SpriteRenderer&>(b)); break;
             case Kind::Particles: AddParticles(static_cast<const ParticleEffect&>(b), frame); break;
             case Kind::Text: AddWorldText(static_cast<const TextLabel&>(b), frame); break;
@@ -92,18 +93,26 @@ void RenderExtractor::VisitWorld(const SceneObject& object, RenderFrame& frame) 
     for (const auto& child : object.Children()) VisitWorld(*child, frame);
 }
 
-void RenderExtractor::AddMesh(MeshRenderer& renderer) {
+void RenderExtractor::AddMesh(MeshRenderer& renderer, const SceneNode& node) {
     if (!renderer.ResolveMesh(_engine.Meshes())) return;
     const Material& material = renderer.GetMaterial();
-    _unsorted.push_back({renderer.Mesh(), renderer.Node().LocalToWorld(), material.BaseColor(),
-                         material.ColorDim()});
+    const Mat4& world = node.WorldMatrix();
+    CopyPendingMatrix();
+    if (_instanceCount == _unsorted.size()) _unsorted.emplace_back();
+    _pendingWorld = &world;
+    _pendingIndex = _instanceCount;
+    MeshInstance& instance = _unsorted[_instanceCount++];
+    instance.mesh = renderer.Mesh();
+    instance.color = material.BaseColor();
+    instance.dimColor = material.ColorDim();
 }
 
 void RenderExtractor::AddSprite(const SpriteRenderer& sprite) {
     if (!_quadMesh) return;
     const Mat4 size = Mat4::TRS(Vec3::Zero(), Quat::Identity(), {sprite.size.x, sprite.size.y, 1.0f});
     // A flat panel has no shaded side: both faces take the sprite's colour.
-    _unsorted.push_back({*_quadMesh, sprite.Node().LocalToWorld() * size, sprite.color, sprite.color});
+    if (_instanceCount == _unsorted.size()) _unsorted.emplace_back();
+    _unsorted[_instanceCount++] = {*_quadMesh, sprite.Node().LocalToWorld() * size, sprite.color, sprite.color};
 }
 
 void RenderExtractor::AddParticles(const ParticleEffect& effect, RenderFrame& frame) {
@@ -128,6 +137,13 @@ void RenderExtractor::AddWorldText(const TextLabel& label, RenderFrame& frame) {
     draw.color = label.color;
 }
 
+void RenderExtractor::CopyPendingMatrix() {
+    // A node's matrix is copied one instance later rather than at once: read back while its stores are
+    // still in flight, it would cost more than computing it.
+    if (_pendingWorld) _unsorted[_pendingIndex].model = *_pendingWorld;
+    _pendingWorld = nullptr;
+}
+
 void RenderExtractor::SortMeshesById(RenderFrame& frame) {
     // Counting sort of indices: stable (hierarchy order within a mesh), free of allocation once sized,
     // and each instance is copied once.
@@ -144,6 +160,7 @@ void RenderExtractor::SortMeshesById(RenderFrame& frame) {
     for (size_t i = 1; i <= meshCount; ++i) _meshStarts[i] += _meshStarts[i - 1];
     _order.resize(_unsorted.size());
     for (uint32_t i = 0; i < _unsorted.size(); ++i) _order[_meshStarts[_unsorted[i].mesh]++] = i;
+    frame.meshes.clear();
     frame.meshes.reserve(_unsorted.size());
     for (const uint32_t i : _order) frame.meshes.push_back(_unsorted[i]);
 }

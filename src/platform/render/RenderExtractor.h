@@ -18,6 +18,7 @@ class MeshLibrary;
 class MeshRenderer;
 class ParticleEffect;
 class RenderBackend;
+class SceneNode;
 class SceneObject;
 class SpriteRenderer;
 class TextLabel;
@@ -68,7 +69,7 @@ private:
 
     void ExtractCamera(RenderFrame& frame) const;
     void VisitWorld(const SceneObject& object, RenderFrame& frame);
-    void AddMesh(MeshRenderer& renderer);
+    void AddMesh(MeshRenderer& renderer, const SceneNode& node);
     void AddSprite(const SpriteRenderer& sprite);
     static void AddParticles(const ParticleEffect& effect, RenderFrame& frame);
     void AddWorldText(const TextLabel& label, RenderFrame& frame);
@@ -77,6 +78,7 @@ private:
                  const UiScale& parentScale, RenderFrame& frame);
     void AddUiElement(const Behaviour& element, Kind kind, const CanvasRect& rect, float textScale,
                       const Canvas& canvas, RenderFrame& frame);
+    void CopyPendingMatrix();
     void SortMeshesById(RenderFrame& frame);
     void TrimTextSlots(RenderFrame& frame) const;
 
@@ -88,7 +90,10 @@ private:
     std::array<KindEntry, kKindSlots> _kinds{};
     KindEntry _lastKind;  ///< the type asked for last, checked first
     std::vector<const Canvas*> _canvases;
-    std::vector<MeshInstance> _unsorted;
+    std::vector<MeshInstance> _unsorted;  ///< the first _instanceCount are this frame's
+    size_t _instanceCount = 0;
+    const Mat4* _pendingWorld = nullptr;  ///< the node matrix of instance _pendingIndex, still to copy
+    size_t _pendingIndex = 0;
     std::vector<uint32_t> _meshStarts;
     std::vector<uint32_t> _order;  ///< instance indices sorted by mesh
     TextSlots _slots;

@@ -67,7 +67,7 @@ const MeshRenderer* RigidPart(const Json& entry, const SceneObject& object, cons
     if (entry.contains("children") && !entry["children"].empty()) return nullptr;
     if (!object.ActiveSelf() || object.Behaviours().size() != 1 || !object.Children().empty()) return nullptr;
     const MeshRenderer* renderer = RendererOf(object);
-    if (!renderer || !renderer->IsEnabled() || !meshes.Find(renderer->mesh)) return nullptr;
+    if (!renderer || !renderer->IsEnabled() || !meshes.Find(renderer->mesh.Str())) return nullptr;
     if (Mentioned(object.name, mentions)) return nullptr;
     return renderer;
 }
@@ -165,7 +165,7 @@ bool Batch(Json& entry, const SceneObject& object, const std::string& path, cons
         const SceneObject& child = *object.Children()[i];
         if (parts[i]) {
             const Material& material = parts[i]->GetMaterial();
-            AppendMesh(ctx.meshes.Data(*ctx.meshes.Find(parts[i]->mesh)), LocalPose(child), material.BaseColor(),
+            AppendMesh(ctx.meshes.Data(*ctx.meshes.Find(parts[i]->mesh.Str())), LocalPose(child), material.BaseColor(),
                        material.ColorDim(), mine.data);
         } else if (below[i] && below[i]->leaf) {
             AppendMesh(below[i]->data, LocalPose(child), Rgba::White(), Rgba::White(), mine.data);

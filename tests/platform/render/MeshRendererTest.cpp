@@ -67,6 +67,27 @@ TEST_F(MeshRendererTest, UnknownMeshIsLoggedOnceAndNotDrawnUntilRenamed) {
     EXPECT_EQ(frame.meshes[0].mesh, engine.Meshes().Get("sphere"));
 }
 
+TEST_F(MeshRendererTest, ARenamedMeshIsDrawnFromTheNextFrame) {
+    MeshRenderer& r = Make(Rgba::White());
+    MeshRenderer& other = Make(Rgba::White());
+    other.mesh = "capsule";
+    RenderExtractor extractor(engine);
+    RenderFrame frame;
+    const MeshLibrary& meshes = engine.Meshes();
+    const auto drawn = [&] {
+        extractor.Extract(frame);
+        return frame.meshes.empty() ? std::string() : meshes.Name(frame.meshes[0].mesh);
+    };
+    other.SetEnabled(false);
+    EXPECT_EQ(drawn(), "cube");
+    r.mesh = "cone";  // as long as the name before
+    EXPECT_EQ(drawn(), "cone");
+    r.mesh = other.mesh;
+    EXPECT_EQ(drawn(), "capsule");
+    r.mesh = std::string("sphere");
+    EXPECT_EQ(drawn(), "sphere");
+}
+
 TEST_F(MeshRendererTest, MeshRegisteredAfterCreationIsFoundWithoutAnError) {
     LogCapture log;
     SceneObject& track = engine.CreateObject("Track");
