@@ -1,7 +1,6 @@
 // Heap allocations of the game flow in steady state: menu frames, in-game frames and screen switches.
 #include <benchmark/benchmark.h>
 
-
 #include "AllocationCounter.h"
 #include "backends/headless/RecordingAudio.h"
 #include "backends/headless/RecordingHaptics.h"
@@ -16,7 +15,6 @@
 #include "ui/InGameScreen.h"
 #include "ui/UiWindow.h"
 #include "ui/VictoryScreen.h"
-
 
 namespace sleigh {
 namespace {

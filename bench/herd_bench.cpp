@@ -1,5 +1,6 @@
 // The herd's formation pass for herds of 10 to 10,000 deer on a trail that covers them (its cost per deer
-// should stay flat), and the heap allocations of one gate pass with every step of the herd sequence it starts.
+// should stay flat), and the heap allocations of one gate pass with every step of the herd sequence it
+// starts.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -87,7 +87,8 @@ struct Course {
     void KeepOnCourse(bool throughNode) {
         PhysicsWorld& world = engine.Physics().World();
         const Vec3 p = world.Position(BallBody());
-        if (p.z < kCourseLength - 10.0f && std::abs(p.x) < kColumns * 0.5f && p.y > CourseHeight(0, p.z) - 5.0f)
+        if (p.z < kCourseLength - 10.0f && std::abs(p.x) < kColumns * 0.5f &&
+            p.y > CourseHeight(0, p.z) - 5.0f)
             return;
         if (throughNode) {
             ball->Node().SetPosition(kStart);

@@ -72,14 +72,10 @@ void RunSubmit(benchmark::State& state, const char* deerMesh) {
 }
 
 /// The play frame: deer of `range(0)` cubes each.
-void BM_SubmitFrame(benchmark::State& state) {
-    RunSubmit(state, "cube");
-}
+void BM_SubmitFrame(benchmark::State& state) { RunSubmit(state, "cube"); }
 /// The same instances with each deer part a single triangle: what is left is the renderer's own per-instance
 /// work (sorting check, upload, GL calls), without the software rasteriser's per-vertex cost.
-void BM_SubmitFrameOneTriangleParts(benchmark::State& state) {
-    RunSubmit(state, "triangle");
-}
+void BM_SubmitFrameOneTriangleParts(benchmark::State& state) { RunSubmit(state, "triangle"); }
 
 BENCHMARK(BM_SubmitFrame)->Arg(5)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SubmitFrameOneTriangleParts)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();

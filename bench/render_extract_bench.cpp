@@ -44,7 +44,7 @@ void BuildPlayScene(Engine& engine, std::vector<SceneObject*>& herd) {
         SceneObject& deer = engine.CreateObject("Deer", &herdRoot.Node());
         deer.Node().SetPosition({0.3f * static_cast<float>(i % 30), 0.0f, 0.4f * static_cast<float>(i / 30)});
         deer.AddComponent<Animator>();
-        AddPart(engine, deer, {0.0f, 0.5f, 0.0f}, {0.3f, 0.25f, 0.5f});   // body
+        AddPart(engine, deer, {0.0f, 0.5f, 0.0f}, {0.3f, 0.25f, 0.5f});    // body
         AddPart(engine, deer, {0.0f, 0.75f, 0.3f}, {0.15f, 0.15f, 0.2f});  // head
         for (int leg = 0; leg < 4; ++leg) {
             const float x = leg % 2 ? 0.1f : -0.1f, z = leg / 2 ? 0.2f : -0.2f;

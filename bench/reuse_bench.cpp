@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -106,7 +106,8 @@ void FlatFloor(const std::vector<Vec3>& positions, const std::vector<Quat>& rota
                std::vector<MeshInstance>& out) {
     out.clear();
     for (size_t i = 0; i < positions.size(); ++i)
-        out.push_back({mesh, Mat4::TRS(positions[i], rotations[i], Vec3::One()), Rgba::White(), Rgba::White()});
+        out.push_back(
+            {mesh, Mat4::TRS(positions[i], rotations[i], Vec3::One()), Rgba::White(), Rgba::White()});
 }
 
 void BM_ExtractHerd(benchmark::State& state) {
@@ -118,7 +119,8 @@ void BM_ExtractHerd(benchmark::State& state) {
     // Argument 1: the template as it loads, its cubes merged; 0: the same deer drawn cube by cube.
     ObjectTemplate deer = engine.Content().Template("templates/deer.json");
     if (state.range(0) == 0) {
-        deer.object = std::make_shared<const nlohmann::json>(engine.Content().File("templates/deer.json")["object"]);
+        deer.object =
+            std::make_shared<const nlohmann::json>(engine.Content().File("templates/deer.json")["object"]);
     }
     std::vector<SceneObject*> herd;
     std::vector<Vec3> positions;

@@ -27,13 +27,9 @@ struct Ids {
     MeshId cube, sphere, cone, cylinder;
 };
 
-float TrackHeight(float z) {
-    return -0.25f * z + 2.0f * std::sin(z * 0.08f);
-}
+float TrackHeight(float z) { return -0.25f * z + 2.0f * std::sin(z * 0.08f); }
 
-Vec3 TrackPoint(float x, float z) {
-    return {x, TrackHeight(z), z};
-}
+Vec3 TrackPoint(float x, float z) { return {x, TrackHeight(z), z}; }
 
 /// Tilt of the track at z: positive pitch tilts forward downwards.
 Quat TrackTilt(float z) {

@@ -44,9 +44,7 @@ void WriteWav(const std::filesystem::path& path, const SoundBuffer& buffer) {
     if (!out) throw std::runtime_error(path.string() + ": write failed");
 }
 
-double Decibels(double amplitude) {
-    return amplitude > 0.0 ? 20.0 * std::log10(amplitude) : -999.0;
-}
+double Decibels(double amplitude) { return amplitude > 0.0 ? 20.0 * std::log10(amplitude) : -999.0; }
 
 void PrintStats(const std::string& audioId, const SoundBuffer& buffer) {
     double peak = 0.0;

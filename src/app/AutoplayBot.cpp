@@ -43,8 +43,8 @@ constexpr float kReleaseBeforeLip = 0.15f;  ///< seconds before a crest the bot 
 constexpr float kCrestRange = 400.0f;       ///< metres ahead searched for the next crest
 constexpr float kSameCrest = 4.0f;          ///< crest positions closer than this are the same crest
 constexpr float kGateRange = 400.0f;        ///< metres ahead within which gates are noted
-constexpr float kTakeOffDelay = 0.3f;     ///< seconds off the track before the controller takes off
-constexpr float kBoostedTakeOff = 26.0f;  ///< the controller's vertical take-off speed for a boost
+constexpr float kTakeOffDelay = 0.3f;       ///< seconds off the track before the controller takes off
+constexpr float kBoostedTakeOff = 26.0f;    ///< the controller's vertical take-off speed for a boost
 // RANDOM: seconds a press and a pause last, drawn uniformly between these.
 constexpr float kRandomPressShortest = 0.1f;
 constexpr float kRandomPressLongest = 1.2f;

@@ -110,10 +110,10 @@ private:
     // The ball of the level being played, read each frame.
     ObjectIdentity _ball;
     float _radius = 1.0f;
-    float _friction = 0.0f;       ///< between the ball and the track
-    float _diveAccel = 0.0f;      ///< m/s² the dive adds to gravity
-    int _perfectSlides = 0;       ///< the controller's run of good landings
-    float _incrmSpeed = 0.0f;     ///< the controller's boost per landing of the run
+    float _friction = 0.0f;    ///< between the ball and the track
+    float _diveAccel = 0.0f;   ///< m/s² the dive adds to gravity
+    int _perfectSlides = 0;    ///< the controller's run of good landings
+    float _incrmSpeed = 0.0f;  ///< the controller's boost per landing of the run
     bool _wasAirborne = false;
     bool _wasFlying = false;
     float _cachedCrestZ = -1e9f;

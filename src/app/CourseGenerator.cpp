@@ -37,9 +37,9 @@ constexpr float kUngatheredMargin = 1.12f;  ///< times the speed of a ball left 
 constexpr float kBadLanding = 45.0f;
 constexpr float kBoostedRise = 26.0f;  ///< the dive controller's vertical take-off speed for a boost
 constexpr float kTakeOffDelay = 0.3f;  ///< seconds off the track before the controller takes off
-constexpr float kLipSpeed = 45.0f;  ///< m/s a ball leaves a steep lip with at most in play
-constexpr float kBendSpan = 4.0f;        ///< metres either side of a point its bend is read over
-constexpr float kBend = 8.0f;            ///< degrees a track falls away by where a fast ball leaves it
+constexpr float kLipSpeed = 45.0f;     ///< m/s a ball leaves a steep lip with at most in play
+constexpr float kBendSpan = 4.0f;      ///< metres either side of a point its bend is read over
+constexpr float kBend = 8.0f;          ///< degrees a track falls away by where a fast ball leaves it
 constexpr int kAttempts = 60;
 constexpr int kRowSearchSteps = 20000;
 
@@ -64,9 +64,7 @@ struct Gate {
     std::string label;
 };
 
-float Round3(float v) {
-    return std::round(v * 1000.0f) / 1000.0f;
-}
+float Round3(float v) { return std::round(v * 1000.0f) / 1000.0f; }
 
 const ShapeSpec& PickWeighted(RandomService& random, const std::vector<const ShapeSpec*>& shapes) {
     float total = 0.0f;

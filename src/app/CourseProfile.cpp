@@ -12,8 +12,8 @@ namespace sleigh {
 namespace {
 
 constexpr int kSamplesPerSegment = 16;
-constexpr float kCrestStep = 1.0f;  ///< metres between two looks while searching a crest
-constexpr float kGridStep = 0.25f;  ///< metres of z between two stored heights
+constexpr float kCrestStep = 1.0f;    ///< metres between two looks while searching a crest
+constexpr float kGridStep = 0.25f;    ///< metres of z between two stored heights
 constexpr float kSmallestGap = 0.5f;  ///< tracks closer than this along z meet
 
 }  // namespace

@@ -28,9 +28,7 @@ constexpr float kWeakTakesMost = 0.45f;
 constexpr float kValleyTakesLeast = 0.15f;  ///< and one in a valley
 constexpr float kValleyTakesMost = 0.35f;
 
-int Number(const std::string& label) {
-    return label.size() > 1 ? std::stoi(label.substr(1)) : 0;
-}
+int Number(const std::string& label) { return label.size() > 1 ? std::stoi(label.substr(1)) : 0; }
 
 /// A gate's claim on the room left: the good flight's gates two, the valleys' one.
 int Shares(HerdBudget::Place place) {

@@ -30,9 +30,7 @@ struct Malformed {
     std::string what;
 };
 
-[[noreturn]] void Fail(std::string what) {
-    throw Malformed{std::move(what)};
-}
+[[noreturn]] void Fail(std::string what) { throw Malformed{std::move(what)}; }
 
 // --- reading fields ----------------------------------------------------------------------------
 
@@ -221,9 +219,7 @@ Json Body(const InputRecording& r) {
     return body;
 }
 
-uint64_t ChecksumOf(const Json& body) {
-    return Fnv1a().Add(body.dump()).Value();
-}
+uint64_t ChecksumOf(const Json& body) { return Fnv1a().Add(body.dump()).Value(); }
 
 /// Parses with the nesting and the number of values bounded, so no input can make the parser or the
 /// tree's teardown run deep, or the tree take far more memory than the text.
@@ -451,8 +447,6 @@ std::string ContentIdentity(const std::filesystem::path& contentDir) {
     return Fnv1a::Text(hash.Value());
 }
 
-std::string_view GameVersion() {
-    return SLEIGH_VERSION;
-}
+std::string_view GameVersion() { return SLEIGH_VERSION; }
 
 }  // namespace sleigh

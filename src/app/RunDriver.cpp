@@ -28,9 +28,7 @@ namespace {
 constexpr const char* kCoinSound = "Coin";
 constexpr double kLastPageSeconds = 6.0;  ///< game seconds the last level's page may take before the run ends
 
-uint64_t Key(ObjectIdentity id) {
-    return (uint64_t(id.index) << 32) | id.generation;
-}
+uint64_t Key(ObjectIdentity id) { return (uint64_t(id.index) << 32) | id.generation; }
 
 int CountOf(const std::map<std::string, int>& counts, const std::string& audioId) {
     const auto found = counts.find(audioId);
@@ -208,9 +206,7 @@ void RunDriver::SettleCoins() {
     CloseCoinSounds();
 }
 
-int RunDriver::CurrentCoins() const {
-    return CoinManager::Instance().coinCurrency.Value();
-}
+int RunDriver::CurrentCoins() const { return CoinManager::Instance().coinCurrency.Value(); }
 
 void RunDriver::CloseSounds() {
     if (!_soundsOpen || _levels.empty()) return;

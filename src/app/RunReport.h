@@ -26,14 +26,14 @@ struct LevelRecord {
     int landingsBad = 0;
     int landingsSmooth = 0;
     int landingsNice = 0;
-    int falls = 0;         ///< times the ball entered a fail volume
-    int herdMax = 0;       ///< the largest herd of the level (sleigh included)
-    int coins = 0;         ///< coin balance once the level's page was left and its reward coins had landed
+    int falls = 0;    ///< times the ball entered a fail volume
+    int herdMax = 0;  ///< the largest herd of the level (sleigh included)
+    int coins = 0;    ///< coin balance once the level's page was left and its reward coins had landed
     std::map<std::string, int> sounds;  ///< sounds started from the start of the run until then, by id
-    double seconds = 0.0;  ///< game seconds from the start of the run to its end
+    double seconds = 0.0;               ///< game seconds from the start of the run to its end
     long frames = 0;
     FormationFigures formation;
-    int leftoverDeer = 0;  ///< deer objects alive at the level's start beyond its herd
+    int leftoverDeer = 0;   ///< deer objects alive at the level's start beyond its herd
     uint64_t poseHash = 0;  ///< PoseHash() of the ball and the herd as the level ended
 };
 

@@ -11,10 +11,10 @@ class TypeBuilder;
 /// Jolts a camera node around its rest position for a while; started by authored events.
 class CameraShake : public SceneSingleton<CameraShake> {
 public:
-    Ref<SceneNode> camTransform;      ///< the shaken node; its own node when left empty
-    float shakeAmount = 0.7f;         ///< radius of the random offset, world units
-    float decreaseFactor = 1.0f;      ///< rate at which the remaining time runs down
-    float cameraShakeDuration = 0.0f; ///< seconds a shake starts with
+    Ref<SceneNode> camTransform;       ///< the shaken node; its own node when left empty
+    float shakeAmount = 0.7f;          ///< radius of the random offset, world units
+    float decreaseFactor = 1.0f;       ///< rate at which the remaining time runs down
+    float cameraShakeDuration = 0.0f;  ///< seconds a shake starts with
 
     void Created() override;
     /// Takes the node's rest local position.

@@ -1,8 +1,8 @@
 #include "camera/CameraShakeUI.h"
 
+#include "camera/ShakeStep.h"
 #include "platform/content/TypeBuilder.h"
 #include "platform/core/Engine.h"
-#include "camera/ShakeStep.h"
 #include "platform/core/SceneNode.h"
 #include "platform/core/Time.h"
 #include "platform/math/RandomService.h"

@@ -12,11 +12,11 @@ class TypeBuilder;
 /// radius / 5, so a shake lasts its duration divided by that rate.
 class CameraShakeUI : public SceneSingleton<CameraShakeUI> {
 public:
-    Ref<SceneNode> camTransform;       ///< the shaken node; its own node when left empty
-    float bigShakeAmount = 0.7f;       ///< radius of the big preset, world units
-    float bigShakeDuration = 0.0f;     ///< duration of the big preset
-    float smallShakeAmount = 0.7f;     ///< radius of the small preset, world units
-    float smallShakeDuration = 0.0f;   ///< duration of the small preset
+    Ref<SceneNode> camTransform;      ///< the shaken node; its own node when left empty
+    float bigShakeAmount = 0.7f;      ///< radius of the big preset, world units
+    float bigShakeDuration = 0.0f;    ///< duration of the big preset
+    float smallShakeAmount = 0.7f;    ///< radius of the small preset, world units
+    float smallShakeDuration = 0.0f;  ///< duration of the small preset
 
     void Created() override;
     /// Takes the node's rest local position.

@@ -20,7 +20,7 @@ public:
     /// Most segments content may ask for; each is a clone with a track mesh of its own.
     static constexpr int kMaxQuantity = 1000;
 
-    int quantity = 10;                                    ///< segments placed before the final one
+    int quantity = 10;  ///< segments placed before the final one
 
     /// Clones `quantity` segments and the final one as children of this node, chained from the world
     /// origin; then hides the templates and rebuilds the track of every placed clone that is live.

@@ -18,9 +18,7 @@ constexpr float kStepHeight = 0.3f;
 constexpr float kStepDepth = 3.0f;
 constexpr float kLabelWidth = 3.0f;  ///< the label's scale x step width, equal on every step
 
-Vec3 BuildPosition(int i) {
-    return {3.0f + 2.0f * static_cast<float>(i), 0.0f, 0.0f};
-}
+Vec3 BuildPosition(int i) { return {3.0f + 2.0f * static_cast<float>(i), 0.0f, 0.0f}; }
 
 }  // namespace
 

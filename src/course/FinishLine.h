@@ -19,9 +19,9 @@ public:
     /// Most finish steps content may ask for; each is a clone made at load.
     static constexpr int kMaxCount = 100;
 
-    int count = 10;                                ///< steps to create
-    std::vector<EndLevelConfig> endLevelConfigs;   ///< configuration of step k at index k
-    bool activateMultiplier = false;               ///< true once a step has been activated
+    int count = 10;                               ///< steps to create
+    std::vector<EndLevelConfig> endLevelConfigs;  ///< configuration of step k at index k
+    bool activateMultiplier = false;              ///< true once a step has been activated
 
     /// Clones the template `count` times under this node, hides the template, lays out the row.
     void FirstFrame() override;

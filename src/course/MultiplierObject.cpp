@@ -34,9 +34,7 @@ NumberParse ParseNumber(std::string_view text, int& out) {
     return NumberParse::Ok;
 }
 
-std::string Labelled(char symbol, int number) {
-    return std::string(1, symbol) + std::to_string(number);
-}
+std::string Labelled(char symbol, int number) { return std::string(1, symbol) + std::to_string(number); }
 
 }  // namespace
 
@@ -85,9 +83,7 @@ void MultiplierObject::EveryFrame() {
     if (ahead < kRandomizeDistance) Randomize();
 }
 
-void MultiplierObject::Setup() {
-    label->SetText(multiplierValue);
-}
+void MultiplierObject::Setup() { label->SetText(multiplierValue); }
 
 void MultiplierObject::ForcePositive(int value) {
     std::string text = Labelled('+', value);

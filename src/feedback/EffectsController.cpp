@@ -6,7 +6,9 @@
 
 namespace sleigh {
 
-void EffectsController::PlayConfettiExplosion(Vec3 position) { ExtensionMethods::PlayAtPosition(confettiFx, position); }
+void EffectsController::PlayConfettiExplosion(Vec3 position) {
+    ExtensionMethods::PlayAtPosition(confettiFx, position);
+}
 
 void EffectsController::Describe(TypeBuilder& t) {
     t.Field("confettiFx", &EffectsController::confettiFx)

@@ -17,10 +17,17 @@ void ExtensionMethods::ResetParameters(Ref<Animator> animator) {
     Animator& target = *animator;
     for (const Animator::Parameter& p : target.Parameters()) {
         switch (p.type) {
-            case Animator::ParameterType::Float: target.SetFloat(p.name, p.defaultFloat); break;
-            case Animator::ParameterType::Bool: target.SetBool(p.name, p.defaultBool); break;
-            case Animator::ParameterType::Int: target.SetInt(p.name, p.defaultInt); break;
-            case Animator::ParameterType::Trigger: break;
+            case Animator::ParameterType::Float:
+                target.SetFloat(p.name, p.defaultFloat);
+                break;
+            case Animator::ParameterType::Bool:
+                target.SetBool(p.name, p.defaultBool);
+                break;
+            case Animator::ParameterType::Int:
+                target.SetInt(p.name, p.defaultInt);
+                break;
+            case Animator::ParameterType::Trigger:
+                break;
         }
     }
 }

@@ -15,9 +15,7 @@ void SoundManager::PlayAudio(const std::string& audioId, const SceneNode* node) 
     Engine::Current().Audio().Play(audioId, node);
 }
 
-void SoundManager::PlayAudio(const std::string& audioId) {
-    PlayAudio(audioId, nullptr);
-}
+void SoundManager::PlayAudio(const std::string& audioId) { PlayAudio(audioId, nullptr); }
 
 void SoundManager::PlayAudioAtPitch(const std::string& audioId, float pitch) {
     Engine::Current().Audio().Play(audioId).SetPitch(pitch);
@@ -35,9 +33,7 @@ void SoundManager::PlayAudioWithPitch(const std::string& audioId, float defaultP
     updator->IncreasePitch();
 }
 
-bool SoundManager::UseSound() const {
-    return Engine::Current().Audio().Enabled();
-}
+bool SoundManager::UseSound() const { return Engine::Current().Audio().Enabled(); }
 
 void SoundManager::ToggleSound() {
     const bool on = !UseSound();

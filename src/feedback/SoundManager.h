@@ -32,8 +32,8 @@ public:
     /// Plays `audioId` at its updater's current pitch, then raises that pitch. The updater is made on
     /// the first play of the id; later calls' numbers are ignored. An id that names no audio item plays
     /// nothing (logged once) and makes or raises no updater.
-    void PlayAudioWithPitch(const std::string& audioId, float defaultPitch = 1.0f, float pitchIncrease = 0.05f,
-                            float maxPitch = 2.0f, float timeToReset = 0.5f);
+    void PlayAudioWithPitch(const std::string& audioId, float defaultPitch = 1.0f,
+                            float pitchIncrease = 0.05f, float maxPitch = 2.0f, float timeToReset = 0.5f);
     /// The sound most recently started by PlayAudioWithPitch.
     const SoundHandle& LastSound() const { return _audioObject; }
 

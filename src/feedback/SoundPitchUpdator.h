@@ -12,11 +12,11 @@ class TypeBuilder;
 class SoundPitchUpdator : public Behaviour {
 public:
     std::string audioId;
-    float defaultPitch = 1.0f;   ///< pitch of the first play
-    float pitchIncrease = 0.05f; ///< added after each play
-    float maxPitch = 2.0f;       ///< the pitch never climbs above it
-    float timeToReset = 0.5f;    ///< seconds of quiet before the fall-back
-    float currentPitch = 1.0f;   ///< pitch of the next play
+    float defaultPitch = 1.0f;    ///< pitch of the first play
+    float pitchIncrease = 0.05f;  ///< added after each play
+    float maxPitch = 2.0f;        ///< the pitch never climbs above it
+    float timeToReset = 0.5f;     ///< seconds of quiet before the fall-back
+    float currentPitch = 1.0f;    ///< pitch of the next play
 
     void Init(const std::string& id, float defaultPitchValue, float pitchIncreaseValue, float maxPitchValue,
               float timeToResetValue);

@@ -13,12 +13,12 @@ class TypeBuilder;
 /// pool grows in batches that double in size and never shrinks.
 class TextPool : public Behaviour {
 public:
-    Ref<TextTemplate> templateLabel;                  ///< content name "template"; made inactive, only cloned
+    Ref<TextTemplate> templateLabel;  ///< content name "template"; made inactive, only cloned
     std::vector<Ref<TextTemplate>> instantiatedTemplates;  ///< every label ever made, in creation order
     /// Most labels content may ask the first growth to add.
     static constexpr int kMaxPoolsize = 1000;
 
-    int poolsize = 2;                                 ///< labels the next growth adds; doubles after each
+    int poolsize = 2;  ///< labels the next growth adds; doubles after each
 
     /// Hides the template and makes the first batch.
     void FirstFrame() override;

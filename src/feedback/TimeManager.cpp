@@ -35,9 +35,7 @@ void TimeManager::SetTime(float timeScale) {
     Time::SetFixedStep(Time::Scale() * kBaseFixedStep);
 }
 
-void TimeManager::ResetTime() {
-    SetTime(kNormalScale);
-}
+void TimeManager::ResetTime() { SetTime(kNormalScale); }
 
 void TimeManager::HideGame() {
     TimeState& time = Engine::Current().time;

@@ -7,9 +7,7 @@
 namespace sleigh {
 
 // Follows the target's position only: the counter does not turn with it.
-void DeersCounter::EveryFrame() {
-    Node().SetPosition(target->Position() + offset);
-}
+void DeersCounter::EveryFrame() { Node().SetPosition(target->Position() + offset); }
 
 void DeersCounter::Describe(TypeBuilder& t) {
     t.Field("target", &DeersCounter::target)

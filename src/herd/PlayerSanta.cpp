@@ -19,9 +19,7 @@
 namespace sleigh {
 namespace {
 
-int ClampToSteps(long long steps) {
-    return static_cast<int>(std::clamp<long long>(steps, 0, INT_MAX));
-}
+int ClampToSteps(long long steps) { return static_cast<int>(std::clamp<long long>(steps, 0, INT_MAX)); }
 
 constexpr Vec3 kCentreSlot{0.0f, 0.0f, -1.5f};
 constexpr Vec3 kLeftSlot{-1.0f, 0.0f, -1.5f};
@@ -31,9 +29,7 @@ constexpr Vec3 kRightSlot{1.0f, 0.0f, -1.5f};
 
 // --- roster -----------------------------------------------------------------------------------
 
-void PlayerSanta::FirstFrame() {
-    StartHerd();
-}
+void PlayerSanta::FirstFrame() { StartHerd(); }
 
 RealTimeSequence PlayerSanta::StartHerd() {
     instantiatedList.push_back(mainTransform);
@@ -54,18 +50,10 @@ int PlayerSanta::DivideSteps(int size, int value) {
     return ClampToSteps(static_cast<long long>(size) - finalSize);
 }
 
-RealTimeSequence PlayerSanta::Add(int value) {
-    return GrowBy(value);
-}
-RealTimeSequence PlayerSanta::Subtract(int value) {
-    return ShrinkBy(value);
-}
-RealTimeSequence PlayerSanta::Multiply(int value) {
-    return GrowBy(MultiplySteps(multiplierQuantity, value));
-}
-RealTimeSequence PlayerSanta::Divide(int value) {
-    return ShrinkBy(DivideSteps(multiplierQuantity, value));
-}
+RealTimeSequence PlayerSanta::Add(int value) { return GrowBy(value); }
+RealTimeSequence PlayerSanta::Subtract(int value) { return ShrinkBy(value); }
+RealTimeSequence PlayerSanta::Multiply(int value) { return GrowBy(MultiplySteps(multiplierQuantity, value)); }
+RealTimeSequence PlayerSanta::Divide(int value) { return ShrinkBy(DivideSteps(multiplierQuantity, value)); }
 
 RealTimeSequence PlayerSanta::GrowBy(int steps) {
     for (int i = 0; i < steps; ++i) {
@@ -81,9 +69,7 @@ RealTimeSequence PlayerSanta::ShrinkBy(int steps) {
     }
 }
 
-void PlayerSanta::ShowQuantity() {
-    deersCounter->quantityText->SetText(std::to_string(multiplierQuantity));
-}
+void PlayerSanta::ShowQuantity() { deersCounter->quantityText->SetText(std::to_string(multiplierQuantity)); }
 
 void PlayerSanta::CreateNew() {
     VibrationManager::Instance().SmallVibration();
@@ -93,7 +79,8 @@ void PlayerSanta::CreateNew() {
     // The deer live in the head's own scene, so they go with it when its level is unloaded.
     Engine& engine = Engine::Current();
     Scene& scene = Owner().GetScene() ? *Owner().GetScene() : engine.ActiveScene();
-    SceneObject& clone = engine.Content().Instantiate(deer, mainTransform->Position(), Quat::Identity(), scene);
+    SceneObject& clone =
+        engine.Content().Instantiate(deer, mainTransform->Position(), Quat::Identity(), scene);
     instantiatedList.push_back(Ref<SceneNode>(clone.Node()));
     SoundManager::Instance().PlayAudioWithPitch("Deer");  // a gate's deer are heard climbing, one by one
 }

@@ -26,18 +26,10 @@ void Player::Destroyed() {
     if (InGameScreen::instance.Alive()) InGameScreen::instance->onShow.Unregister(this, &Player::StartGame);
 }
 
-void Player::StartGame() {
-    playerState = PlayerState::ALIVE;
-}
-void Player::ResetOnShow() {
-    OnReset();
-}
-void Player::Fail() {
-    playerState = PlayerState::DEAD;
-}
-void Player::Victory() {
-    playerState = PlayerState::VICTORY;
-}
+void Player::StartGame() { playerState = PlayerState::ALIVE; }
+void Player::ResetOnShow() { OnReset(); }
+void Player::Fail() { playerState = PlayerState::DEAD; }
+void Player::Victory() { playerState = PlayerState::VICTORY; }
 
 RealTimeSequence Player::OnReset() {
     playerState = PlayerState::ALIVE;

@@ -9,9 +9,7 @@ namespace sleigh {
 
 Ref<PlayerController> PlayerController::instance;
 
-void PlayerController::Created() {
-    instance = this;
-}
+void PlayerController::Created() { instance = this; }
 
 void PlayerController::FindPlayerAndChangeIt() {
     Engine& engine = Engine::Current();

@@ -13,11 +13,11 @@ class TypeBuilder;
 /// third one in a row the flight is boosted. The stored "UpgradeCar" level raises the boost.
 class PlayerInput : public Behaviour {
 public:
-    float fallVelocity = -100.0f;    ///< vertical force while falling, and the lowest vertical speed
-    float FlyOffVelocityY = 26.0f;   ///< vertical take-off speed above which the run grows
-    bool isInputTouchDown = false;   ///< any key, mouse button or touch is held
-    Ref<ParticleEffect> perfectPart; ///< played at each take-off that extends the run
-    float incrementalSpeed = 0.005f; ///< boost step per upgrade level
+    float fallVelocity = -100.0f;     ///< vertical force while falling, and the lowest vertical speed
+    float FlyOffVelocityY = 26.0f;    ///< vertical take-off speed above which the run grows
+    bool isInputTouchDown = false;    ///< any key, mouse button or touch is held
+    Ref<ParticleEffect> perfectPart;  ///< played at each take-off that extends the run
+    float incrementalSpeed = 0.005f;  ///< boost step per upgrade level
 
     void Created() override;
     void EveryFrame() override;

@@ -17,18 +17,18 @@ class TypeBuilder;
 /// frozen while the menu is shown and released when the in-game screen is shown.
 class PlayerInputController : public Behaviour {
 public:
-    bool isFlying = false;            ///< in the air: set at take-off, cleared at landing
-    int perfectSlides = 0;            ///< current run of good landings
-    int collCount = 0;                ///< colliders touching the ball now
-    float colliderTimer = 0.0f;       ///< seconds until airborne; 9999 while touching, then 0.3
-    bool endedCollider = false;       ///< the take-off of this airborne phase has been handled
+    bool isFlying = false;                 ///< in the air: set at take-off, cleared at landing
+    int perfectSlides = 0;                 ///< current run of good landings
+    int collCount = 0;                     ///< colliders touching the ball now
+    float colliderTimer = 0.0f;            ///< seconds until airborne; 9999 while touching, then 0.3
+    bool endedCollider = false;            ///< the take-off of this airborne phase has been handled
     Ref<ParticleEffect> perfectTrail;      ///< shown after a boosted take-off
     Ref<ParticleEffect> dustParticle;      ///< dust while rolling on the ground
     Ref<ParticleEffect> perfectExplosion;  ///< burst at a boosted take-off
-    float downForce = -100.0f;        ///< vertical force while diving, and the lowest vertical speed
-    bool inputTouch = false;          ///< the primary pointer is held
-    float airTime = 0.0f;             ///< scaled seconds since take-off; 0 while not flying
-    ObjectTemplate multiplierTemplate;  ///< a gate with a MultiplierObject, cloned at a boosted take-off
+    float downForce = -100.0f;             ///< vertical force while diving, and the lowest vertical speed
+    bool inputTouch = false;               ///< the primary pointer is held
+    float airTime = 0.0f;                  ///< scaled seconds since take-off; 0 while not flying
+    ObjectTemplate multiplierTemplate;     ///< a gate with a MultiplierObject, cloned at a boosted take-off
 
     void FirstFrame() override;
     void EveryFrame() override;

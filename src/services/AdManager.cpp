@@ -9,9 +9,7 @@
 
 namespace sleigh {
 
-void AdManager::FirstFrame() {
-    _currentAdTime = adTime;
-}
+void AdManager::FirstFrame() { _currentAdTime = adTime; }
 
 void AdManager::EveryFrame() {
     loadingRewardedVideo -= Time::DeltaTime();
@@ -38,9 +36,7 @@ void AdManager::GetReward() {
     RewardAction.UnregisterAll();
 }
 
-void AdManager::Fail() {
-    RewardAction.UnregisterAll();
-}
+void AdManager::Fail() { RewardAction.UnregisterAll(); }
 
 void AdManager::OnRewardedAdFailedEvent(const std::string& /*adUnitId*/, int /*errorCode*/) {
     Invoke("LoadRewardedAd", kRetrySeconds);
@@ -57,9 +53,7 @@ bool AdManager::BeginRewardedVideo() {
     return true;
 }
 
-void AdManager::QueueTestPopup() {
-    PopupManager::instance->AddPopupToQueue(&*RewardedVideoPopup::instance);
-}
+void AdManager::QueueTestPopup() { PopupManager::instance->AddPopupToQueue(&*RewardedVideoPopup::instance); }
 
 void AdManager::RestartInterstitialPacing() {
     _canShowAd = false;

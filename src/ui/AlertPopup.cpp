@@ -6,12 +6,8 @@ namespace sleigh {
 
 Ref<UiPopup> AlertPopup::instance;
 
-void AlertPopup::Created() {
-    instance = this;
-}
+void AlertPopup::Created() { instance = this; }
 
-void AlertPopup::Describe(TypeBuilder& t) {
-    UiPopup::Describe(t);
-}
+void AlertPopup::Describe(TypeBuilder& t) { UiPopup::Describe(t); }
 
 }  // namespace sleigh

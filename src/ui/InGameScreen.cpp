@@ -12,7 +12,8 @@ void InGameScreen::Created() { instance = this; }
 
 void InGameScreen::Show() {
     UiWindow::Show();
-    if (TextLabel* label = levelText.Get()) label->SetText("LEVEL " + LevelManager::Instance().GetLevelText());
+    if (TextLabel* label = levelText.Get())
+        label->SetText("LEVEL " + LevelManager::Instance().GetLevelText());
 }
 
 void InGameScreen::Describe(TypeBuilder& t) {

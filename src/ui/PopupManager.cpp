@@ -20,9 +20,7 @@ void PopupManager::Created() {
     }
 }
 
-void PopupManager::FirstFrame() {
-    HideAll();
-}
+void PopupManager::FirstFrame() { HideAll(); }
 
 void PopupManager::EveryFrame() {
     if (currentPopup.Alive() || popupQueue.empty()) return;

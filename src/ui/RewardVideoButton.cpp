@@ -17,9 +17,7 @@ void RewardVideoButton::EveryFrame() {
     loadingAdIcon->SetActive(!AdManager::Instance().Unwrap().HasRewardedVideo());
 }
 
-void RewardVideoButton::Reset() {
-    rewardButton = GetComponent<Button>();
-}
+void RewardVideoButton::Reset() { rewardButton = GetComponent<Button>(); }
 
 void RewardVideoButton::Describe(TypeBuilder& t) {
     t.Field("rewardButton", &RewardVideoButton::rewardButton)

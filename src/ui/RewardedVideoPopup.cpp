@@ -7,9 +7,7 @@ namespace sleigh {
 
 Ref<UiPopup> RewardedVideoPopup::instance;
 
-void RewardedVideoPopup::Created() {
-    instance = this;
-}
+void RewardedVideoPopup::Created() { instance = this; }
 
 void RewardedVideoPopup::Close() {
     if (IsClosing()) return;
@@ -17,9 +15,7 @@ void RewardedVideoPopup::Close() {
     AdManager::Instance().Unwrap().Fail();
 }
 
-void RewardedVideoPopup::Fail() {
-    Close();
-}
+void RewardedVideoPopup::Fail() { Close(); }
 
 void RewardedVideoPopup::Success() {
     if (IsClosing()) return;  // its controls take no input while it fades

@@ -9,9 +9,7 @@ namespace sleigh {
 
 Ref<UiPopup> SettingsPopup::instance;
 
-void SettingsPopup::Created() {
-    instance = this;
-}
+void SettingsPopup::Created() { instance = this; }
 
 void SettingsPopup::Show() {
     UiPopup::Show();
@@ -38,9 +36,7 @@ void SettingsPopup::ToggleSound() {
     SetupSoundIcon();
 }
 
-void SettingsPopup::AddPopupToQueue() {
-    AddPopup();
-}
+void SettingsPopup::AddPopupToQueue() { AddPopup(); }
 
 void SettingsPopup::Describe(TypeBuilder& t) {
     UiPopup::Describe(t);

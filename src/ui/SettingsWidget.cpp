@@ -38,13 +38,9 @@ void SettingsWidget::SetupSoundIcon() {
         icon->sprite = SoundManager::Instance().UseSound() ? soundOn : soundOff;
 }
 
-void SettingsWidget::Open() {
-    tweenAnimator->Play();
-}
+void SettingsWidget::Open() { tweenAnimator->Play(); }
 
-void SettingsWidget::Close() {
-    tweenAnimator->Rewind();
-}
+void SettingsWidget::Close() { tweenAnimator->Rewind(); }
 
 void SettingsWidget::Describe(TypeBuilder& t) {
     t.Field("open", &SettingsWidget::open)

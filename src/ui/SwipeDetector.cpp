@@ -50,13 +50,9 @@ void SwipeDetector::DetectSwipe() {
     _fingerUp = _fingerDown;
 }
 
-float SwipeDetector::VerticalMovementDistance() const {
-    return std::fabs(_fingerDown.y - _fingerUp.y);
-}
+float SwipeDetector::VerticalMovementDistance() const { return std::fabs(_fingerDown.y - _fingerUp.y); }
 
-float SwipeDetector::HorizontalMovementDistance() const {
-    return std::fabs(_fingerDown.x - _fingerUp.x);
-}
+float SwipeDetector::HorizontalMovementDistance() const { return std::fabs(_fingerDown.x - _fingerUp.x); }
 
 bool SwipeDetector::SwipeDistanceCheckMet() const {
     return VerticalMovementDistance() > minDistanceForSwipe ||

@@ -100,9 +100,7 @@ HeardRun PlayAndListen(const std::string& dataDir) {
     return run;
 }
 
-std::string DataDir(const char* name) {
-    return (std::filesystem::temp_directory_path() / name).string();
-}
+std::string DataDir(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
 
 CommandLine Bot(const char* name, int levels, uint64_t seed = 1) {
     CommandLine options = CommandLine::HeadlessAutoplay(levels, seed, "");

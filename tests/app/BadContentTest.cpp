@@ -23,8 +23,8 @@ namespace {
 /// (wherever the content has it) to a JSON value.
 struct BadContentCase {
     const char* name;
-    const char* file;  ///< under content/
-    const char* find;  ///< text to replace (its first occurrence), or a component type
+    const char* file;   ///< under content/
+    const char* find;   ///< text to replace (its first occurrence), or a component type
     const char* value;  ///< the replacement text, or the field's new JSON value
     const char* field;  ///< the field to set; null for a text edit
     /// The error, as a regular expression: the file, the object path and the field come first.
@@ -126,9 +126,7 @@ TEST_P(BadContentTest, TheGameRefusesToStartWithAClearError) {
     EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
 }
 
-std::string CaseName(const ::testing::TestParamInfo<BadContentCase>& info) {
-    return info.param.name;
-}
+std::string CaseName(const ::testing::TestParamInfo<BadContentCase>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Content, BadContentTest, ::testing::ValuesIn(kCases), CaseName);
 

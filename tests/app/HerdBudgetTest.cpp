@@ -12,9 +12,7 @@ namespace {
 
 using Place = HerdBudget::Place;
 
-int Number(const std::string& label) {
-    return std::stoi(label.substr(1));
-}
+int Number(const std::string& label) { return std::stoi(label.substr(1)); }
 
 /// The herd after passing a gate, as the game counts it; a gate drawn from the herd at its largest.
 int Pass(const std::string& label, int herd) {

@@ -16,25 +16,26 @@ std::vector<std::string> Keys(const nlohmann::ordered_json& object) {
 }
 
 TEST(RunReportTest, EachLevelListsItsFiguresInAFixedOrder) {
-    LevelRecord won{.level = 4,
-                    .scene = 2,
-                    .result = "victory",
-                    .herd = 17,
-                    .gatesPassed = 6,
-                    .boostedTakeOffs = 2,
-                    .bonusGatesPassed = 1,
-                    .landingsBad = 1,
-                    .landingsSmooth = 2,
-                    .landingsNice = 5,
-                    .falls = 1,
-                    .herdMax = 21,
-                    .coins = 40,
-                    .sounds = {{"Gate", 3}, {"Coin", 20}},
-                    .seconds = 38.26666,
-                    .frames = 2296,
-                    .formation = {.frames = 2200, .complete = 2198, .maxSleighLag = 6.54321f, .deerInView = 0.91},
-                    .leftoverDeer = 0,
-                    .poseHash = 0x0123456789abcdefull};
+    LevelRecord won{
+        .level = 4,
+        .scene = 2,
+        .result = "victory",
+        .herd = 17,
+        .gatesPassed = 6,
+        .boostedTakeOffs = 2,
+        .bonusGatesPassed = 1,
+        .landingsBad = 1,
+        .landingsSmooth = 2,
+        .landingsNice = 5,
+        .falls = 1,
+        .herdMax = 21,
+        .coins = 40,
+        .sounds = {{"Gate", 3}, {"Coin", 20}},
+        .seconds = 38.26666,
+        .frames = 2296,
+        .formation = {.frames = 2200, .complete = 2198, .maxSleighLag = 6.54321f, .deerInView = 0.91},
+        .leftoverDeer = 0,
+        .poseHash = 0x0123456789abcdefull};
     LevelRecord lost = won;
     lost.result = "failed";
     const std::string text = WriteRunReport({won, lost}, 7, "hold");
@@ -45,10 +46,10 @@ TEST(RunReportTest, EachLevelListsItsFiguresInAFixedOrder) {
     EXPECT_EQ(report["won"], 1);
     EXPECT_EQ(report["played"], 2);
     const auto& level = report["levels"][0];
-    EXPECT_EQ(Keys(level), (std::vector<std::string>{"level", "scene", "result", "herd", "gatesPassed",
-                                                     "boostedTakeOffs", "bonusGatesPassed", "landings", "falls",
-                                                     "herdMax", "coins", "sounds", "seconds", "frames",
-                                                     "formation", "leftoverDeer", "poseHash"}));
+    EXPECT_EQ(Keys(level),
+              (std::vector<std::string>{"level", "scene", "result", "herd", "gatesPassed", "boostedTakeOffs",
+                                        "bonusGatesPassed", "landings", "falls", "herdMax", "coins", "sounds",
+                                        "seconds", "frames", "formation", "leftoverDeer", "poseHash"}));
     EXPECT_EQ(level["falls"], 1);
     EXPECT_EQ(level["herdMax"], 21);
     EXPECT_EQ(level["boostedTakeOffs"], 2);

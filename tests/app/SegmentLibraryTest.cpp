@@ -63,7 +63,8 @@ TEST(SegmentLibraryTest, AFaultNamesTheFileTheShapeAndTheField) {
         {R"({"shapes": [{"name": "a", "flight": ["sky"], "pieces": [{"length": 5, "angle": 0}]}]})",
          "field \"flight\" may hold only \"air\" and \"weak\", not \"sky\""},
         {R"({"jitter": 0.7, "shapes": []})", "field \"jitter\" must lie in [0, 0.5)"},
-        {R"({"largestHerd": 2, "shapes": []})", "field \"largestHerd\" must be at least the herd a run starts"},
+        {R"({"largestHerd": 2, "shapes": []})",
+         "field \"largestHerd\" must be at least the herd a run starts"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -9,7 +9,9 @@
 namespace sleigh {
 namespace {
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) { testing::ExpectNear(actual, expected, tolerance); }
+void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) {
+    testing::ExpectNear(actual, expected, tolerance);
+}
 
 class CameraFollowTest : public testing::GameTest {
 protected:
@@ -56,7 +58,7 @@ TEST_F(CameraFollowTest, EachStateHasItsFramingAndTheCameraNeverFollowsSideways)
     const Case cases[] = {
         {Player::PlayerState::ALIVE, {1.0f, 15.0f, 88.0f}},  // 100 - 10 - 1 row x 2
         {Player::PlayerState::VICTORY, {2.0f, 13.0f, 108.0f}},
-        {Player::PlayerState::DEAD, {3.0f, 22.0f, 45.0f}},   // deadFollow, wherever the head is
+        {Player::PlayerState::DEAD, {3.0f, 22.0f, 45.0f}},  // deadFollow, wherever the head is
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.state));

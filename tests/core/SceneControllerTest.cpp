@@ -21,7 +21,8 @@ TEST(SceneControllerIndex, LevelsWrapOverTheLevelScenes) {
     game.Frames(1);
     ASSERT_EQ(controller.ScenesInBuild(), 5);
     const std::pair<int, int> cases[] = {{0, 1}, {4, 5}, {5, 1}, {12, 3}, {-1, 5}};
-    for (const auto& [level, index] : cases) EXPECT_EQ(controller.GetSceneIndexFromLevel(level), index) << level;
+    for (const auto& [level, index] : cases)
+        EXPECT_EQ(controller.GetSceneIndexFromLevel(level), index) << level;
 }
 
 TEST(SceneControllerIndex, ABuildWithoutLevelScenesIsAClearError) {

@@ -11,8 +11,8 @@
 namespace sleigh {
 namespace {
 
-using testing::ExpectNear;
 using testing::AddAuthored;
+using testing::ExpectNear;
 
 class CreateEnvironmentTest : public testing::GameTest {
 protected:
@@ -55,8 +55,11 @@ TEST_F(CreateEnvironmentTest, TemplatesRepeatCyclicallyAndEachSegmentStartsWhere
     env->PlaceTemplates();
 
     EXPECT_EQ(PlacedNames(), (std::vector<std::string>{"A", "B", "C", "A", "Final"}));
-    const Vec3 starts[] = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 10.0f}, {0.0f, -5.0f, 30.0f},
-                           {0.0f, -3.0f, 35.0f}, {0.0f, -3.0f, 45.0f}};
+    const Vec3 starts[] = {{0.0f, 0.0f, 0.0f},
+                           {0.0f, 0.0f, 10.0f},
+                           {0.0f, -5.0f, 30.0f},
+                           {0.0f, -3.0f, 35.0f},
+                           {0.0f, -3.0f, 45.0f}};
     for (size_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         const SceneObject& clone = *env->instantiatedTemplates[i];

@@ -46,8 +46,9 @@ TEST_F(MeshGenerationTest, PointsBeyondTheStepsStayAndNoStepsWriteNothing) {
     for (int i = 0; i < 4; ++i) spline->SetPoint(i, far);
     generation->vectors = {{3.0f, -2.0f}};
     generation->Setup();
-    EXPECT_EQ(LocalPoints(), (std::vector<Vec3>{{0.0f, -2.0f, 3.0f}, {9.0f, 9.0f, 9.0f}, {9.0f, 9.0f, 9.0f},
-                                                {9.0f, 9.0f, 9.0f}}));
+    EXPECT_EQ(
+        LocalPoints(),
+        (std::vector<Vec3>{{0.0f, -2.0f, 3.0f}, {9.0f, 9.0f, 9.0f}, {9.0f, 9.0f, 9.0f}, {9.0f, 9.0f, 9.0f}}));
     generation->vectors.clear();
     generation->Setup();
     EXPECT_EQ(spline->PointCount(), 4);

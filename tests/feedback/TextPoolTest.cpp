@@ -11,8 +11,8 @@
 namespace sleigh {
 namespace {
 
-using testing::ExpectNear;
 using testing::AddAuthored;
+using testing::ExpectNear;
 
 class TextPoolTest : public testing::GameTest {
 protected:

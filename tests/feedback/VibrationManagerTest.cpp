@@ -21,8 +21,8 @@ TEST(VibrationManager, EachRequestPlaysItsKindUnlessSwitchedOff) {
     FlowHarness game(false);
     VibrationManager& vibration = VibrationManager::Instance();
     PlayAll(vibration);
-    const std::vector<HapticKind> kinds{HapticKind::LightImpact, HapticKind::MediumImpact, HapticKind::HeavyImpact,
-                                        HapticKind::Success, HapticKind::Failure};
+    const std::vector<HapticKind> kinds{HapticKind::LightImpact, HapticKind::MediumImpact,
+                                        HapticKind::HeavyImpact, HapticKind::Success, HapticKind::Failure};
     EXPECT_EQ(game.haptics.Kinds(), kinds);
 
     vibration.ToggleVibration();

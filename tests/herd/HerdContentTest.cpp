@@ -79,8 +79,8 @@ TEST_F(HerdContentTest, TheDeerFitsBetweenTwoRowsAndStandsOnTheGroundBehindItsPl
     EXPECT_LT(front - kFrontRowBehind, -kBallRadius - 0.2f);
 }
 
-// The trail keeps one point per frame, so at the slowest the ball goes (25 units/s on the ground) it must hold
-// enough frames to reach the last row of the largest herd; at the top speed the sleigh must keep up.
+// The trail keeps one point per frame, so at the slowest the ball goes (25 units/s on the ground) it must
+// hold enough frames to reach the last row of the largest herd; at the top speed the sleigh must keep up.
 TEST_F(HerdContentTest, ThePlayersTrailCoversAHerdOfSixtyFromTheSlowestToTheTopSpeed) {
     for (const float speed : {25.0f, 120.0f}) {
         SCOPED_TRACE(speed);

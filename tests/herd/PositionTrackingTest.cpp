@@ -74,10 +74,12 @@ TEST_F(PositionTrackingTest, OneWalkAlongTheTrailAnswersEveryLookupOfAPassAsSing
         const int answered = trail.FindAlong(spacing, 60, found);
         ASSERT_EQ(answered, static_cast<int>(found.size()));
         int expected = 0;
-        while (expected <= 60 && trail.FindDesiredPosition(spacing * static_cast<float>(expected))) ++expected;
+        while (expected <= 60 && trail.FindDesiredPosition(spacing * static_cast<float>(expected)))
+            ++expected;
         EXPECT_EQ(answered, expected) << "the walk ends at the first lookup beyond the trail";
         for (int i = 0; i < answered; ++i)
-            EXPECT_EQ(found[static_cast<size_t>(i)], trail.FindDesiredPosition(spacing * static_cast<float>(i)))
+            EXPECT_EQ(found[static_cast<size_t>(i)],
+                      trail.FindDesiredPosition(spacing * static_cast<float>(i)))
                 << "lookup " << i;
         if (spacing > 0.0f) {
             EXPECT_LT(spacing * static_cast<float>(answered - 1), length);

@@ -47,7 +47,9 @@ Vec3 TiltedNormal(float degrees) {
     return {0.0f, std::cos(r), std::sin(r)};
 }
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) { testing::ExpectNear(actual, expected, tolerance); }
+void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) {
+    testing::ExpectNear(actual, expected, tolerance);
+}
 
 // The ball has no collider here: its rigidbody keeps the velocity the test sets, and the tests drive the
 // controller's hooks directly where a physics scene is not needed.
@@ -384,10 +386,10 @@ TEST_F(PlayerInputControllerTest, TouchDivesExceptWhenClimbingSteeperThan10Degre
     };
     const Case cases[] = {
         {false, false, {0.0f, -10.0f, 25.0f}, false},
-        {true, false, {0.0f, -10.0f, 25.0f}, true},   // down-slope
-        {true, false, {0.0f, 3.0f, 25.0f}, true},     // climbing about 7 degrees
-        {true, false, {0.0f, 10.0f, 25.0f}, false},   // climbing about 22 degrees
-        {true, true, {0.0f, 10.0f, 25.0f}, true},     // in the air
+        {true, false, {0.0f, -10.0f, 25.0f}, true},  // down-slope
+        {true, false, {0.0f, 3.0f, 25.0f}, true},    // climbing about 7 degrees
+        {true, false, {0.0f, 10.0f, 25.0f}, false},  // climbing about 22 degrees
+        {true, true, {0.0f, 10.0f, 25.0f}, true},    // in the air
         {false, true, {0.0f, 10.0f, 25.0f}, false},
     };
     inGame->onShow.Call();

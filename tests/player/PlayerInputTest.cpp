@@ -10,7 +10,9 @@
 namespace sleigh {
 namespace {
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) { testing::ExpectNear(actual, expected, tolerance); }
+void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) {
+    testing::ExpectNear(actual, expected, tolerance);
+}
 
 // The body has no collider: its rigidbody keeps the velocity the test sets, and the tests drive the hooks.
 class PlayerInputTest : public testing::GameTest {
@@ -60,7 +62,7 @@ TEST_F(PlayerInputTest, FastTakeOffsBuildARunAndTheThirdIsBoosted) {
         bool particle;
     };
     const Step steps[] = {
-        {30.0f, 1, 1.0f, true},  {30.0f, 2, 1.0f, true}, {30.0f, 3, 1.105f, true},
+        {30.0f, 1, 1.0f, true},  {30.0f, 2, 1.0f, true},  {30.0f, 3, 1.105f, true},
         {30.0f, 4, 1.14f, true}, {26.0f, 0, 1.0f, false}, {27.0f, 1, 1.0f, true},
     };
     PlayerInput& input = MakeBody();
@@ -113,10 +115,10 @@ TEST_F(PlayerInputTest, HeldInputFallsExceptOnDescentsSteeperThan10DegreesOnTheG
         bool falls;
     };
     const Case cases[] = {
-        {true, false, {20.0f, -5.0f, 0.0f}, false},   // descent of about 14 degrees
-        {true, false, {20.0f, -3.0f, 0.0f}, true},    // gentle descent, about 8.5 degrees
-        {true, false, {20.0f, 5.0f, 0.0f}, true},     // climb
-        {true, true, {20.0f, -10.0f, 0.0f}, true},    // in the air
+        {true, false, {20.0f, -5.0f, 0.0f}, false},  // descent of about 14 degrees
+        {true, false, {20.0f, -3.0f, 0.0f}, true},   // gentle descent, about 8.5 degrees
+        {true, false, {20.0f, 5.0f, 0.0f}, true},    // climb
+        {true, true, {20.0f, -10.0f, 0.0f}, true},   // in the air
         {false, false, {20.0f, 5.0f, 0.0f}, false},
     };
     for (const Case& c : cases) {

@@ -29,10 +29,10 @@ TEST(InGameUIChecker, ActiveOnlyForTheInGameScreen) {
         bool active;
     };
     const Case cases[] = {
-        {InGameScreen::instance.Get(), true},  {nullptr, false},
-        {InGameScreen::instance.Get(), true},  {MenuScreen::instance.Get(), false},
-        {InGameScreen::instance.Get(), true},  {VictoryScreen::instance.Get(), false},
-        {InGameScreen::instance.Get(), true},  {FailedScreen::instance.Get(), false},
+        {InGameScreen::instance.Get(), true}, {nullptr, false},
+        {InGameScreen::instance.Get(), true}, {MenuScreen::instance.Get(), false},
+        {InGameScreen::instance.Get(), true}, {VictoryScreen::instance.Get(), false},
+        {InGameScreen::instance.Get(), true}, {FailedScreen::instance.Get(), false},
     };
     for (const Case& c : cases) {
         checker.CheckUI(c.window);

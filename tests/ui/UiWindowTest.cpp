@@ -37,7 +37,8 @@ public:
         root.AddComponent<PlaytimeController>();
         PlaytimeController::instance->onScreenLoaded.Register(this, [this](UiWindow* w) {
             const UiWindow* current = PlaytimeController::instance->currentScreen.Get();
-            log.push_back("loaded " + w->Owner().name + " (current " + (current ? current->Owner().name : "-") + ")");
+            log.push_back("loaded " + w->Owner().name + " (current " +
+                          (current ? current->Owner().name : "-") + ")");
         });
     }
 
@@ -127,11 +128,11 @@ TEST(UiWindowFade, SwitchesOffAfterItsFadeInRealTime) {
         int framesToOff;  // at 1/60 s
     };
     const Case cases[] = {
-        {1.0f, 1.0f, 10.0f, 6},   // 0.1 s
-        {0.5f, 1.0f, 10.0f, 3},   // 0.05 s
-        {1.0f, 0.1f, 10.0f, 6},   // slow motion does not slow the fade
-        {1.0f, 0.0f, 10.0f, 6},   // neither does a stopped game
-        {1.0f, 1.0f, 5.0f, 12},   // 0.2 s: float noise in the sum does not add a frame
+        {1.0f, 1.0f, 10.0f, 6},  // 0.1 s
+        {0.5f, 1.0f, 10.0f, 3},  // 0.05 s
+        {1.0f, 0.1f, 10.0f, 6},  // slow motion does not slow the fade
+        {1.0f, 0.0f, 10.0f, 6},  // neither does a stopped game
+        {1.0f, 1.0f, 5.0f, 12},  // 0.2 s: float noise in the sum does not add a frame
     };
     for (const Case& c : cases) {
         Pages pages(true);

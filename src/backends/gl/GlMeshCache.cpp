@@ -2,9 +2,7 @@
 
 namespace sleigh {
 
-GlMeshCache::~GlMeshCache() {
-    Release();
-}
+GlMeshCache::~GlMeshCache() { Release(); }
 
 void GlMeshCache::Delete(GpuMesh& mesh) {
     if (mesh.vao) glDeleteVertexArrays(1, &mesh.vao);
@@ -61,7 +59,9 @@ void GlMeshCache::Upload(GpuMesh& mesh, const MeshData& data, uint32_t version) 
         interleaved.insert(interleaved.end(), {c.r, c.g, c.b, d.r, d.g, d.b});
     }
     const auto stride = static_cast<GLsizei>(floats * sizeof(float));
-    const auto at = [](size_t floatIndex) { return reinterpret_cast<const void*>(floatIndex * sizeof(float)); };
+    const auto at = [](size_t floatIndex) {
+        return reinterpret_cast<const void*>(floatIndex * sizeof(float));
+    };
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
@@ -76,7 +76,8 @@ void GlMeshCache::Upload(GpuMesh& mesh, const MeshData& data, uint32_t version) 
             continue;
         }
         glEnableVertexAttribArray(attribute);
-        glVertexAttribPointer(attribute, 3, GL_FLOAT, GL_FALSE, stride, at(attribute == kColorAttribute ? 6 : 9));
+        glVertexAttribPointer(attribute, 3, GL_FLOAT, GL_FALSE, stride,
+                              at(attribute == kColorAttribute ? 6 : 9));
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),

@@ -15,9 +15,7 @@ namespace {
 
 constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-const void* Offset(size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);
-}
+const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 /// The font to try first: the caller's, else the one found at configure time, else the system's.
 std::string ChooseFont(const std::string& requested) {
@@ -45,12 +43,8 @@ Mat4 PixelToClip(int width, int height) {
     return m;
 }
 
-void SetVec3(GLint location, Vec3 v) {
-    glUniform3f(location, v.x, v.y, v.z);
-}
-void SetRgb(GLint location, Rgba c) {
-    glUniform3f(location, c.r, c.g, c.b);
-}
+void SetVec3(GLint location, Vec3 v) { glUniform3f(location, v.x, v.y, v.z); }
+void SetRgb(GLint location, Rgba c) { glUniform3f(location, c.r, c.g, c.b); }
 
 Rgba Blend(Rgba a, Rgba b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0f};
@@ -440,8 +434,6 @@ bool GlRenderer::SaveScreenshot(const std::string& path) {
     return true;
 }
 
-void GlRenderer::Present() {
-    SDL_GL_SwapWindow(_window);
-}
+void GlRenderer::Present() { SDL_GL_SwapWindow(_window); }
 
 }  // namespace sleigh

@@ -50,8 +50,9 @@ void main() {
 }
 )";
 
-    /// Lit, instanced meshes (the instance's colours times the mesh's own vertex colours): the authored shade ramp from the dim colour (faces away from the light) to
-    /// the base colour, lit by a sun and a sky/ground ambient, then distance fog into the horizon colour.
+    /// Lit, instanced meshes (the instance's colours times the mesh's own vertex colours): the authored shade
+    /// ramp from the dim colour (faces away from the light) to the base colour, lit by a sun and a sky/ground
+    /// ambient, then distance fog into the horizon colour.
     static constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;

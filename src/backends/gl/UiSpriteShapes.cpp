@@ -39,8 +39,6 @@ QuadInstance::Mode UiSpriteShapes::ModeOf(std::string_view name) {
     return entry ? entry->mode : QuadInstance::kSolid;
 }
 
-bool UiSpriteShapes::IsKnown(std::string_view name) {
-    return Find(name) != nullptr;
-}
+bool UiSpriteShapes::IsKnown(std::string_view name) { return Find(name) != nullptr; }
 
 }  // namespace sleigh

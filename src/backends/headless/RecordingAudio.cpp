@@ -16,13 +16,9 @@ VoiceId RecordingAudio::Play(const std::string& audioId, bool positional, Vec3 p
     return voice;
 }
 
-void RecordingAudio::SetPitch(VoiceId voice, float pitch) {
-    _pitchChanges.push_back({voice, pitch});
-}
+void RecordingAudio::SetPitch(VoiceId voice, float pitch) { _pitchChanges.push_back({voice, pitch}); }
 
-void RecordingAudio::Stop(VoiceId voice) {
-    _stops.push_back(voice);
-}
+void RecordingAudio::Stop(VoiceId voice) { _stops.push_back(voice); }
 
 VoiceId RecordingAudio::PlayLoop(const std::string& audioId, float gain) {
     const VoiceId voice = _nextVoice++;
@@ -30,13 +26,9 @@ VoiceId RecordingAudio::PlayLoop(const std::string& audioId, float gain) {
     return voice;
 }
 
-void RecordingAudio::SetGain(VoiceId voice, float gain) {
-    _gainChanges.push_back({voice, gain});
-}
+void RecordingAudio::SetGain(VoiceId voice, float gain) { _gainChanges.push_back({voice, gain}); }
 
-void RecordingAudio::SetMasterGain(float gain) {
-    _masterGain = gain;
-}
+void RecordingAudio::SetMasterGain(float gain) { _masterGain = gain; }
 
 bool RecordingAudio::IsLooping(const std::string& audioId) const {
     for (const LoopRecord& loop : _loops) {

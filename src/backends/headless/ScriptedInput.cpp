@@ -101,9 +101,7 @@ ScriptedInput::EdgeState ScriptedInput::EdgeTrack::At(long frame) const {
 
 // ---- scripting ----
 
-ScriptedInput::ScriptedInput() {
-    _pointer.Reserve(kReservedLiveEdges);
-}
+ScriptedInput::ScriptedInput() { _pointer.Reserve(kReservedLiveEdges); }
 
 ScriptedInput& ScriptedInput::Press(long frame) {
     RequireFrame(frame);
@@ -171,9 +169,7 @@ ScriptedInput& ScriptedInput::SetScreen(int width, int height, bool mobile) {
     return *this;
 }
 
-void ScriptedInput::SetHeld(bool held) {
-    _liveHeld = held;
-}
+void ScriptedInput::SetHeld(bool held) { _liveHeld = held; }
 
 // ---- polling ----
 

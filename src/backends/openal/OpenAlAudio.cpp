@@ -15,14 +15,10 @@ static_assert((1 << kSourceBits) == OpenAlAudio::kSourceCount, "a voice id packs
 constexpr uint32_t kSourceMask = (1u << kSourceBits) - 1u;
 constexpr uint32_t kSerialLimit = 1u << (32 - kSourceBits);
 
-bool IsFinite(Vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 /// The game's left-handed axes to OpenAL's right-handed ones.
-Vec3 ToAl(Vec3 v) {
-    return {v.x, v.y, -v.z};
-}
+Vec3 ToAl(Vec3 v) { return {v.x, v.y, -v.z}; }
 
 float SafePitch(float pitch) {
     if (!std::isfinite(pitch)) return 1.0f;
@@ -35,9 +31,7 @@ std::string AlcErrorText(ALCdevice* device) {
     return text != nullptr ? std::string(text) : "error " + std::to_string(code);
 }
 
-float UnitGain(float gain) {
-    return std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 0.0f;
-}
+float UnitGain(float gain) { return std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 0.0f; }
 
 std::unique_ptr<OpenAlAudio> Failed(std::string* error, const std::string& reason) {
     if (error != nullptr) *error = "OpenAL: " + reason;

@@ -222,8 +222,6 @@ void SdlWindow::DrawableSize(int& width, int& height) const {
     SDL_GL_GetDrawableSize(_window, &width, &height);
 }
 
-void SdlWindow::WindowSize(int& width, int& height) const {
-    SDL_GetWindowSize(_window, &width, &height);
-}
+void SdlWindow::WindowSize(int& width, int& height) const { SDL_GetWindowSize(_window, &width, &height); }
 
 }  // namespace sleigh

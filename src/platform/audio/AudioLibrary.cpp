@@ -9,9 +9,7 @@
 
 namespace sleigh {
 
-std::string AudioLibrary::DefaultPath() {
-    return std::string(SLEIGH_CONTENT_DIR) + "/audio/audio.json";
-}
+std::string AudioLibrary::DefaultPath() { return std::string(SLEIGH_CONTENT_DIR) + "/audio/audio.json"; }
 
 AudioLibrary AudioLibrary::LoadFile(const std::string& path, int sampleRate) {
     return Render(ReadRecipes(path), sampleRate);
@@ -49,9 +47,7 @@ AudioLibrary AudioLibrary::Render(const Recipes& recipes, int sampleRate) {
     return library;
 }
 
-bool AudioLibrary::Has(std::string_view audioId) const {
-    return Find(audioId) != nullptr;
-}
+bool AudioLibrary::Has(std::string_view audioId) const { return Find(audioId) != nullptr; }
 
 const AudioLibrary::Item* AudioLibrary::Find(std::string_view audioId) const {
     const auto it = _items.find(audioId);

@@ -95,9 +95,7 @@ void AudioService::LoadIntoBackend() {
     StartMusic();
 }
 
-bool AudioService::Has(std::string_view audioId) const {
-    return _items.find(audioId) != _items.end();
-}
+bool AudioService::Has(std::string_view audioId) const { return _items.find(audioId) != _items.end(); }
 
 AudioService::ItemState* AudioService::Find(std::string_view audioId) {
     const auto it = _items.find(audioId);

@@ -81,9 +81,7 @@ float Envelope(const Layer& layer, float t) {
     return level;
 }
 
-float SemitoneRatio(float semitones) {
-    return std::exp2(semitones / 12.0f);
-}
+float SemitoneRatio(float semitones) { return std::exp2(semitones / 12.0f); }
 
 float ArpeggioRatio(const Layer& layer, float t) {
     if (layer.arpeggio.empty()) return 1.0f;

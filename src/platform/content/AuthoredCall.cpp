@@ -9,7 +9,8 @@ namespace sleigh {
 
 namespace {
 
-SceneObject* FindTarget(const AuthoredCall& c, SceneObject* self, SceneObject* other, std::string& component) {
+SceneObject* FindTarget(const AuthoredCall& c, SceneObject* self, SceneObject* other,
+                        std::string& component) {
     if (c.targetQuery.empty()) return c.target.Get();
     if (c.targetQuery == "$self") return self;
     if (c.targetQuery == "$other") return other;
@@ -31,8 +32,8 @@ void AuthoredCall::Invoke(SceneObject* self, SceneObject* other) const {
     std::string wanted = component;
     SceneObject* object = FindTarget(*this, self, other, wanted);
     if (!object) {
-        Log::Error("authored call " + call + ": its target " + (targetQuery.empty() ? "" : targetQuery + " ") +
-                   "is missing or destroyed");
+        Log::Error("authored call " + call + ": its target " +
+                   (targetQuery.empty() ? "" : targetQuery + " ") + "is missing or destroyed");
         return;
     }
     Engine& engine = Engine::Current();

@@ -26,6 +26,7 @@ struct AuthoredCall {
 };
 
 /// Runs every binding in order; each failure is logged on its own.
-void InvokeAll(const std::vector<AuthoredCall>& calls, SceneObject* self = nullptr, SceneObject* other = nullptr);
+void InvokeAll(const std::vector<AuthoredCall>& calls, SceneObject* self = nullptr,
+               SceneObject* other = nullptr);
 
 }  // namespace sleigh

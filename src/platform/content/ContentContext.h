@@ -19,9 +19,9 @@ public:
 
     ContentLibrary& library;
     std::string file;
-    std::string objectPath;  ///< path of the object being read
-    std::string field;       ///< "Type.field" being read
-    int depth = 0;           ///< nesting of the object being read, templates included
+    std::string objectPath;           ///< path of the object being read
+    std::string field;                ///< "Type.field" being read
+    int depth = 0;                    ///< nesting of the object being read, templates included
     std::vector<SceneObject*> roots;  ///< the unit's top-level objects, for path references
     std::unordered_map<uint32_t, SceneObject*> liveObjects;  ///< external targets of a clone, by slot
 
@@ -47,7 +47,7 @@ public:
     enum class Mode { SceneFile, Clone };
 
     Mode mode = Mode::SceneFile;
-    std::vector<const SceneObject*> roots;  ///< the unit's top-level objects
+    std::vector<const SceneObject*> roots;                   ///< the unit's top-level objects
     std::unordered_map<uint32_t, SceneObject*> liveObjects;  ///< filled for clones
 
     /// The unit path of an object ("Root/Child#1"), or empty when it lies outside the unit.

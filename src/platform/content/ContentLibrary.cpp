@@ -14,8 +14,8 @@
 namespace sleigh {
 namespace {
 
-const char* const kObjectKeys[] = {"name", "tag", "active", "position", "rotation", "scale", "components", "children",
-                                   "template"};
+const char* const kObjectKeys[] = {"name",  "tag",        "active",   "position", "rotation",
+                                   "scale", "components", "children", "template"};
 
 bool IsObjectKey(const std::string& key) {
     for (const char* k : kObjectKeys)
@@ -66,7 +66,8 @@ std::vector<std::string> ContentLibrary::ReadBuildList(const std::string& file) 
     const_cast<ContentLibrary*>(this)->_files.erase(file);
     const Json& j = const_cast<ContentLibrary*>(this)->File(file);
     const Json& list = j.is_object() ? j.value("scenes", Json()) : j;
-    if (!list.is_array() || list.empty()) throw ContentError(file + ": \"scenes\" must be a non-empty list of paths");
+    if (!list.is_array() || list.empty())
+        throw ContentError(file + ": \"scenes\" must be a non-empty list of paths");
     std::vector<std::string> scenes;
     for (const auto& s : list) {
         if (!s.is_string()) throw ContentError(file + ": scenes: " + JsonText::Quote(s) + " is not a path");
@@ -319,8 +320,10 @@ Json ContentLibrary::Snapshot(const SceneObject& object, SaveContext& ctx) const
     if (!object.tag.empty()) entry["tag"] = object.tag;
     if (!object.ActiveSelf()) entry["active"] = false;
     const SceneNode& node = object.Node();
-    if (node.LocalPosition() != Vec3::Zero()) entry["position"] = Codec<Vec3>::Write(node.LocalPosition(), ctx);
-    if (node.LocalRotation() != Quat::Identity()) entry["rotation"] = Codec<Quat>::Write(node.LocalRotation(), ctx);
+    if (node.LocalPosition() != Vec3::Zero())
+        entry["position"] = Codec<Vec3>::Write(node.LocalPosition(), ctx);
+    if (node.LocalRotation() != Quat::Identity())
+        entry["rotation"] = Codec<Quat>::Write(node.LocalRotation(), ctx);
     if (node.LocalScale() != Vec3::One()) entry["scale"] = Codec<Vec3>::Write(node.LocalScale(), ctx);
     Json components = Json::array();
     for (const auto& b : object.Behaviours()) {

@@ -53,7 +53,9 @@ struct IsVector : std::false_type {};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
 template <class T>
-concept Record = requires(T& t) { T::DescribeRecord; };
+concept Record = requires(T& t) {
+    T::DescribeRecord;
+};
 }  // namespace detail
 
 /// True when an integer value of content fits the integer type T. Values from 2^63 on parse as unsigned
@@ -273,8 +275,9 @@ public:
     };
     template <class M>
     RecordBuilder& Add(const char* name, M S::*member) {
-        fields.push_back({name, [member](S& s, const Json& j, LoadContext& ctx) { Codec<M>::Read(j, s.*member, ctx); },
-                          [member](const S& s, SaveContext& ctx) { return Codec<M>::Write(s.*member, ctx); }});
+        fields.push_back(
+            {name, [member](S& s, const Json& j, LoadContext& ctx) { Codec<M>::Read(j, s.*member, ctx); },
+             [member](const S& s, SaveContext& ctx) { return Codec<M>::Write(s.*member, ctx); }});
         return *this;
     }
     std::vector<Field> fields;
@@ -363,14 +366,13 @@ public:
     template <class C, class M>
     TypeBuilder& Field(const char* name, M C::*member) {
         static_assert(std::is_base_of_v<Behaviour, C>);
-        _info.fields.push_back(
-            {name,
-             [member](Behaviour& b, const Json& j, LoadContext& ctx) {
-                 Codec<M>::Read(j, static_cast<C&>(b).*member, ctx);
-             },
-             [member](const Behaviour& b, Json& out, SaveContext& ctx) {
-                 out = Codec<M>::Write(static_cast<const C&>(b).*member, ctx);
-             }});
+        _info.fields.push_back({name,
+                                [member](Behaviour& b, const Json& j, LoadContext& ctx) {
+                                    Codec<M>::Read(j, static_cast<C&>(b).*member, ctx);
+                                },
+                                [member](const Behaviour& b, Json& out, SaveContext& ctx) {
+                                    out = Codec<M>::Write(static_cast<const C&>(b).*member, ctx);
+                                }});
         return *this;
     }
 

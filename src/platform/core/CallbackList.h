@@ -18,7 +18,7 @@ namespace detail {
 template <class... Args>
 struct CallbackEntry {
     const void* object = nullptr;
-    ObjectIdentity identity;                       ///< liveness of an engine object target
+    ObjectIdentity identity;                          ///< liveness of an engine object target
     unsigned char operation[2 * sizeof(void*)] = {};  ///< the member-function pointer's bytes
     void (*invoke)(const CallbackEntry&, Args...) = nullptr;
     std::shared_ptr<std::function<void(Args...)>> function;
@@ -87,7 +87,9 @@ public:
     }
 
 private:
-    static void InvokeFunction(const CallbackEntry<Args...>& self, Args... args) { (*self.function)(args...); }
+    static void InvokeFunction(const CallbackEntry<Args...>& self, Args... args) {
+        (*self.function)(args...);
+    }
     template <class T>
     static void InvokeMember(const CallbackEntry<Args...>& self, Args... args) {
         void (T::*op)(Args...);

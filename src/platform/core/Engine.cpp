@@ -1,7 +1,7 @@
 #include "platform/core/Engine.h"
 
-#include <algorithm>
 #include <unistd.h>
+#include <algorithm>
 
 #include <cmath>
 #include <functional>
@@ -142,7 +142,8 @@ void Engine::RunFixedSteps() {
         time.inFixedStep = false;
         time.deltaTime = frameDelta;
     }
-    if (steps == TimeState::kMaxStepsPerFrame) _fixedAccumulator = std::min(_fixedAccumulator, double(time.fixedDeltaTime));
+    if (steps == TimeState::kMaxStepsPerFrame)
+        _fixedAccumulator = std::min(_fixedAccumulator, double(time.fixedDeltaTime));
 }
 
 float Engine::FixedStepFraction() const {
@@ -397,8 +398,10 @@ void Engine::Awaken(SceneObject& root) {
 std::unique_ptr<SceneObject> Engine::Release(SceneObject& object) {
     std::vector<std::unique_ptr<SceneObject>>& siblings =
         object._parent ? object._parent->_children : object._scene->_roots;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
-    if (it == siblings.end()) throw std::logic_error("object " + object.name + " is not where its parent says");
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
+    if (it == siblings.end())
+        throw std::logic_error("object " + object.name + " is not where its parent says");
     std::unique_ptr<SceneObject> owned = std::move(*it);
     siblings.erase(it);
     MarkHierarchyChanged();

@@ -34,7 +34,10 @@ public:
     const std::string& Text() const { return _text; }
     bool Contains(std::string_view part) const { return _text.find(part) != std::string::npos; }
     int ErrorCount() const { return _errors; }
-    void Clear() { _text.clear(); _errors = 0; }
+    void Clear() {
+        _text.clear();
+        _errors = 0;
+    }
 
 private:
     std::string _text;

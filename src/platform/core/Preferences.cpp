@@ -170,8 +170,8 @@ void Preferences::Save() {
     if (!ok) {
         ::unlink(temp.c_str());
         if (!_writeFailureLogged)
-            Log::Error("preferences could not be written to " + _file.string() + ": " + std::strerror(savedErrno) +
-                       "; values are kept for this run");
+            Log::Error("preferences could not be written to " + _file.string() + ": " +
+                       std::strerror(savedErrno) + "; values are kept for this run");
         _writeFailureLogged = true;
     } else {
         _writeFailureLogged = false;
@@ -211,9 +211,7 @@ void Preferences::DeleteAll() {
     Save();
 }
 
-void Preferences::Overlay(std::string_view key, int value) {
-    _overlays[std::string(key)] = value;
-}
+void Preferences::Overlay(std::string_view key, int value) { _overlays[std::string(key)] = value; }
 
 std::map<std::string, int, std::less<>> Preferences::Values() const {
     std::map<std::string, int, std::less<>> values = _values;

@@ -26,8 +26,7 @@ public:
     }
     Ref(T& target) : Ref(&target) {}
     template <class U>
-        requires std::convertible_to<U*, T*>
-    Ref(const Ref<U>& other) : _target(other.Get()) {
+    requires std::convertible_to<U*, T*> Ref(const Ref<U>& other) : _target(other.Get()) {
         if (_target) _identity = IdentityOf(*_target);
     }
 

@@ -13,9 +13,7 @@ SceneObject::~SceneObject() {
     _behaviours.clear();
 }
 
-std::string SceneObject::Path() const {
-    return _parent ? _parent->Path() + "/" + name : name;
-}
+std::string SceneObject::Path() const { return _parent ? _parent->Path() + "/" + name : name; }
 
 std::string SceneObject::IndexedPath() const {
     static const std::vector<std::unique_ptr<SceneObject>> kNoSiblings;
@@ -34,7 +32,8 @@ Behaviour& SceneObject::AddBehaviour(std::unique_ptr<Behaviour> behaviour) {
     ref._owner = this;
     // Components made in code are content too: tag them with their registered type so clones and
     // written scenes carry them.
-    if (!ref._type && Engine::HasCurrent()) ref._type = Engine::Current().Registry().Find(std::type_index(typeid(ref)));
+    if (!ref._type && Engine::HasCurrent())
+        ref._type = Engine::Current().Registry().Find(std::type_index(typeid(ref)));
     _behaviours.push_back(std::move(behaviour));
     if (_live) Engine::Current().OnBehaviourAdded(*this, ref);
     return ref;

@@ -30,9 +30,15 @@ void Scheduler::Suspend(std::coroutine_handle<> handle, detail::SequencePromiseB
     const TimeState& t = Engine::Current().time;
     Entry e{handle, &promise, kind, 0.0, _frameNow};
     switch (kind) {
-        case WaitKind::RealSeconds: e.wakeTime = t.realtimeSinceStartup + seconds; break;
-        case WaitKind::ScaledSeconds: e.wakeTime = t.time + seconds; break;
-        case WaitKind::NextFrame: e.wakeTime = 0.0; break;
+        case WaitKind::RealSeconds:
+            e.wakeTime = t.realtimeSinceStartup + seconds;
+            break;
+        case WaitKind::ScaledSeconds:
+            e.wakeTime = t.time + seconds;
+            break;
+        case WaitKind::NextFrame:
+            e.wakeTime = 0.0;
+            break;
     }
     (kind == WaitKind::RealSeconds ? _real : _frame).push_back(e);
 }
@@ -48,7 +54,8 @@ void Scheduler::Resume(Entry entry) {
 }
 
 void Scheduler::Compact(std::vector<Entry>& list) {
-    list.erase(std::remove_if(list.begin(), list.end(), [](const Entry& e) { return !e.handle; }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Entry& e) { return !e.handle; }),
+               list.end());
 }
 
 void Scheduler::RunRealTime(double realNow, long frame) {
@@ -98,7 +105,8 @@ void Scheduler::DelayDestroy(SceneObject& target, double dueScaledTime) {
 void Scheduler::TakeDueDestroys(double scaledNow, std::vector<SceneObject*>& out) {
     for (const auto& d : _destroys)
         if (d.due <= scaledNow && d.identity.Alive()) out.push_back(d.target);
-    std::erase_if(_destroys, [scaledNow](const DelayedDestroy& d) { return d.due <= scaledNow || !d.identity.Alive(); });
+    std::erase_if(_destroys,
+                  [scaledNow](const DelayedDestroy& d) { return d.due <= scaledNow || !d.identity.Alive(); });
 }
 
 void Scheduler::KillFrameSequencesOf(ObjectIdentity behaviour) {

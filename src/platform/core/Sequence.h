@@ -17,7 +17,7 @@ struct SequencePromiseBase {
     ObjectIdentity ownerObject;     ///< the scene object the sequence belongs to (none for free functions)
     ObjectIdentity ownerBehaviour;  ///< the behaviour (FrameSequence: stops with it)
     const Behaviour* behaviour = nullptr;  ///< valid while ownerBehaviour is alive
-    bool frameBound = false;        ///< FrameSequence: stops when the object is deactivated
+    bool frameBound = false;               ///< FrameSequence: stops when the object is deactivated
     bool killed = false;
 
     void BindOwner(const Behaviour& owner);
@@ -28,8 +28,7 @@ template <bool FrameBound>
 struct SequencePromise : SequencePromiseBase {
     SequencePromise() { frameBound = FrameBound; }
     template <class Self, class... Args>
-        requires std::derived_from<std::remove_cvref_t<Self>, Behaviour>
-    SequencePromise(Self& self, Args&&...) {
+    requires std::derived_from<std::remove_cvref_t<Self>, Behaviour> SequencePromise(Self& self, Args&&...) {
         frameBound = FrameBound;
         BindOwner(self);
     }

@@ -18,13 +18,13 @@ struct Touch {
 struct InputSnapshot {
     static constexpr int kMaxTouches = 8;
 
-    bool pointerDown = false;   ///< primary pointer (left mouse button or first touch) went down this frame
-    bool pointerUp = false;     ///< primary pointer went up this frame
-    bool pointerHeld = false;   ///< primary pointer is held
-    bool anyKeyDown = false;    ///< a key, mouse button or touch went down this frame
-    bool anyKeyHeld = false;    ///< a key, mouse button or touch is held
+    bool pointerDown = false;    ///< primary pointer (left mouse button or first touch) went down this frame
+    bool pointerUp = false;      ///< primary pointer went up this frame
+    bool pointerHeld = false;    ///< primary pointer is held
+    bool anyKeyDown = false;     ///< a key, mouse button or touch went down this frame
+    bool anyKeyHeld = false;     ///< a key, mouse button or touch is held
     bool mouseLeftHeld = false;  ///< the mouse's left button (pointer -1) is held
-    Vec2 mousePosition;         ///< screen pixels, origin bottom-left, y up
+    Vec2 mousePosition;          ///< screen pixels, origin bottom-left, y up
     std::array<Touch, kMaxTouches> touches{};
     int touchCount = 0;
     float verticalAxis = 0.0f;  ///< virtual axis "Vertical", -1..1

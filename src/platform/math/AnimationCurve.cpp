@@ -30,9 +30,7 @@ AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
     return AnimationCurve({{t0, v0, slope, slope}, {t1, v1, slope, slope}});
 }
 
-AnimationCurve AnimationCurve::Constant(float v) {
-    return AnimationCurve({{0.0f, v, 0.0f, 0.0f}});
-}
+AnimationCurve AnimationCurve::Constant(float v) { return AnimationCurve({{0.0f, v, 0.0f, 0.0f}}); }
 
 AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1) {
     return AnimationCurve({{t0, v0, 0.0f, 0.0f}, {t1, v1, 0.0f, 0.0f}});

@@ -27,7 +27,8 @@ struct Quat {
     }
 
     static Quat Euler(float pitch, float yaw, float roll) {
-        return AxisAngle(Vec3::Up(), yaw) * AxisAngle(Vec3::Right(), pitch) * AxisAngle(Vec3::Forward(), roll);
+        return AxisAngle(Vec3::Up(), yaw) * AxisAngle(Vec3::Right(), pitch) *
+               AxisAngle(Vec3::Forward(), roll);
     }
     static Quat Euler(Vec3 degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
 

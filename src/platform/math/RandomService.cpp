@@ -41,9 +41,7 @@ int RandomService::Range(int min, int maxExclusive) {
     return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(Below(span)));
 }
 
-float RandomService::Value01() {
-    return static_cast<float>(NextUInt() >> 8u) * kInv2Pow24;
-}
+float RandomService::Value01() { return static_cast<float>(NextUInt() >> 8u) * kInv2Pow24; }
 
 float RandomService::Range(float min, float max) {
     const float r = min + (max - min) * Value01();

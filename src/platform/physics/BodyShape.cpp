@@ -15,24 +15,12 @@ void Require(bool ok, const char* message) {
     if (!ok) throw std::invalid_argument(std::string("physics shape: ") + message);
 }
 
-bool IsFinite(Vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-bool IsPositive(Vec3 v) {
-    return v.x > 0.0f && v.y > 0.0f && v.z > 0.0f;
-}
-Vec3 Abs(Vec3 v) {
-    return {std::abs(v.x), std::abs(v.y), std::abs(v.z)};
-}
-float MaxComponent(Vec3 v) {
-    return std::max({v.x, v.y, v.z});
-}
-float MinComponent(Vec3 v) {
-    return std::min({v.x, v.y, v.z});
-}
-btVector3 ToBullet(Vec3 v) {
-    return {v.x, v.y, v.z};
-}
+bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsPositive(Vec3 v) { return v.x > 0.0f && v.y > 0.0f && v.z > 0.0f; }
+Vec3 Abs(Vec3 v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
+float MaxComponent(Vec3 v) { return std::max({v.x, v.y, v.z}); }
+float MinComponent(Vec3 v) { return std::min({v.x, v.y, v.z}); }
+btVector3 ToBullet(Vec3 v) { return {v.x, v.y, v.z}; }
 
 }  // namespace
 

@@ -9,9 +9,7 @@ namespace {
 
 constexpr size_t kReservedPairs = 256;
 
-Vec3 ToVec3(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
+Vec3 ToVec3(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
 const BodyTag* TagOf(const btCollisionObject* object) {
     return object ? static_cast<const BodyTag*>(object->getUserPointer()) : nullptr;

@@ -35,7 +35,8 @@ void MeshCollider::SetMesh(const MeshData& data) {
 void MeshCollider::FillShape(ShapeDesc& shape, MeshData& scratch) const {
     const MeshData* source = &_given;
     if (!_hasGiven) {
-        if (mesh.empty()) throw std::invalid_argument("MeshCollider has no mesh: set \"mesh\" or call SetMesh");
+        if (mesh.empty())
+            throw std::invalid_argument("MeshCollider has no mesh: set \"mesh\" or call SetMesh");
         MeshLibrary& library = Engine::Current().Meshes();
         const std::optional<MeshId> id = library.Find(mesh);
         if (!id) throw ContentError("MeshCollider.mesh: no mesh named \"" + mesh + "\"");

@@ -94,7 +94,7 @@ private:
 
     Engine& _engine;
     PhysicsWorld _world;
-    std::vector<Slot> _slots;         // index = slot; a free slot has no collider
+    std::vector<Slot> _slots;  // index = slot; a free slot has no collider
     std::vector<uint32_t> _freeSlots;
     /// Slots of the enabled dynamic bodies, which a step moves; found again when the world's bodies or
     /// the slots change.
@@ -104,7 +104,7 @@ private:
     uint64_t _slotVersion = 0;
     std::vector<uint64_t> _interpolated;  // users of the bodies the last step wrote back with interpolate
     int _colliderCount = 0;
-    MeshData _meshScratch;            // triangles handed to the world while a mesh body is made
+    MeshData _meshScratch;  // triangles handed to the world while a mesh body is made
 };
 
 }  // namespace sleigh

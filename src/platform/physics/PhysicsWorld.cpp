@@ -43,9 +43,7 @@ FilterGroup FilterFor(BodyType type, bool trigger) {
     }
 }
 
-bool IsFinite(Vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool IsFinite(Quat q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
@@ -54,12 +52,8 @@ void Require(bool ok, const char* operation, const char* message) {
     if (!ok) throw std::invalid_argument(std::string("PhysicsWorld::") + operation + ": " + message);
 }
 
-btVector3 ToBullet(Vec3 v) {
-    return {v.x, v.y, v.z};
-}
-Vec3 ToVec3(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
+btVector3 ToBullet(Vec3 v) { return {v.x, v.y, v.z}; }
+Vec3 ToVec3(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
 btTransform ToBullet(Vec3 position, Quat rotation) {
     const Quat q = rotation.Normalized();
@@ -145,9 +139,7 @@ void PhysicsWorld::Remove(BodyId id) {
     ++_stateVersion;
 }
 
-bool PhysicsWorld::Exists(BodyId id) const {
-    return Find(id) != nullptr;
-}
+bool PhysicsWorld::Exists(BodyId id) const { return Find(id) != nullptr; }
 
 void PhysicsWorld::SetEnabled(BodyId id, bool enabled) {
     Body* body = Find(id);

@@ -108,7 +108,7 @@ private:
     std::unique_ptr<btBroadphaseInterface> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _world;
-    TriangleMeshCache _meshes;  ///< outlives the bodies whose shapes share its meshes
+    TriangleMeshCache _meshes;                   ///< outlives the bodies whose shapes share its meshes
     std::vector<std::unique_ptr<Body>> _bodies;  // index id - 1; null once removed
     /// What Type and Enabled answer, by id - 1, kept beside the bodies (a removed one: disabled, static).
     struct State {

@@ -76,7 +76,8 @@ Camera* Camera::Main() {
     Camera* best = nullptr;
     bool bestTagged = false;
     for (Camera* camera : LiveCameras()) {
-        if (!camera->IsEnabled() || !camera->Owner().ActiveInHierarchy() || !InEngine(camera->Owner(), engine))
+        if (!camera->IsEnabled() || !camera->Owner().ActiveInHierarchy() ||
+            !InEngine(camera->Owner(), engine))
             continue;
         const bool tagged = camera->Owner().CompareTag("MainCamera");
         if (best && (bestTagged && !tagged)) continue;

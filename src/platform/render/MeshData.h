@@ -11,7 +11,7 @@ namespace sleigh {
 /// (x right, y up, z forward).
 struct MeshData {
     std::vector<Vec3> positions;
-    std::vector<Vec3> normals;    ///< one per position
+    std::vector<Vec3> normals;      ///< one per position
     std::vector<uint32_t> indices;  ///< three per triangle
     /// Optional vertex colours, none or one per position each: they multiply the instance's base and dim
     /// colours, so one mesh can carry the colours of the parts merged into it.

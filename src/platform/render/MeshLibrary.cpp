@@ -27,8 +27,8 @@ std::string MeshLibrary::Validate(const MeshData& data) {
     }
     for (const auto* colors : {&data.colors, &data.dimColors}) {
         if (!colors->empty() && colors->size() != data.positions.size()) {
-            return std::to_string(data.positions.size()) + " positions but " + std::to_string(colors->size()) +
-                   " vertex colours";
+            return std::to_string(data.positions.size()) + " positions but " +
+                   std::to_string(colors->size()) + " vertex colours";
         }
     }
     if (data.indices.size() % 3 != 0) {
@@ -43,7 +43,9 @@ std::string MeshLibrary::Validate(const MeshData& data) {
     return {};
 }
 
-MeshId MeshLibrary::Register(const std::string& name, MeshData data) { return Register(name, std::move(data), 0); }
+MeshId MeshLibrary::Register(const std::string& name, MeshData data) {
+    return Register(name, std::move(data), 0);
+}
 
 MeshId MeshLibrary::Register(const std::string& name, MeshData data, uint64_t sourceKey) {
     if (name.empty()) throw std::invalid_argument("MeshLibrary: a mesh needs a name");
@@ -116,7 +118,8 @@ void MeshLibrary::SetIdleBudget(size_t bytes) {
 
 size_t MeshLibrary::BytesOf(const MeshData& data) {
     return data.positions.size() * sizeof(Vec3) + data.normals.size() * sizeof(Vec3) +
-           data.indices.size() * sizeof(uint32_t) + (data.colors.size() + data.dimColors.size()) * sizeof(Rgba);
+           data.indices.size() * sizeof(uint32_t) +
+           (data.colors.size() + data.dimColors.size()) * sizeof(Rgba);
 }
 
 void MeshLibrary::MarkIdle(MeshId id) {
@@ -176,14 +179,8 @@ const MeshLibrary::Entry& MeshLibrary::At(MeshId id) const {
     return _entries[id];
 }
 
-const MeshData& MeshLibrary::Data(MeshId id) const {
-    return At(id).data;
-}
-const std::string& MeshLibrary::Name(MeshId id) const {
-    return At(id).name;
-}
-uint32_t MeshLibrary::Version(MeshId id) const {
-    return At(id).version;
-}
+const MeshData& MeshLibrary::Data(MeshId id) const { return At(id).data; }
+const std::string& MeshLibrary::Name(MeshId id) const { return At(id).name; }
+uint32_t MeshLibrary::Version(MeshId id) const { return At(id).version; }
 
 }  // namespace sleigh

@@ -14,9 +14,10 @@ namespace sleigh {
 /// life; a mesh registered later (a generated track) stays while it has users and goes with the last one,
 /// so reloading levels does not grow the library. With an idle budget set, a generated mesh whose last user
 /// went stays, unused, for the next load of its course (found again by its name and the key of what it was
-/// made from), until the unused meshes exceed the budget; then the least recently used go. Ids are slots: an id is valid while its mesh is
-/// registered, and a slot freed by a mesh that went may later hold another one (its generation tells
-/// them apart). Replacing a mesh keeps its id and bumps its version so the GPU copy is uploaded again.
+/// made from), until the unused meshes exceed the budget; then the least recently used go. Ids are slots: an
+/// id is valid while its mesh is registered, and a slot freed by a mesh that went may later hold another one
+/// (its generation tells them apart). Replacing a mesh keeps its id and bumps its version so the GPU copy is
+/// uploaded again.
 class MeshLibrary {
 public:
     /// A library holding the built-in low-poly meshes: "cube", "sphere", "cylinder", "cone", "capsule",

@@ -22,8 +22,8 @@ public:
     MeshRenderer(const MeshRenderer&) = delete;
     MeshRenderer& operator=(const MeshRenderer&) = delete;
 
-    MeshName mesh = "cube";     ///< a mesh name of the MeshLibrary
-    Rgba color;                 ///< authored "_BaseColor"
+    MeshName mesh = "cube";                 ///< a mesh name of the MeshLibrary
+    Rgba color;                             ///< authored "_BaseColor"
     Rgba dimColor{0.0f, 0.0f, 0.0f, 0.0f};  ///< authored "_ColorDim"; alpha 0: not authored
 
     void Created() override;
@@ -61,8 +61,8 @@ private:
     MeshId _meshId = 0;
     bool _meshResolved = false;
     bool _missingLogged = false;
-    uint64_t _resolvedWrites = 0;  ///< mesh.Writes() when _meshId was looked up
-    std::string _missingName;      ///< the name last logged as missing
+    uint64_t _resolvedWrites = 0;         ///< mesh.Writes() when _meshId was looked up
+    std::string _missingName;             ///< the name last logged as missing
     MeshLibrary* _usedLibrary = nullptr;  ///< where this renderer is a user of _meshId
 };
 

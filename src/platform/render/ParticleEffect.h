@@ -23,20 +23,20 @@ public:
         float lifetime = 0.0f;
     };
 
-    int burst = 20;              ///< particles emitted at once by Play
-    float rate = 0.0f;           ///< particles per second while playing
-    float duration = 1.0f;       ///< seconds of emission; with looping, emission repeats
+    int burst = 20;         ///< particles emitted at once by Play
+    float rate = 0.0f;      ///< particles per second while playing
+    float duration = 1.0f;  ///< seconds of emission; with looping, emission repeats
     bool looping = false;
     bool playOnStart = false;
-    float lifetime = 1.0f;       ///< seconds
-    float speed = 5.0f;          ///< world units per second
-    float spread = 1.0f;         ///< 0: along `direction`, 1: any direction
+    float lifetime = 1.0f;  ///< seconds
+    float speed = 5.0f;     ///< world units per second
+    float spread = 1.0f;    ///< 0: along `direction`, 1: any direction
     Vec3 direction{0.0f, 1.0f, 0.0f};
-    float gravity = 9.81f;       ///< downward acceleration, world units per second squared
-    float size = 0.3f;           ///< world units
+    float gravity = 9.81f;  ///< downward acceleration, world units per second squared
+    float size = 0.3f;      ///< world units
     Rgba color;
     Rgba endColor{1.0f, 1.0f, 1.0f, 0.0f};
-    bool worldSpace = true;      ///< particles stay where they were emitted when the node moves
+    bool worldSpace = true;  ///< particles stay where they were emitted when the node moves
 
     void FirstFrame() override;
     void EveryFrame() override;

@@ -82,12 +82,23 @@ void RenderExtractor::VisitWorld(const SceneObject& object, RenderFrame& frame) 
         if (!behaviour->IsEnabled()) continue;
         Behaviour& b = *behaviour;
         switch (KindOf(b)) {
-            case Kind::Mesh: AddMesh(static_cast<MeshRenderer&>(b), object.Node()); break;
-            case Kind::Sprite: AddSprite(static_cast<const SpriteRenderer&>(b)); break;
-            case Kind::Particles: AddParticles(static_cast<const ParticleEffect&>(b), frame); break;
-            case Kind::Text: AddWorldText(static_cast<const TextLabel&>(b), frame); break;
-            case Kind::Canvas: _canvases.push_back(&static_cast<const Canvas&>(b)); break;
-            default: break;
+            case Kind::Mesh:
+                AddMesh(static_cast<MeshRenderer&>(b), object.Node());
+                break;
+            case Kind::Sprite:
+                AddSprite(static_cast<const SpriteRenderer&>(b));
+                break;
+            case Kind::Particles:
+                AddParticles(static_cast<const ParticleEffect&>(b), frame);
+                break;
+            case Kind::Text:
+                AddWorldText(static_cast<const TextLabel&>(b), frame);
+                break;
+            case Kind::Canvas:
+                _canvases.push_back(&static_cast<const Canvas&>(b));
+                break;
+            default:
+                break;
         }
     }
     for (const auto& child : object.Children()) VisitWorld(*child, frame);
@@ -112,7 +123,8 @@ void RenderExtractor::AddSprite(const SpriteRenderer& sprite) {
     const Mat4 size = Mat4::TRS(Vec3::Zero(), Quat::Identity(), {sprite.size.x, sprite.size.y, 1.0f});
     // A flat panel has no shaded side: both faces take the sprite's colour.
     if (_instanceCount == _unsorted.size()) _unsorted.emplace_back();
-    _unsorted[_instanceCount++] = {*_quadMesh, sprite.Node().LocalToWorld() * size, sprite.color, sprite.color};
+    _unsorted[_instanceCount++] = {*_quadMesh, sprite.Node().LocalToWorld() * size, sprite.color,
+                                   sprite.color};
 }
 
 void RenderExtractor::AddParticles(const ParticleEffect& effect, RenderFrame& frame) {
@@ -149,7 +161,8 @@ void RenderExtractor::SortMeshesById(RenderFrame& frame) {
     // and each instance is copied once.
     // Already in order (a scene of one kind of mesh): hand the list over as it is; both keep capacity.
     bool sorted = true;
-    for (size_t i = 1; i < _unsorted.size() && sorted; ++i) sorted = _unsorted[i - 1].mesh <= _unsorted[i].mesh;
+    for (size_t i = 1; i < _unsorted.size() && sorted; ++i)
+        sorted = _unsorted[i - 1].mesh <= _unsorted[i].mesh;
     if (sorted) {
         frame.meshes.swap(_unsorted);
         return;

@@ -17,8 +17,8 @@ using MeshId = uint32_t;
 struct MeshInstance {
     MeshId mesh = 0;
     Mat4 model;
-    Rgba color;      ///< "_BaseColor" of the renderer's material
-    Rgba dimColor;   ///< "_ColorDim": the shade used on faces turned away from the light
+    Rgba color;     ///< "_BaseColor" of the renderer's material
+    Rgba dimColor;  ///< "_ColorDim": the shade used on faces turned away from the light
 };
 
 /// A camera-facing coloured point (a particle).
@@ -63,7 +63,7 @@ struct UiDraw {
 
 struct CameraView {
     Vec3 position;
-    Quat rotation;   ///< forward +z
+    Quat rotation;              ///< forward +z
     float fieldOfView = 60.0f;  ///< vertical, degrees
     float nearPlane = 0.3f;
     float farPlane = 1000.0f;
@@ -80,7 +80,7 @@ struct RenderFrame {
     float fogEnd = 560.0f;
     Vec3 lightDirection{-0.3f, -0.85f, 0.5f};  ///< direction the light travels
 
-    std::vector<MeshInstance> meshes;   ///< sorted by mesh id by the extractor
+    std::vector<MeshInstance> meshes;  ///< sorted by mesh id by the extractor
     std::vector<ParticleDraw> particles;
     std::vector<WorldTextDraw> worldTexts;
     std::vector<UiImageDraw> uiImages;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <optional>
 #include <set>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/SceneObject.h"
@@ -111,7 +111,9 @@ struct Context {
     const std::set<std::string>& mentions;
 };
 
-std::string BatchName(const Context& ctx, const std::string& path) { return "batch:" + ctx.file + ":" + path; }
+std::string BatchName(const Context& ctx, const std::string& path) {
+    return "batch:" + ctx.file + ":" + path;
+}
 
 /// The merged mesh of an object that is now drawn by its batch renderer alone, not yet registered: its
 /// parent may take it in as one of its own parts.
@@ -142,8 +144,10 @@ bool Batch(Json& entry, const SceneObject& object, const std::string& path, cons
             if (below[i]) {
                 const bool free = below[i]->leaf && !children[i].contains("tag") && child.ActiveSelf() &&
                                   !Mentioned(child.name, ctx.mentions);
-                if (free) ++taken, ++leaves;
-                else below[i]->leaf = false;
+                if (free)
+                    ++taken, ++leaves;
+                else
+                    below[i]->leaf = false;
                 continue;
             }
             parts[i] = RigidPart(children[i], child, ctx.meshes, ctx.mentions);
@@ -165,8 +169,8 @@ bool Batch(Json& entry, const SceneObject& object, const std::string& path, cons
         const SceneObject& child = *object.Children()[i];
         if (parts[i]) {
             const Material& material = parts[i]->GetMaterial();
-            AppendMesh(ctx.meshes.Data(*ctx.meshes.Find(parts[i]->mesh.Str())), LocalPose(child), material.BaseColor(),
-                       material.ColorDim(), mine.data);
+            AppendMesh(ctx.meshes.Data(*ctx.meshes.Find(parts[i]->mesh.Str())), LocalPose(child),
+                       material.BaseColor(), material.ColorDim(), mine.data);
         } else if (below[i] && below[i]->leaf) {
             AppendMesh(below[i]->data, LocalPose(child), Rgba::White(), Rgba::White(), mine.data);
         } else {

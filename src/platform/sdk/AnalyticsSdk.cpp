@@ -2,14 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
-
 namespace sleigh {
 
 const char* ToString(ProgressionStatus status) {
     switch (status) {
-        case ProgressionStatus::Start: return "Start";
-        case ProgressionStatus::Complete: return "Complete";
-        case ProgressionStatus::Fail: return "Fail";
+        case ProgressionStatus::Start:
+            return "Start";
+        case ProgressionStatus::Complete:
+            return "Complete";
+        case ProgressionStatus::Fail:
+            return "Fail";
     }
     return "Undefined";
 }
@@ -22,9 +24,8 @@ void AnalyticsSdk::Initialize() {
 }
 
 void AnalyticsSdk::NewProgressionEvent(ProgressionStatus status, std::string_view progression01) {
-    Append(nlohmann::json{{"call", "progression"},
-                          {"status", ToString(status)},
-                          {"progression", std::string(progression01)}}
+    Append(nlohmann::json{
+        {"call", "progression"}, {"status", ToString(status)}, {"progression", std::string(progression01)}}
                .dump());
 }
 

@@ -8,7 +8,8 @@ namespace sleigh {
 /// on the first write; a file that cannot be written is logged once, naming `what`, and the game goes on.
 class EventLogFile {
 public:
-    EventLogFile(std::filesystem::path file, std::string what) : _file(std::move(file)), _what(std::move(what)) {}
+    EventLogFile(std::filesystem::path file, std::string what)
+        : _file(std::move(file)), _what(std::move(what)) {}
 
     void Append(const std::string& line);
     const std::filesystem::path& Path() const { return _file; }

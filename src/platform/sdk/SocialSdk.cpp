@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-
 namespace sleigh {
 
 SocialSdk::SocialSdk(std::filesystem::path file) : _log(std::move(file), "social events") {}

@@ -28,7 +28,8 @@ public:
     void Init(std::function<void()> onInitComplete, std::function<void(bool)> onHideUnity);
     void ActivateApp();
     void SetAdvertiserTrackingEnabled(bool enabled);
-    void LogAppEvent(std::string_view eventName, std::optional<float> valueToSum, const Parameters& parameters);
+    void LogAppEvent(std::string_view eventName, std::optional<float> valueToSum,
+                     const Parameters& parameters);
 
     /// Runs callbacks that are due (called by the engine once per frame).
     void DeliverPending();

@@ -100,10 +100,10 @@ void SplinePath::RebuildTrack() {
     // generating it, so the renderer's GPU copy stays too.
     const uint64_t key = TrackSourceKey();
     std::optional<MeshId> found = meshes.FindGenerated(name, key);
-    const MeshId id = found ? *found
-                            : meshes.Register(
-                                  name, GenerateTrackMesh(Curve(), trackWidth, trackThickness, samplesPerSegment),
-                                  key);
+    const MeshId id =
+        found ? *found
+              : meshes.Register(
+                    name, GenerateTrackMesh(Curve(), trackWidth, trackThickness, samplesPerSegment), key);
     if (_trackLibrary != &meshes || _trackMesh != id) {
         meshes.AddUser(id);
         if (_trackLibrary) _trackLibrary->RemoveUser(_trackMesh);

@@ -25,8 +25,8 @@ public:
     std::vector<SplinePoint> points;
     SplineCurve::Mode mode = SplineCurve::Mode::CatmullRom;
     bool generateTrack = false;
-    float trackWidth = 8.0f;       ///< world units
-    float trackThickness = 1.0f;   ///< world units
+    float trackWidth = 8.0f;      ///< world units
+    float trackThickness = 1.0f;  ///< world units
     int samplesPerSegment = 8;
 
     void Created() override;

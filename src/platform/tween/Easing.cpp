@@ -110,8 +110,6 @@ std::string_view EaseName(Ease ease) {
     return "Linear";
 }
 
-std::span<const Ease> AllEases() {
-    return kAll;
-}
+std::span<const Ease> AllEases() { return kAll; }
 
 }  // namespace sleigh

@@ -32,13 +32,9 @@ struct EnumNames<Tween::Kind> {
 namespace {
 
 /// Unclamped, so overshooting eases (OutBack, OutElastic) carry the pose past `to`.
-Vec3 Blend(Vec3 from, Vec3 to, float blend) {
-    return from + (to - from) * blend;
-}
+Vec3 Blend(Vec3 from, Vec3 to, float blend) { return from + (to - from) * blend; }
 
-bool HasStarted(const Tween& tween, float time) {
-    return time >= tween.delay;
-}
+bool HasStarted(const Tween& tween, float time) { return time >= tween.delay; }
 
 /// Eased progress of one tween at a time on the player's timeline: 0 before its delay, 1 after its end.
 float BlendAt(const Tween& tween, float time) {
@@ -48,9 +44,7 @@ float BlendAt(const Tween& tween, float time) {
     return tween.curve.Count() > 0 ? tween.curve.Evaluate(progress) : ApplyEase(tween.ease, progress);
 }
 
-bool SameProperty(const Tween& a, const Tween& b) {
-    return a.kind == b.kind && a.target == b.target;
-}
+bool SameProperty(const Tween& a, const Tween& b) { return a.kind == b.kind && a.target == b.target; }
 
 /// Of several tweens on the same property, the one that drives it: the latest started, or before any
 /// starts the first due (so a pop of "scale up, then settle" does not jump to the settle's start).
@@ -165,9 +159,7 @@ void TweenPlayer::Rewind() {
     _playing = _time > 0.0f;
 }
 
-void TweenPlayer::Stop() {
-    _playing = false;
-}
+void TweenPlayer::Stop() { _playing = false; }
 
 float TweenPlayer::Length() const {
     float length = 0.0f;

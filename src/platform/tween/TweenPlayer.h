@@ -18,12 +18,12 @@ class RecordBuilder;
 /// seconds after `delay` seconds, shaped by an ease (or by `curve` when it has keys).
 struct Tween {
     enum class Kind {
-        LocalMove,       ///< node local position (Vec3)
-        AnchoredMove,    ///< UiRect anchored position (x, y of the vectors)
-        Scale,           ///< node local scale (Vec3)
-        Rotate,          ///< node local Euler angles in degrees (Vec3)
-        Color,           ///< colour of an Image, TextLabel, SpriteRenderer or MeshRenderer (fromColor, toColor)
-        Alpha,           ///< alpha of a CanvasGroup, or of the colour of the above (x of the vectors)
+        LocalMove,     ///< node local position (Vec3)
+        AnchoredMove,  ///< UiRect anchored position (x, y of the vectors)
+        Scale,         ///< node local scale (Vec3)
+        Rotate,        ///< node local Euler angles in degrees (Vec3)
+        Color,         ///< colour of an Image, TextLabel, SpriteRenderer or MeshRenderer (fromColor, toColor)
+        Alpha,         ///< alpha of a CanvasGroup, or of the colour of the above (x of the vectors)
     };
     Kind kind = Kind::Scale;
     Ref<SceneObject> target;  ///< null: the TweenPlayer's own object
@@ -34,7 +34,7 @@ struct Tween {
     float duration = 0.3f;  ///< seconds
     float delay = 0.0f;     ///< seconds
     Ease ease = Ease::Linear;
-    AnimationCurve curve;   ///< when it has keys: maps progress 0..1 to the blend instead of the ease
+    AnimationCurve curve;  ///< when it has keys: maps progress 0..1 to the blend instead of the ease
 
     static void DescribeRecord(RecordBuilder<Tween>& r);
 };

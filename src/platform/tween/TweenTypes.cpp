@@ -3,8 +3,6 @@
 
 namespace sleigh {
 
-void RegisterTweenTypes(TypeRegistry& registry) {
-    registry.Add<TweenPlayer>("TweenPlayer");
-}
+void RegisterTweenTypes(TypeRegistry& registry) { registry.Add<TweenPlayer>("TweenPlayer"); }
 
 }  // namespace sleigh

@@ -4,9 +4,7 @@
 
 namespace sleigh {
 
-void Button::Click() {
-    InvokeAll(onClick, &Owner());
-}
+void Button::Click() { InvokeAll(onClick, &Owner()); }
 
 void Button::Describe(TypeBuilder& t) {
     t.Field("onClick", &Button::onClick)

@@ -30,9 +30,7 @@ void Canvas::Created() {
     FitToScreen();
 }
 
-void Canvas::EveryFrame() {
-    FitToScreen();
-}
+void Canvas::EveryFrame() { FitToScreen(); }
 
 float Canvas::ScaleFactor() const {
     const Vec2 screen = ScreenSize();
@@ -50,9 +48,7 @@ Vec2 Canvas::ScreenToCanvas(Vec2 screen) const {
     return (screen - halfScreen) / ScaleFactor();
 }
 
-Vec2 Canvas::CanvasToScreen(Vec2 canvas) const {
-    return canvas * ScaleFactor() + ScreenSize() * 0.5f;
-}
+Vec2 Canvas::CanvasToScreen(Vec2 canvas) const { return canvas * ScaleFactor() + ScreenSize() * 0.5f; }
 
 UiRect& Canvas::Rect() const {
     UiRect* rect = GetComponent<UiRect>();

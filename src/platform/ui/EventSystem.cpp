@@ -163,8 +163,6 @@ void EventSystem::Release(Vec2 screenPoint) {
     InvokeAll(onAnyClick, &Owner());
 }
 
-void EventSystem::Describe(TypeBuilder& t) {
-    t.Field("onAnyClick", &EventSystem::onAnyClick);
-}
+void EventSystem::Describe(TypeBuilder& t) { t.Field("onAnyClick", &EventSystem::onAnyClick); }
 
 }  // namespace sleigh

@@ -5,9 +5,7 @@
 
 namespace sleigh {
 
-bool TextLabel::IsWorldSpace() const {
-    return GetComponent<UiRect>() == nullptr;
-}
+bool TextLabel::IsWorldSpace() const { return GetComponent<UiRect>() == nullptr; }
 
 void TextLabel::Describe(TypeBuilder& t) {
     t.Field("text", &TextLabel::text)

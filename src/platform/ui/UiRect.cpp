@@ -8,9 +8,7 @@ namespace sleigh {
 
 namespace {
 
-Vec2 Scaled(Vec2 a, Vec2 b) {
-    return {a.x * b.x, a.y * b.y};
-}
+Vec2 Scaled(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 
 }  // namespace
 

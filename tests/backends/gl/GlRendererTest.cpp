@@ -94,8 +94,11 @@ TEST_F(GlRendererTest, LightTextOnSnowKeepsItsContrastThroughItsOutline) {
     RenderFrame frame;
     const UiRectPx whole{0.0f, 0.0f, static_cast<float>(_width), static_cast<float>(_height)};
     frame.uiImages.push_back({whole, Rgba{0.91f, 0.94f, 0.97f, 1.0f}, ""});  // the colour of snow
-    frame.uiTexts.push_back({"HOLD TO DIVE", {0.0f, 100.0f, static_cast<float>(_width), 60.0f}, 32.0f,
-                             Rgba{1.0f, 1.0f, 1.0f, 0.88f}, 0});
+    frame.uiTexts.push_back({"HOLD TO DIVE",
+                             {0.0f, 100.0f, static_cast<float>(_width), 60.0f},
+                             32.0f,
+                             Rgba{1.0f, 1.0f, 1.0f, 0.88f},
+                             0});
     frame.uiOrder = {{UiDraw::Kind::Image, 0}, {UiDraw::Kind::Text, 0}};
     _renderer->Draw(frame, MeshLibrary::WithPrimitives());
     Read();

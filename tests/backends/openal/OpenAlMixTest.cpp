@@ -14,9 +14,7 @@ constexpr int kRate = 44100;
 constexpr int kFps = 60;
 constexpr int kFrameSamples = kRate / kFps;
 
-double Decibels(double amplitude) {
-    return 20.0 * std::log10(std::max(amplitude, 1e-9));
-}
+double Decibels(double amplitude) { return 20.0 * std::log10(std::max(amplitude, 1e-9)); }
 
 /// The game's real sounds through the audio front into an OpenAL loopback device, frame by frame, with
 /// the busiest moments of a level on a timeline: what the listener hears is measured, not guessed.

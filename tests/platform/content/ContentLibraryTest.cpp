@@ -50,9 +50,10 @@ class ContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // Tests run in parallel processes: each gets a folder of its own.
-        dir = std::filesystem::temp_directory_path() /
-              ("content-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(::getpid()));
+        dir =
+            std::filesystem::temp_directory_path() /
+            ("content-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "scenes");
         config.contentDir = dir;
@@ -253,9 +254,11 @@ TEST_F(ContentTest, SceneLoadsCompleteOnTheNextFrameAndUnloadsDestroy) {
 
 TEST_F(ContentTest, TemplatesInstantiateAtAPoseAndUnderANode) {
     std::filesystem::create_directories(dir / "templates");
-    Write("templates/t.json", R"({"object": {"name": "Gate", "components": [{"type": "Widget", "partner": "Gate/Panel"}],
+    Write("templates/t.json",
+          R"({"object": {"name": "Gate", "components": [{"type": "Widget", "partner": "Gate/Panel"}],
         "children": [{"name": "Panel", "components": [{"type": "Widget", "count": 7}]}]}})");
-    Write("scenes/a.json", R"({"objects": [{"template": "templates/t.json", "name": "Gate1", "position": [0, 0, 9],
+    Write("scenes/a.json",
+          R"({"objects": [{"template": "templates/t.json", "name": "Gate1", "position": [0, 0, 9],
         "components": [{"type": "Widget", "count": 2}]}]})");
     Engine engine(config);
     engine.Registry().Add<Widget>("Widget");

@@ -9,16 +9,10 @@ namespace sleigh {
 namespace {
 
 // f(t) = t^3 - 2t + 1 and its slope; a Hermite segment given exact slopes reproduces a cubic exactly.
-float Cubic(float t) {
-    return t * t * t - 2.0f * t + 1.0f;
-}
-float CubicSlope(float t) {
-    return 3.0f * t * t - 2.0f;
-}
+float Cubic(float t) { return t * t * t - 2.0f * t + 1.0f; }
+float CubicSlope(float t) { return 3.0f * t * t - 2.0f; }
 
-AnimationCurve::Keyframe CubicKey(float t) {
-    return {t, Cubic(t), CubicSlope(t), CubicSlope(t)};
-}
+AnimationCurve::Keyframe CubicKey(float t) { return {t, Cubic(t), CubicSlope(t), CubicSlope(t)}; }
 
 TEST(AnimationCurveTest, ReproducesACubicBetweenKeysWithItsSlopes) {
     const AnimationCurve curve({CubicKey(-1.0f), CubicKey(0.5f), CubicKey(2.0f)});

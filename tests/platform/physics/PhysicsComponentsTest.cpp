@@ -196,7 +196,7 @@ public:
 TEST_F(PhysicsComponentsTest, RotationSetEachStepIsKeptWithFreezeRotationWhileTheBallSlides) {
     SceneObject& slope = Box(engine, "Slope", Vec3::Zero(), {10.0f, 1.0f, 60.0f});
     slope.Node().SetRotation(Quat::Euler(20.0f, 0.0f, 0.0f));  // descends toward +z
-    slope.GetComponent<BoxCollider>()->friction = 0.1f;  // below tan 20°: it slides, not sticks
+    slope.GetComponent<BoxCollider>()->friction = 0.1f;        // below tan 20°: it slides, not sticks
     SceneObject& ball = Ball(engine, "Ball", {0.0f, 1.2f, 0.0f});
     ball.GetComponent<SphereCollider>()->friction = 0.1f;
     ball.GetComponent<Rigidbody>()->freezeRotation = true;
@@ -235,7 +235,10 @@ TEST_F(PhysicsComponentsTest, BallRestsOnTopOfATriangleMesh) {
         std::function<void(SceneObject&)> build;
     };
     const MeshCase cases[] = {
-        {"generated track", [](SceneObject& o) { BuildTrack(o, {{0, 0, -10}, {0, 0, 10}}); }},
+        {"generated track",
+         [](SceneObject& o) {
+             BuildTrack(o, {{0, 0, -10}, {0, 0, 10}});
+         }},
         {"library cube",
          [](SceneObject& o) {
              o.Node().SetLocalScale({20.0f, 1.0f, 20.0f});

@@ -92,7 +92,8 @@ TEST(MeshLibraryTest, RejectsMalformedDataAndUnknownIdsWithAClearMessage) {
 TEST(MeshLibraryTest, UnusedGeneratedMeshesStayWithinTheIdleBudgetOldestFirst) {
     MeshLibrary library = MeshLibrary::WithPrimitives();
     const MeshData plane = Primitives::Plane();
-    const size_t planeBytes = plane.positions.size() * 2 * sizeof(Vec3) + plane.indices.size() * sizeof(uint32_t);
+    const size_t planeBytes =
+        plane.positions.size() * 2 * sizeof(Vec3) + plane.indices.size() * sizeof(uint32_t);
     library.SetIdleBudget(2 * planeBytes);
     MeshId ids[3];
     for (int i = 0; i < 3; ++i) {

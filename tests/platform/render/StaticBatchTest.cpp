@@ -45,7 +45,9 @@ TEST_F(StaticBatchTest, PartsMergeUpIntoOneColouredMeshOnTheTopmostObjectLeftBar
                          {"children",
                           {Cube("A"), Cube("B", {{"scale", {-1, 2, 1}}}),
                            Cube("C", {{"components",
-                                       {{{"type", "MeshRenderer"}, {"mesh", "sphere"}, {"color", "#0000ff"},
+                                       {{{"type", "MeshRenderer"},
+                                         {"mesh", "sphere"},
+                                         {"color", "#0000ff"},
                                          {"dimColor", "#000080"}}}}})}}}}}};
     const auto batched = Batch(toy);
     ASSERT_TRUE(batched);
@@ -80,8 +82,11 @@ TEST_F(StaticBatchTest, PartsThatCouldBeMovedOrNamedStayApart) {
     const Case cases[] = {
         {"two plain parts", {{"name", "Toy"}, {"children", {Cube("A"), Cube("B")}}}, true},
         {"one part alone", {{"name", "Toy"}, {"children", {Cube("A")}}}, false},
-        {"a tagged part", {{"name", "Toy"}, {"children", {Cube("A"), Cube("B", {{"tag", "Finish"}})}}}, false},
-        {"a part with children", {{"name", "Toy"}, {"children", {Cube("A"), Cube("B", {{"children", {Cube("C")}}})}}},
+        {"a tagged part",
+         {{"name", "Toy"}, {"children", {Cube("A"), Cube("B", {{"tag", "Finish"}})}}},
+         false},
+        {"a part with children",
+         {{"name", "Toy"}, {"children", {Cube("A"), Cube("B", {{"children", {Cube("C")}}})}}},
          false},
         {"a part named by a field",
          {{"name", "Toy"},

@@ -141,7 +141,8 @@ TEST(TrackMeshReloadTest, ReloadingALevelKeepsTheLibraryFlatAndTheNamesStable) {
         std::vector<std::string> names;
         for (const MeshRenderer* r : renderers) names.push_back(r->mesh);
         std::vector<std::pair<MeshId, uint32_t>> versions;
-        for (const MeshRenderer* r : renderers) versions.emplace_back(r->Mesh(), engine.Meshes().Version(r->Mesh()));
+        for (const MeshRenderer* r : renderers)
+            versions.emplace_back(r->Mesh(), engine.Meshes().Version(r->Mesh()));
         if (load == 0) {
             firstNames = names;
             firstVersions = versions;

@@ -13,9 +13,7 @@ namespace sleigh {
 namespace {
 
 // The outward normal of a triangle wound counter-clockwise seen from outside in the left-handed frame.
-Vec3 OutwardNormal(Vec3 a, Vec3 b, Vec3 c) {
-    return (c - a).Cross(b - a);
-}
+Vec3 OutwardNormal(Vec3 a, Vec3 b, Vec3 c) { return (c - a).Cross(b - a); }
 
 Vec3 Corner(const MeshData& mesh, size_t triangle, int corner) {
     return mesh.positions[mesh.indices[triangle * 3 + static_cast<size_t>(corner)]];

@@ -76,9 +76,9 @@ TEST_F(CanvasTest, ExpandKeepsTheWholeReferenceOnAnyScreen) {
         Vec2 canvasSize;
     };
     const Case cases[] = {
-        {540, 960, {1080.0f, 1920.0f}},    // the reference's shape: as matching
+        {540, 960, {1080.0f, 1920.0f}},                      // the reference's shape: as matching
         {1280, 720, {1080.0f * 1280.0f / 405.0f, 1920.0f}},  // landscape: wider, all of the height
-        {1080, 2400, {1080.0f, 2400.0f}},  // a tall phone: all of the width, taller
+        {1080, 2400, {1080.0f, 2400.0f}},                    // a tall phone: all of the width, taller
     };
     Canvas& canvas = MakeCanvas();
     canvas.expand = true;
