@@ -483,6 +483,7 @@ void Engine::SetActiveRecursive(SceneObject& object, bool parentActive, std::vec
     const bool now = parentActive && object._activeSelf && object._live;
     if (now != object._activeInHierarchy) {
         object._activeInHierarchy = now;
+        ++_sceneVersion;
         (now ? turnedOn : turnedOff).push_back(&object);
     }
     for (auto& c : object._children) SetActiveRecursive(*c, now, turnedOn, turnedOff);
@@ -544,6 +545,7 @@ void Engine::OnBehaviourAdded(SceneObject& owner, Behaviour& behaviour) {
 }
 
 void Engine::OnBehaviourEnabledChanged(Behaviour& b) {
+    ++_sceneVersion;
     if (!b._owner->_activeInHierarchy) return;
     if (b._enabled && !b._on) {
         b._on = true;

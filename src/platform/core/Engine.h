@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -178,7 +179,13 @@ public:
     void RefreshActivation(SceneObject& root);
     void OnBehaviourAdded(SceneObject& owner, Behaviour& behaviour);
     void OnBehaviourEnabledChanged(Behaviour& behaviour);
-    void MarkHierarchyChanged() { _hierarchyDirty = true; }
+    void MarkHierarchyChanged() {
+        _hierarchyDirty = true;
+        ++_sceneVersion;
+    }
+    /// Changes whenever what the scenes hold may have changed: objects or behaviours added or gone,
+    /// parents, scenes, an object's activation or a behaviour's enabled flag (not poses or fields).
+    uint64_t SceneVersion() const { return _sceneVersion; }
     /// Count of per-frame hook passes that rebuilt the behaviour list (for tests and benchmarks).
     long HierarchyRebuilds() const { return _rebuilds; }
 
@@ -254,6 +261,7 @@ private:
     std::vector<ObjectIdentity> _dueIdentities;  ///< of _dueDestroys, taken before any of them goes
     bool _hierarchyDirty = true;
     long _rebuilds = 0;
+    uint64_t _sceneVersion = 0;
     double _fixedAccumulator = 0.0;
 
     /// Reused lists of one activation change; a deque keeps them in place while hooks nest changes.

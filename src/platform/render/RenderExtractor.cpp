@@ -51,8 +51,7 @@ void RenderExtractor::Extract(RenderFrame& frame) {
     _quadMesh = _engine.Meshes().Find("quad");
 
     ExtractCamera(frame);
-    for (const auto& scene : _engine.Scenes())
-        for (const auto& root : scene->Roots()) VisitWorld(*root, frame);
+    ExtractWorld(frame);
     CopyPendingMatrix();
     _unsorted.resize(_instanceCount);
     SortMeshesById(frame);
@@ -76,14 +75,34 @@ void RenderExtractor::ExtractCamera(RenderFrame& frame) const {
 
 // --- world ------------------------------------------------------------------------------------
 
-void RenderExtractor::VisitWorld(const SceneObject& object, RenderFrame& frame) {
+void RenderExtractor::RefreshDraws() {
+    const uint64_t version = _engine.SceneVersion();
+    if (version == _drawsVersion) return;
+    _draws.clear();
+    for (const auto& scene : _engine.Scenes())
+        for (const auto& root : scene->Roots()) CollectDraws(*root);
+    _drawsVersion = version;
+}
+
+void RenderExtractor::CollectDraws(const SceneObject& object) {
     if (!object.ActiveInHierarchy()) return;
     for (const auto& behaviour : object.Behaviours()) {
         if (!behaviour->IsEnabled()) continue;
-        Behaviour& b = *behaviour;
-        switch (KindOf(b)) {
+        const Kind kind = KindOf(*behaviour);
+        if (kind == Kind::Mesh || kind == Kind::Sprite || kind == Kind::Particles || kind == Kind::Text ||
+            kind == Kind::Canvas)
+            _draws.push_back({behaviour.get(), &object.Node(), kind});
+    }
+    for (const auto& child : object.Children()) CollectDraws(*child);
+}
+
+void RenderExtractor::ExtractWorld(RenderFrame& frame) {
+    RefreshDraws();
+    for (const DrawItem& item : _draws) {
+        Behaviour& b = *item.behaviour;
+        switch (item.kind) {
             case Kind::Mesh:
-                AddMesh(static_cast<MeshRenderer&>(b), object.Node());
+                AddMesh(static_cast<MeshRenderer&>(b), *item.node);
                 break;
             case Kind::Sprite:
                 AddSprite(static_cast<const SpriteRenderer&>(b));
@@ -101,7 +120,6 @@ void RenderExtractor::VisitWorld(const SceneObject& object, RenderFrame& frame) 
                 break;
         }
     }
-    for (const auto& child : object.Children()) VisitWorld(*child, frame);
 }
 
 void RenderExtractor::AddMesh(MeshRenderer& renderer, const SceneNode& node) {

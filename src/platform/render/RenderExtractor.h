@@ -35,6 +35,9 @@ struct CanvasRect;
 /// a subtree scaled flat on either axis is not drawn.
 /// Mesh instances come sorted by mesh id (hierarchy order within a mesh), so each mesh is one batch.
 /// In steady state an extraction allocates nothing: the frame's lists keep their capacity.
+/// The world's drawables are listed once and walked flat each frame; the list is made again when the
+/// engine's SceneVersion moves, so a change of objects, parents, activation or enabled flags shows in
+/// the next extraction.
 class RenderExtractor : public EngineSystem {
 public:
     explicit RenderExtractor(Engine& engine) : _engine(engine) {}
@@ -56,6 +59,12 @@ private:
         const std::type_info* type = nullptr;
         Kind kind = Kind::Other;
     };
+    /// An enabled drawable on an active object, in hierarchy order.
+    struct DrawItem {
+        Behaviour* behaviour;
+        const SceneNode* node;
+        Kind kind;
+    };
     /// Text-holding draws are reused slot by slot so their strings keep their buffers.
     struct TextSlots {
         size_t worldTexts = 0;
@@ -68,7 +77,9 @@ private:
     static Kind Classify(const Behaviour& behaviour);
 
     void ExtractCamera(RenderFrame& frame) const;
-    void VisitWorld(const SceneObject& object, RenderFrame& frame);
+    void RefreshDraws();
+    void CollectDraws(const SceneObject& object);
+    void ExtractWorld(RenderFrame& frame);
     void AddMesh(MeshRenderer& renderer, const SceneNode& node);
     void AddSprite(const SpriteRenderer& sprite);
     static void AddParticles(const ParticleEffect& effect, RenderFrame& frame);
@@ -89,6 +100,9 @@ private:
     static constexpr size_t kKindSlots = 512;  ///< open-addressed cache of behaviour types
     std::array<KindEntry, kKindSlots> _kinds{};
     KindEntry _lastKind;  ///< the type asked for last, checked first
+    static constexpr uint64_t kNeverListed = ~uint64_t{0};
+    std::vector<DrawItem> _draws;
+    uint64_t _drawsVersion = kNeverListed;  ///< the engine's SceneVersion when _draws was made
     std::vector<const Canvas*> _canvases;
     std::vector<MeshInstance> _unsorted;  ///< the first _instanceCount are this frame's
     size_t _instanceCount = 0;

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
@@ -299,6 +300,47 @@ TEST_F(RenderExtractorTest, ExtractionReplacesThePreviousFrame) {
     EXPECT_EQ(f.worldTexts[0].text, "second");
     label.Owner().SetActive(false);
     EXPECT_TRUE(Extract().worldTexts.empty());
+}
+
+TEST_F(RenderExtractorTest, EveryChangeOfTheSceneShowsInTheNextExtraction) {
+    // Each cube is told apart by its x position; the list is the frame's instances in order.
+    const auto drawn = [&] {
+        std::vector<float> xs;
+        for (const MeshInstance& m : Extract().meshes) xs.push_back(m.model.m[3][0]);
+        return xs;
+    };
+    MeshRenderer& a = AddRenderer("A", {1.0f, 0.0f, 0.0f});
+    MeshRenderer& b = AddRenderer("B", {2.0f, 0.0f, 0.0f});
+    MeshRenderer& c = AddRenderer("C", {3.0f, 0.0f, 0.0f});
+    ASSERT_EQ(drawn(), (std::vector<float>{1.0f, 2.0f, 3.0f}));
+
+    b.SetEnabled(false);
+    EXPECT_EQ(drawn(), (std::vector<float>{1.0f, 3.0f}));
+    b.SetEnabled(true);
+    EXPECT_EQ(drawn(), (std::vector<float>{1.0f, 2.0f, 3.0f}));
+
+    c.Owner().SetActive(false);
+    EXPECT_EQ(drawn(), (std::vector<float>{1.0f, 2.0f}));
+    c.Owner().SetActive(true);
+    EXPECT_EQ(drawn(), (std::vector<float>{1.0f, 2.0f, 3.0f}));
+
+    // Under C, A follows it in hierarchy order and goes with it when C is deactivated.
+    a.Node().SetParent(&c.Node());
+    EXPECT_EQ(drawn(), (std::vector<float>{2.0f, 3.0f, 1.0f}));
+    c.Owner().SetActive(false);
+    EXPECT_EQ(drawn(), (std::vector<float>{2.0f}));
+    c.Owner().SetActive(true);
+
+    engine.DestroyImmediate(b.Owner());
+    EXPECT_EQ(drawn(), (std::vector<float>{3.0f, 1.0f}));
+
+    AddRenderer("D", {4.0f, 0.0f, 0.0f});
+    c.Owner().AddComponent<MeshRenderer>();  // a second renderer on C, drawn right after C's first
+    EXPECT_EQ(drawn(), (std::vector<float>{3.0f, 3.0f, 1.0f, 4.0f}));
+
+    // Poses and fields are read every frame, with no change to the scene's objects.
+    c.Node().SetPosition({5.0f, 0.0f, 0.0f});
+    EXPECT_EQ(drawn(), (std::vector<float>{5.0f, 5.0f, 3.0f, 4.0f}));
 }
 
 class CountingBackend : public RenderBackend {
