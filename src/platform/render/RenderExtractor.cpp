@@ -48,7 +48,8 @@ void RenderExtractor::Extract(RenderFrame& frame) {
     _slots = {};
     _instanceCount = 0;
     _canvases.clear();
-    _quadMesh = _engine.Meshes().Find("quad");
+    _library = &_engine.Meshes();
+    _quadMesh = _library->Find("quad");
 
     ExtractCamera(frame);
     ExtractWorld(frame);
@@ -98,6 +99,8 @@ void RenderExtractor::CollectDraws(const SceneObject& object) {
 
 void RenderExtractor::ExtractWorld(RenderFrame& frame) {
     RefreshDraws();
+    // Each drawable adds at most one instance: room for all of them saves a check per instance.
+    if (_unsorted.size() < _draws.size()) _unsorted.resize(_draws.size());
     for (const DrawItem& item : _draws) {
         Behaviour& b = *item.behaviour;
         switch (item.kind) {
@@ -123,11 +126,10 @@ void RenderExtractor::ExtractWorld(RenderFrame& frame) {
 }
 
 void RenderExtractor::AddMesh(MeshRenderer& renderer, const SceneNode& node) {
-    if (!renderer.ResolveMesh(_engine.Meshes())) return;
+    if (!renderer.ResolveMesh(*_library)) return;
     const Material& material = renderer.GetMaterial();
     const Mat4& world = node.WorldMatrix();
     CopyPendingMatrix();
-    if (_instanceCount == _unsorted.size()) _unsorted.emplace_back();
     _pendingWorld = &world;
     _pendingIndex = _instanceCount;
     MeshInstance& instance = _unsorted[_instanceCount++];
@@ -140,7 +142,6 @@ void RenderExtractor::AddSprite(const SpriteRenderer& sprite) {
     if (!_quadMesh) return;
     const Mat4 size = Mat4::TRS(Vec3::Zero(), Quat::Identity(), {sprite.size.x, sprite.size.y, 1.0f});
     // A flat panel has no shaded side: both faces take the sprite's colour.
-    if (_instanceCount == _unsorted.size()) _unsorted.emplace_back();
     _unsorted[_instanceCount++] = {*_quadMesh, sprite.Node().LocalToWorld() * size, sprite.color,
                                    sprite.color};
 }

@@ -95,6 +95,7 @@ private:
 
     Engine& _engine;
     RenderBackend* _backend = nullptr;
+    MeshLibrary* _library = nullptr;  ///< the engine's, taken once per extraction
     RenderFrame _frame;
 
     static constexpr size_t kKindSlots = 512;  ///< open-addressed cache of behaviour types
