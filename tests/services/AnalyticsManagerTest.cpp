@@ -1,6 +1,7 @@
 #include "services/AnalyticsManager.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "core/FlowHarness.h"
 #include "core/GameManager.h"
@@ -80,7 +81,9 @@ TEST(AnalyticsManager, CompletionSendsTheStoredLevelToTheSocialNetworkFirst) {
 }
 
 TEST(AnalyticsManager, UnwritableEventFilesLeaveThePlayGoingOn) {
-    const auto blocker = std::filesystem::temp_directory_path() / "sleigh-flow-not-a-folder";
+    // Named per process: test runs of other checkouts on the machine share the temporary folder.
+    const auto blocker =
+        std::filesystem::temp_directory_path() / ("sleigh-flow-not-a-folder-" + std::to_string(::getpid()));
     std::ofstream(blocker) << "a file where the data folder should be";
     EngineConfig config;
     config.dataDir = blocker / "data";
