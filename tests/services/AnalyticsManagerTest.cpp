@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "core/FlowHarness.h"
 #include "core/GameManager.h"
 #include "core/PlaytimeController.h"
@@ -80,7 +81,7 @@ TEST(AnalyticsManager, CompletionSendsTheStoredLevelToTheSocialNetworkFirst) {
 }
 
 TEST(AnalyticsManager, UnwritableEventFilesLeaveThePlayGoingOn) {
-    const auto blocker = std::filesystem::temp_directory_path() / "sleigh-flow-not-a-folder";
+    const auto blocker = sleigh::testing::TempPath("sleigh-flow-not-a-folder");
     std::ofstream(blocker) << "a file where the data folder should be";
     EngineConfig config;
     config.dataDir = blocker / "data";
