@@ -1,6 +1,10 @@
 #pragma once
 // Small checks and builders shared by the test suites.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Engine.h"
@@ -10,6 +14,12 @@ namespace sleigh::testing {
 
 /// One frame at 60 frames a second: the frame length of every test unless it says otherwise.
 inline constexpr double kFrame = 1.0 / 60.0;
+
+/// A path in the temporary folder that is this test process's own, so that test programs run side by side
+/// (the plain and the sanitizer build, two checkouts) never share a data folder.
+inline std::filesystem::path TempPath(const std::string& name) {
+    return std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+}
 
 inline void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);

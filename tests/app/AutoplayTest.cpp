@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "app/GameSession.h"
 #include "app/RunDriver.h"
 #include "app/RunReport.h"
@@ -109,7 +110,7 @@ CommandLine Bot(const char* name, int levels, uint64_t seed = 1) {
 }
 
 TEST(AutoplayTest, TheBotWinsTheFirstLevelHeadless) {
-    const auto dir = (std::filesystem::temp_directory_path() / "autoplay-first-level").string();
+    const auto dir = sleigh::testing::TempPath("autoplay-first-level").string();
     const auto levels = PlayHeadless(1, 1, dir);
     ASSERT_EQ(levels.size(), 1u);
     EXPECT_EQ(levels[0].result, "victory");
@@ -123,7 +124,7 @@ TEST(AutoplayTest, TheBotWinsTheFirstLevelHeadless) {
 }
 
 TEST(AutoplayTest, TheBotFliesANiceRunAndABoostedTakeOffThroughItsBonusGate) {
-    const auto dir = (std::filesystem::temp_directory_path() / "autoplay-nice-run").string();
+    const auto dir = sleigh::testing::TempPath("autoplay-nice-run").string();
     const auto levels = PlayHeadless(1, 1, dir);
     ASSERT_EQ(levels.size(), 1u);
     EXPECT_EQ(levels[0].result, "victory");
@@ -134,7 +135,7 @@ TEST(AutoplayTest, TheBotFliesANiceRunAndABoostedTakeOffThroughItsBonusGate) {
 }
 
 TEST(AutoplayTest, TheSameSeedGivesTheSameReport) {
-    const auto dir = (std::filesystem::temp_directory_path() / "autoplay-determinism").string();
+    const auto dir = sleigh::testing::TempPath("autoplay-determinism").string();
     const std::string a = WriteRunReport(PlayHeadless(1, 7, dir), 7);
     const std::string b = WriteRunReport(PlayHeadless(1, 7, dir), 7);
     EXPECT_EQ(a, b);
@@ -145,7 +146,7 @@ TEST(AutoplayTest, TheSameSeedGivesTheSameReport) {
 }
 
 TEST(AutoplayTest, AWonLevelIsHeardFromTheFirstJumpToTheLastCoin) {
-    const auto dir = (std::filesystem::temp_directory_path() / "autoplay-heard").string();
+    const auto dir = sleigh::testing::TempPath("autoplay-heard").string();
     const HeardRun run = PlayAndListen(dir);
     ASSERT_EQ(run.levels.size(), 1u);
     ASSERT_EQ(run.levels[0].result, "victory");
@@ -185,7 +186,7 @@ TEST(AutoplayTest, AWonLevelIsHeardFromTheFirstJumpToTheLastCoin) {
 
 TEST(AutoplayTest, TheCoinsOfAWonLevelAreHeardWithItEvenWhenTheNextLevelHasStarted) {
     // The bot starts the next level while the reward coins are still landing.
-    const auto dir = (std::filesystem::temp_directory_path() / "autoplay-coin-sounds").string();
+    const auto dir = sleigh::testing::TempPath("autoplay-coin-sounds").string();
     RecordingAudio audio;
     const auto levels = PlayHeadless(2, 1, dir, &audio);
     ASSERT_EQ(levels.size(), 2u);

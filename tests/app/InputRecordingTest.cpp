@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TestSupport.h"
 #include "app/InputRecording.h"
 
 namespace sleigh {
@@ -78,7 +79,7 @@ TEST(InputRecordingTest, ReadsBackWhatItWrote) {
 }
 
 TEST(InputRecordingTest, SaveAndLoadGoThroughAFile) {
-    const auto file = std::filesystem::temp_directory_path() / "input-recording-test.json";
+    const auto file = sleigh::testing::TempPath("input-recording-test").concat(".json");
     std::string error;
     ASSERT_TRUE(Sample().Save(file, error)) << error;
     const auto loaded = InputRecording::Load(file, error);
@@ -211,7 +212,7 @@ TEST(InputRecordingTest, TouchesPastTheCountAreNotInput) {
 }
 
 TEST(InputRecordingTest, ContentIdentityFollowsEveryFileButHiddenOnes) {
-    const auto dir = std::filesystem::temp_directory_path() / "content-identity-test";
+    const auto dir = sleigh::testing::TempPath("content-identity-test");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "scenes");
     const auto write = [&](const std::filesystem::path& file, const std::string& text) {

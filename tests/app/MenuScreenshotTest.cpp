@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "TestSupport.h"
 #include "app/GameSession.h"
 #include "backends/gl/GlRenderer.h"
 #include "backends/sdl/SdlWindow.h"
@@ -23,7 +24,7 @@ TEST(MenuScreenshotTest, TheMenuShowsTheLevelLabel) {
     auto gl = GlRenderer::Create(opened.window->Handle());
     ASSERT_TRUE(gl.renderer) << gl.error;
 
-    const auto dataDir = std::filesystem::temp_directory_path() / "menu-screenshot-test";
+    const auto dataDir = sleigh::testing::TempPath("menu-screenshot-test");
     std::filesystem::remove_all(dataDir);
     CommandLine options;
     options.dataDir = dataDir.string();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 
+#include "TestSupport.h"
 #include "app/GameSession.h"
 #include "app/PoseHash.h"
 #include "app/RunDriver.h"
@@ -36,7 +37,7 @@ std::vector<uint64_t> PoseHashesOfALevel(uint64_t seed, const std::filesystem::p
 }
 
 TEST(PoseHashTest, TheSameSeedPlaysTheSamePosesAtEveryCheck) {
-    const auto dir = std::filesystem::temp_directory_path() / "pose-hash-determinism";
+    const auto dir = sleigh::testing::TempPath("pose-hash-determinism");
     const std::vector<uint64_t> first = PoseHashesOfALevel(3, dir);
     const std::vector<uint64_t> second = PoseHashesOfALevel(3, dir);
     ASSERT_EQ(first.size(), second.size());

@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "TestSupport.h"
 #include "core/FlowHarness.h"
 #include "feedback/SoundManager.h"
 #include "feedback/SoundPitchUpdator.h"
@@ -153,7 +154,7 @@ protected:
         return settings && settings->soundIcon ? settings->soundIcon->sprite : "no icon";
     }
 
-    std::filesystem::path _dir = std::filesystem::temp_directory_path() / "sound-switch-test";
+    std::filesystem::path _dir = sleigh::testing::TempPath("sound-switch-test");
 };
 
 TEST_F(SoundSwitchTest, OffSilencesEverythingAtOnceAndStaysOffAfterARestart) {

@@ -1,8 +1,8 @@
 #include "services/AnalyticsManager.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include "TestSupport.h"
 #include "core/FlowHarness.h"
 #include "core/GameManager.h"
 #include "core/PlaytimeController.h"
@@ -81,9 +81,7 @@ TEST(AnalyticsManager, CompletionSendsTheStoredLevelToTheSocialNetworkFirst) {
 }
 
 TEST(AnalyticsManager, UnwritableEventFilesLeaveThePlayGoingOn) {
-    // Named per process: test runs of other checkouts on the machine share the temporary folder.
-    const auto blocker =
-        std::filesystem::temp_directory_path() / ("sleigh-flow-not-a-folder-" + std::to_string(::getpid()));
+    const auto blocker = sleigh::testing::TempPath("sleigh-flow-not-a-folder");
     std::ofstream(blocker) << "a file where the data folder should be";
     EngineConfig config;
     config.dataDir = blocker / "data";

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "TestSupport.h"
 #include "app/GameSession.h"
 #include "backends/headless/ScriptedInput.h"
 #include "platform/ui/Canvas.h"
@@ -17,7 +18,7 @@ TEST(ScreenLayoutTest, EveryElementIsOnTheScreenInPortraitAndLandscape) {
         int width, height;
     };
     for (const Size size : {Size{540, 960}, Size{720, 1280}, Size{1080, 1920}, Size{1280, 720}}) {
-        const auto dataDir = std::filesystem::temp_directory_path() / "screen-layout-test";
+        const auto dataDir = sleigh::testing::TempPath("screen-layout-test");
         std::filesystem::remove_all(dataDir);
         CommandLine options;
         options.dataDir = dataDir.string();
