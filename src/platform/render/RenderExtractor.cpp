@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshLibrary.h"
@@ -275,37 +276,13 @@ void RenderExtractor::TrimTextSlots(RenderFrame& frame) const {
 // --- behaviour kinds --------------------------------------------------------------------------
 
 RenderExtractor::Kind RenderExtractor::KindOf(const Behaviour& behaviour) {
-    // Behaviour types are few; remembering each type's kind saves a chain of dynamic_casts per
-    // behaviour per frame.
-    const std::type_info* type = &typeid(behaviour);
-    if (type == _lastKind.type) return _lastKind.kind;  // runs of one type are common (a deer's parts)
-    _lastKind.type = type;
-    _lastKind.kind = Lookup(type, behaviour);
-    return _lastKind.kind;
-}
-
-RenderExtractor::Kind RenderExtractor::Lookup(const std::type_info* type, const Behaviour& behaviour) {
-    const uintptr_t address = reinterpret_cast<uintptr_t>(type);
-    const auto hash = static_cast<size_t>((address * 0x9E3779B97F4A7C15ull) >> 40);
-    for (size_t probe = 0; probe < kKindSlots; ++probe) {
-        KindEntry& entry = _kinds[(hash + probe) % kKindSlots];
-        if (entry.type == type) return entry.kind;
-        if (!entry.type) {
-            entry = {type, Classify(behaviour)};
-            return entry.kind;
-        }
-    }
-    return Classify(behaviour);
-}
-
-RenderExtractor::Kind RenderExtractor::Classify(const Behaviour& b) {
-    if (dynamic_cast<const MeshRenderer*>(&b)) return Kind::Mesh;
-    if (dynamic_cast<const SpriteRenderer*>(&b)) return Kind::Sprite;
-    if (dynamic_cast<const ParticleEffect*>(&b)) return Kind::Particles;
-    if (dynamic_cast<const TextLabel*>(&b)) return Kind::Text;
-    if (dynamic_cast<const Image*>(&b)) return Kind::Image;
-    if (dynamic_cast<const UiRect*>(&b)) return Kind::Rect;
-    if (dynamic_cast<const Canvas*>(&b)) return Kind::Canvas;
+    if (ComponentType::Is<MeshRenderer>(behaviour)) return Kind::Mesh;
+    if (ComponentType::Is<SpriteRenderer>(behaviour)) return Kind::Sprite;
+    if (ComponentType::Is<ParticleEffect>(behaviour)) return Kind::Particles;
+    if (ComponentType::Is<TextLabel>(behaviour)) return Kind::Text;
+    if (ComponentType::Is<Image>(behaviour)) return Kind::Image;
+    if (ComponentType::Is<UiRect>(behaviour)) return Kind::Rect;
+    if (ComponentType::Is<Canvas>(behaviour)) return Kind::Canvas;
     return Kind::Other;
 }
 

@@ -1,8 +1,6 @@
 #pragma once
-#include <array>
 #include <cstdint>
 #include <optional>
-#include <typeinfo>
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
@@ -55,10 +53,6 @@ public:
 
 private:
     enum class Kind : uint8_t { Other, Mesh, Sprite, Particles, Text, Image, Rect, Canvas };
-    struct KindEntry {
-        const std::type_info* type = nullptr;
-        Kind kind = Kind::Other;
-    };
     /// An enabled drawable on an active object, in hierarchy order.
     struct DrawItem {
         Behaviour* behaviour;
@@ -72,9 +66,8 @@ private:
         size_t uiTexts = 0;
     };
 
-    Kind KindOf(const Behaviour& behaviour);
-    Kind Lookup(const std::type_info* type, const Behaviour& behaviour);
-    static Kind Classify(const Behaviour& behaviour);
+    /// What a behaviour draws as, answered by its class id without a cast.
+    static Kind KindOf(const Behaviour& behaviour);
 
     void ExtractCamera(RenderFrame& frame) const;
     void RefreshDraws();
@@ -98,9 +91,6 @@ private:
     MeshLibrary* _library = nullptr;  ///< the engine's, taken once per extraction
     RenderFrame _frame;
 
-    static constexpr size_t kKindSlots = 512;  ///< open-addressed cache of behaviour types
-    std::array<KindEntry, kKindSlots> _kinds{};
-    KindEntry _lastKind;  ///< the type asked for last, checked first
     static constexpr uint64_t kNeverListed = ~uint64_t{0};
     std::vector<DrawItem> _draws;
     uint64_t _drawsVersion = kNeverListed;  ///< the engine's SceneVersion when _draws was made
