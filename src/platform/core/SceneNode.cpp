@@ -36,20 +36,17 @@ SceneNode& SceneNode::Root() {
     return *node;
 }
 
-namespace {
-uint64_t gPoseStamp = 0;  // main thread only
-}  // namespace
-
-void SceneNode::MarkChanged() { _poseVersion = ++gPoseStamp; }
-
 uint64_t SceneNode::Refresh() const {
     const SceneNode* p = Parent();
     const uint64_t parentStamp = p ? p->Refresh() : 0;
     const uint64_t chain = std::max(_poseVersion, parentStamp);
     if (chain == _worldStamp) return chain;
     if (p) {
-        const Mat4 local = Mat4::TRS(_localPosition, _localRotation, _localScale);
-        Mat4::MultiplyAffine(p->_worldMatrix, local, _worldMatrix);
+        if (_localStamp != _poseVersion) {
+            _localMatrix = Mat4::TRS(_localPosition, _localRotation, _localScale);
+            _localStamp = _poseVersion;
+        }
+        Mat4::MultiplyAffine(p->_worldMatrix, _localMatrix, _worldMatrix);
         // Worked out when first asked for: drawing needs only the matrix.
         _worldRotationKnown = false;
         _worldScaleKnown = false;
@@ -62,11 +59,6 @@ uint64_t SceneNode::Refresh() const {
     }
     _worldStamp = chain;
     return chain;
-}
-
-void SceneNode::SetLocalPosition(Vec3 position) {
-    _localPosition = position;
-    MarkChanged();
 }
 
 void SceneNode::SetLocalRotation(const Quat& rotation) {

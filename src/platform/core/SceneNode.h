@@ -9,6 +9,11 @@ namespace sleigh {
 
 class SceneObject;
 
+namespace detail {
+/// The newest pose change stamp handed out (main thread only).
+inline uint64_t gPoseStamp = 0;
+}  // namespace detail
+
 /// The placement of a scene object: local pose relative to the parent, world pose derived and cached.
 /// Axes in world space: forward +z, right +x, up +y. Re-parenting keeps the world pose.
 class SceneNode {
@@ -25,7 +30,11 @@ public:
     Vec3 LocalPosition() const { return _localPosition; }
     Quat LocalRotation() const { return _localRotation; }
     Vec3 LocalScale() const { return _localScale; }
-    void SetLocalPosition(Vec3 position);
+    /// Inline: the herd moves every deer every frame.
+    void SetLocalPosition(Vec3 position) {
+        _localPosition = position;
+        MarkChanged();
+    }
     void SetLocalRotation(const Quat& rotation);
     void SetLocalScale(Vec3 scale);
 
@@ -64,26 +73,31 @@ public:
 private:
     static constexpr uint64_t kNeverComputed = ~uint64_t{0};
 
-    void MarkChanged();
+    void MarkChanged() { _poseVersion = ++detail::gPoseStamp; }
     /// After a re-parenting: the local pose that gives the world pose the node had before.
     void KeepWorldPose(const Mat4& world, const Quat& worldRotation, Vec3 worldScale);
     /// Brings the cached world pose up to date with the chain to the root; returns the chain's newest stamp.
     uint64_t Refresh() const;
 
+    // The fields a refresh reads come first, so a node's check and its matrix share few cache lines.
     SceneObject* _owner;
-    Vec3 _localPosition{};
-    Quat _localRotation{};
-    Vec3 _localScale{1.0f, 1.0f, 1.0f};
     uint64_t _poseVersion = 0;  ///< stamp of this node's last own change
     /// The chain stamp the cached world pose was computed for. A move only stamps the moved node, so it costs
     /// the same however many descendants it has; a read compares stamps up the (short) chain.
     mutable uint64_t _worldStamp = kNeverComputed;
     mutable Mat4 _worldMatrix{};
-    mutable Quat _worldRotation{};
-    mutable Vec3 _worldScale{1.0f, 1.0f, 1.0f};
+    Vec3 _localPosition{};
+    Quat _localRotation{};
+    Vec3 _localScale{1.0f, 1.0f, 1.0f};
     // Under a parent, the world rotation and scale are worked out when first asked for.
     mutable bool _worldRotationKnown = true;
     mutable bool _worldScaleKnown = true;
+    mutable Quat _worldRotation{};
+    mutable Vec3 _worldScale{1.0f, 1.0f, 1.0f};
+    /// Under a parent: the local transform as a matrix, kept while the node's own pose stays (a child
+    /// carried by a moving parent, as a model part under its object, needs only the parent's product).
+    mutable uint64_t _localStamp = kNeverComputed;
+    mutable Mat4 _localMatrix{};
 };
 
 }  // namespace sleigh

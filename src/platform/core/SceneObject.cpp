@@ -5,7 +5,7 @@
 
 namespace sleigh {
 
-SceneObject::SceneObject(std::string name_) : name(std::move(name_)), _node(*this) {}
+SceneObject::SceneObject(std::string name_) : _node(*this), name(std::move(name_)) {}
 
 SceneObject::~SceneObject() {
     // Children first, then behaviours, so no behaviour outlives the object it sits on.

@@ -25,6 +25,11 @@ class Scene;
 ///   PhysicsStep once per fixed step; contact hooks after each step; Destroyed when destroyed
 ///   (only for behaviours that had Created). An inactive object receives no hooks.
 class SceneObject : public Object {
+    // First in the object: the parent link and the node are what a pose refresh reads, so they sit
+    // together at the front.
+    SceneObject* _parent = nullptr;
+    SceneNode _node;
+
 public:
     explicit SceneObject(std::string name);
     ~SceneObject() override;
@@ -81,9 +86,7 @@ private:
     friend class ContentLibrary;
     friend class Behaviour;
 
-    SceneNode _node;
     Scene* _scene = nullptr;
-    SceneObject* _parent = nullptr;
     std::vector<std::unique_ptr<SceneObject>> _children;
     std::vector<std::unique_ptr<Behaviour>> _behaviours;
     bool _activeSelf = true;

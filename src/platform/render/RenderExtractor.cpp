@@ -27,6 +27,14 @@ T& NextSlot(std::vector<T>& list, size_t& used) {
     return list[used++];
 }
 
+constexpr size_t kPrefetchAhead = 6;
+
+template <class T>
+void PrefetchLines(const T* p, size_t lines) {
+    const char* bytes = reinterpret_cast<const char*>(p);
+    for (size_t i = 0; i < lines; ++i) __builtin_prefetch(bytes + 64 * i);
+}
+
 Rgba Faded(Rgba color, float alpha) { return {color.r, color.g, color.b, color.a * alpha}; }
 
 UiRectPx ToPixels(const CanvasRect& rect, const Canvas& canvas) {
@@ -93,7 +101,7 @@ void RenderExtractor::CollectDraws(const SceneObject& object) {
         const Kind kind = KindOf(*behaviour);
         if (kind == Kind::Mesh || kind == Kind::Sprite || kind == Kind::Particles || kind == Kind::Text ||
             kind == Kind::Canvas)
-            _draws.push_back({behaviour.get(), &object.Node(), kind});
+            _draws.push_back({behaviour.get(), &object.Node(), object.Node().Parent(), kind});
     }
     for (const auto& child : object.Children()) CollectDraws(*child);
 }
@@ -102,7 +110,10 @@ void RenderExtractor::ExtractWorld(RenderFrame& frame) {
     RefreshDraws();
     // Each drawable adds at most one instance: room for all of them saves a check per instance.
     if (_unsorted.size() < _draws.size()) _unsorted.resize(_draws.size());
-    for (const DrawItem& item : _draws) {
+    for (size_t i = 0; i < _draws.size(); ++i) {
+        // A herd's objects lie scattered on the heap: ask for the next items' memory ahead of time.
+        if (i + kPrefetchAhead < _draws.size()) Prefetch(_draws[i + kPrefetchAhead]);
+        const DrawItem& item = _draws[i];
         Behaviour& b = *item.behaviour;
         switch (item.kind) {
             case Kind::Mesh:
@@ -124,6 +135,12 @@ void RenderExtractor::ExtractWorld(RenderFrame& frame) {
                 break;
         }
     }
+}
+
+void RenderExtractor::Prefetch(const DrawItem& item) {
+    PrefetchLines(item.behaviour, 2);
+    PrefetchLines(item.node, 3);
+    if (item.parent) PrefetchLines(item.parent, 2);
 }
 
 void RenderExtractor::AddMesh(MeshRenderer& renderer, const SceneNode& node) {

@@ -57,6 +57,7 @@ private:
     struct DrawItem {
         Behaviour* behaviour;
         const SceneNode* node;
+        const SceneNode* parent;  ///< the node's parent when listed (null at the root), for prefetching
         Kind kind;
     };
     /// Text-holding draws are reused slot by slot so their strings keep their buffers.
@@ -73,6 +74,7 @@ private:
     void RefreshDraws();
     void CollectDraws(const SceneObject& object);
     void ExtractWorld(RenderFrame& frame);
+    static void Prefetch(const DrawItem& item);
     void AddMesh(MeshRenderer& renderer, const SceneNode& node);
     void AddSprite(const SpriteRenderer& sprite);
     static void AddParticles(const ParticleEffect& effect, RenderFrame& frame);
