@@ -10,6 +10,8 @@ Object::Object() {
     } else {
         _identity.index = static_cast<uint32_t>(t.generations.size());
         t.generations.push_back(1);
+        ObjectSlots::liveGenerations = t.generations.data();
+        ObjectSlots::liveCount = t.generations.size();
     }
     _identity.generation = t.generations[_identity.index];
 }

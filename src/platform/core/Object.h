@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +15,11 @@ struct ObjectSlots {
         static ObjectSlots slots;
         return slots;
     }
+
+    /// The generations as the liveness check reads them: plain constant-initialised globals, so the check
+    /// costs no guard of a function-local static. Kept in step with `generations` by every change to it.
+    static inline constinit const uint32_t* liveGenerations = nullptr;
+    static inline constinit size_t liveCount = 0;
 };
 
 /// Identity of an engine object: a slot index and the generation the slot had when the object took it.
@@ -24,8 +30,8 @@ struct ObjectIdentity {
 
     /// Inline: the per-frame passes ask this of every behaviour they call.
     bool Alive() const {
-        const std::vector<uint32_t>& generations = ObjectSlots::Table().generations;
-        return index != 0 && index < generations.size() && generations[index] == generation;
+        return index != 0 && index < ObjectSlots::liveCount &&
+               ObjectSlots::liveGenerations[index] == generation;
     }
     bool operator==(const ObjectIdentity&) const = default;
 };
