@@ -92,6 +92,8 @@ PhysicsWorld::PhysicsWorld()
       _world(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                        _configuration.get())) {
     InstallMeshContactCallback();
+    // Bounds of static bodies are worked out when they are added or moved (SetPose), not at every step.
+    _world->setForceUpdateAllAabbs(false);
     _world->setGravity(ToBullet(_gravity));
     _events.reserve(kReservedEvents);
 }

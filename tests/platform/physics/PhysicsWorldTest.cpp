@@ -104,6 +104,35 @@ TEST(PhysicsWorldTest, BallOnBoxBeginsOnceAndEndsWhenLifted) {
     EXPECT_EQ(world.Events().size(), 2u);
 }
 
+// Static bounds are computed when a static body is placed, not at every step: a floor or a trigger
+// moved by hand (enabled, or while disabled) must be met at its new place.
+TEST(PhysicsWorldTest, StaticBodiesMovedByHandAreMetWhereTheyNowAre) {
+    enum class Move { Enabled, WhileDisabled };
+    for (const Move move : {Move::Enabled, Move::WhileDisabled}) {
+        SCOPED_TRACE(move == Move::Enabled ? "enabled" : "while disabled");
+        PhysicsWorld world;
+        const BodyId floor = world.Add(BoxDesc({0, -0.5f, 0}, {2, 0.5f, 2}));
+        const BodyId gate = world.Add(TriggerDesc({0, 5, 0}, {1, 1, 1}));
+        world.Add(BoxDesc({20, 5, 0}, {0.4f, 0.4f, 0.4f}, BodyType::Kinematic));  // what the gate meets
+        const BodyId ball = world.Add(SphereDesc({20, 3, 0}));
+        StepAndRecord(world, 5);  // the statics' bounds settle where they were added
+        if (move == Move::WhileDisabled) {
+            world.SetEnabled(floor, false);
+            world.SetEnabled(gate, false);
+        }
+        world.SetPose(floor, {20, -0.5f, 0}, Quat::Identity());
+        world.SetPose(gate, {20, 5, 0}, Quat::Identity());
+        if (move == Move::WhileDisabled) {
+            world.SetEnabled(floor, true);
+            world.SetEnabled(gate, true);
+        }
+        const std::vector<ContactEvent> events = StepAndRecord(world, 150);
+        EXPECT_NEAR(world.Position(ball).y, 0.5f, 0.02f);
+        EXPECT_EQ(Count(events, ContactEventKind::TriggerEntered, gate), 1);
+        EXPECT_EQ(Count(events, ContactEventKind::CollisionBegan, floor), 1);
+    }
+}
+
 // What a body touches after a step, seen from it: the floor below and the wall beside, not the trigger it
 // sits in; nothing once lifted clear.
 TEST(PhysicsWorldTest, TouchingGivesTheSolidContactsOfTheLastStepFacingTheBody) {
