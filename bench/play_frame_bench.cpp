@@ -3,6 +3,8 @@
 // engine frame: physics, herd, gates, camera, screens, bot), the extraction of what is drawn, and the
 // submission of the draw calls to OpenGL. Waiting for the GPU (Mesa's software rasteriser under Xvfb) is
 // outside the timed parts. Without a display the submission is skipped and the rest is still measured.
+// Allocations are counted over all frames and over the steady ones apart: a gate passed with 1,000 deer
+// adds deer one by one for many frames, and a frame that builds an object allocates it.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -109,7 +111,9 @@ void BM_PlayFrameWithThousandDeer(benchmark::State& state) {
     extractor.Extract(frame);  // warm up: lists reach their size
     double simulation = 0.0, extraction = 0.0, submission = 0.0;
     long frames = 0, ownAllocations = 0, submitAllocations = 0;
+    long steadyFrames = 0, steadyAllocations = 0;
     for (auto _ : state) {
+        const uint64_t sceneBefore = engine.SceneVersion();
         const long before = bench::Allocations();
         const auto start = Clock::now();
         scene.Step();
@@ -120,6 +124,12 @@ void BM_PlayFrameWithThousandDeer(benchmark::State& state) {
         if (gWindow.renderer) gWindow.renderer->Draw(frame, engine.Meshes());
         const auto submitted = Clock::now();
         ownAllocations += extractedAllocations - before;
+        // A frame that added or removed objects (a gate growing the herd) allocates them; the rest should
+        // not.
+        if (engine.SceneVersion() == sceneBefore) {
+            ++steadyFrames;
+            steadyAllocations += extractedAllocations - before;
+        }
         submitAllocations += bench::Allocations() - extractedAllocations;
         state.SetIterationTime(Micros(start, submitted) * 1e-6);
         if (gWindow.renderer) glFinish();  // the rasteriser's work stays outside the CPU side
@@ -136,6 +146,9 @@ void BM_PlayFrameWithThousandDeer(benchmark::State& state) {
     state.counters["submission_us"] = gWindow.renderer ? submission / n : 0.0;
     state.counters["draw_calls"] = gWindow.renderer ? gWindow.renderer->DrawCallsLastFrame() : 0;
     state.counters["allocs_per_frame"] = static_cast<double>(ownAllocations) / n;
+    state.counters["steady_frames"] = static_cast<double>(steadyFrames);
+    state.counters["allocs_per_steady_frame"] =
+        steadyFrames ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0.0;
     // The driver's own allocations count here too (Mesa's shader compiler is C++).
     state.counters["allocs_per_submission"] = static_cast<double>(submitAllocations) / n;
 }
