@@ -130,7 +130,7 @@ void Engine::RunFixedSteps() {
         const float step = time.fixedDeltaTime;
         time.inFixedStep = true;
         time.deltaTime = step;
-        if (_hierarchyDirty) RebuildUpdateList();
+        RefreshUpdateLists();
         if (_idleHooksSeen) DropIdleHooks();
         for (size_t i = 0; i < _stepList.size(); ++i) {
             const UpdateEntry e = _stepList[i];
@@ -152,7 +152,7 @@ float Engine::FixedStepFraction() const {
 }
 
 void Engine::RunBehaviourPass() {
-    if (_hierarchyDirty) RebuildUpdateList();
+    RefreshUpdateLists();
     if (_idleHooksSeen) DropIdleHooks();
     // Snapshot lengths: behaviours created during the pass start next frame.
     const size_t starting = _startList.size();
@@ -194,7 +194,16 @@ void Engine::RunDestroys() {
     }
 }
 
+void Engine::RefreshUpdateLists() {
+    if (_hierarchyDirty) {
+        RebuildUpdateList();
+    } else if (!_adoptedRoots.empty()) {
+        InsertAdoptedRoots();
+    }
+}
+
 void Engine::RebuildUpdateList() {
+    _adoptedRoots.clear();
     _startList.clear();
     _frameList.clear();
     _stepList.clear();
@@ -213,6 +222,44 @@ void Engine::AppendBehaviours(SceneObject& object) {
         if (!b->_noPhysicsStep) _stepList.push_back(entry);
     }
     for (const auto& c : object._children) AppendBehaviours(*c);
+}
+
+void Engine::InsertAdoptedRoots() {
+    // Every other change since the lists were made would have asked for a rebuild: the adopted roots are
+    // still where they were put, at the end of their scenes' roots, and every listed behaviour is alive.
+    for (SceneObject* root : _adoptedRoots) InsertBehaviours(*root);
+    _adoptedRoots.clear();
+}
+
+void Engine::InsertBehaviours(SceneObject& root) {
+    const auto sceneOrder = [this](const Scene* scene) {
+        for (size_t i = 0; i < _scenes.size(); ++i)
+            if (_scenes[i].get() == scene) return i;
+        return _scenes.size();
+    };
+    const size_t order = sceneOrder(root._scene);
+    const bool last = order + 1 >= _scenes.size();
+    // In hierarchy order the subtree comes after everything of its own and earlier scenes.
+    const auto insert = [&](std::vector<UpdateEntry>& list, std::vector<UpdateEntry>& added) {
+        if (added.empty()) return;
+        auto at = list.end();
+        if (!last) {
+            while (at != list.begin() && sceneOrder(std::prev(at)->behaviour->Owner().GetScene()) > order)
+                --at;
+        }
+        list.insert(at, added.begin(), added.end());
+        added.clear();
+    };
+    std::swap(_startList, _startScratch);
+    std::swap(_frameList, _frameScratch);
+    std::swap(_stepList, _stepScratch);
+    AppendBehaviours(root);
+    std::swap(_startList, _startScratch);
+    std::swap(_frameList, _frameScratch);
+    std::swap(_stepList, _stepScratch);
+    insert(_startList, _startScratch);
+    insert(_frameList, _frameScratch);
+    insert(_stepList, _stepScratch);
 }
 
 void Engine::DropIdleHooks() {
@@ -373,7 +420,13 @@ SceneObject& Engine::AdoptRoot(Scene& scene, std::unique_ptr<SceneObject> root, 
     SetSceneOf(ref, &scene);
     ref._parent = nullptr;
     scene._roots.push_back(std::move(root));
-    MarkHierarchyChanged();
+    if (awaken && !_hierarchyDirty) {
+        // The common growth of a running scene: its hook entries can be added without a rebuild.
+        _adoptedRoots.push_back(&ref);
+        ++_sceneVersion;
+    } else {
+        MarkHierarchyChanged();
+    }
     ref.Node().SetLocalPosition(ref.Node().LocalPosition());  // world cache follows the new place
     if (awaken) Awaken(ref);
     return ref;

@@ -214,8 +214,14 @@ private:
     void RunBehaviourPass();
     void RunTimedWork();
     void RunDestroys();
+    /// Brings the hook lists up to date: a full rebuild after a change of the hierarchy, or just the
+    /// behaviours of root objects adopted since (a herd growing one deer at a time).
+    void RefreshUpdateLists();
     void RebuildUpdateList();
     void AppendBehaviours(SceneObject& object);
+    void InsertAdoptedRoots();
+    /// Appends a subtree's hook entries to the lists, or inserts them before the entries of later scenes.
+    void InsertBehaviours(SceneObject& root);
     /// Drops from the hook lists the behaviours found to have no hook of their own, and dead ones.
     void DropIdleHooks();
     Scene& InstantiateBuildScene(int buildIndex);
@@ -260,6 +266,9 @@ private:
     std::vector<SceneObject*> _dueDestroys;
     std::vector<ObjectIdentity> _dueIdentities;  ///< of _dueDestroys, taken before any of them goes
     bool _hierarchyDirty = true;
+    /// Awakened roots adopted while the lists were otherwise current, in adoption order.
+    std::vector<SceneObject*> _adoptedRoots;
+    std::vector<UpdateEntry> _startScratch, _frameScratch, _stepScratch;
     long _rebuilds = 0;
     uint64_t _sceneVersion = 0;
     double _fixedAccumulator = 0.0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,37 @@ TEST_F(EngineTest, TheBehaviourListIsRebuiltOnlyWhenTheHierarchyChanges) {
     gHooks.clear();
     engine.RunFrames(1);
     EXPECT_EQ(gHooks, (std::vector<std::string>{"B.EveryFrame"}));
+}
+
+// Objects added one by one to a running scene (a growing herd) join the hook lists without a rebuild,
+// in hierarchy order: after their own scene's objects and before those of a later scene.
+TEST_F(EngineTest, AdoptedRootsJoinTheListsInHierarchyOrderWithoutARebuild) {
+    Scene& first = engine.CreateScene("First");
+    Scene& second = engine.CreateScene("Second");
+    const auto add = [&](Scene& scene, const std::string& tag) {
+        auto object = std::make_unique<SceneObject>(tag);
+        object->AddComponent<Recorder>(tag);
+        engine.AdoptRoot(scene, std::move(object), true);
+    };
+    add(first, "A");
+    add(second, "B");
+    engine.RunFrames(2);
+    const long settled = engine.HierarchyRebuilds();
+    gHooks.clear();
+    add(first, "A2");
+    add(second, "B2");
+    add(first, "A3");
+    const Recorder& a = *first.Roots().front()->GetComponent<Recorder>();
+    const int stepsBefore = a.steps;
+    engine.RunFrame(1.0 / 50);
+    EXPECT_EQ(gHooks, (std::vector<std::string>{"A2.Created", "A2.Enabled", "B2.Created", "B2.Enabled",
+                                                "A3.Created", "A3.Enabled", "A2.FirstFrame", "A3.FirstFrame",
+                                                "B2.FirstFrame", "A.EveryFrame", "A2.EveryFrame",
+                                                "A3.EveryFrame", "B.EveryFrame", "B2.EveryFrame"}));
+    EXPECT_EQ(engine.HierarchyRebuilds(), settled);
+    ASSERT_GT(a.steps, stepsBefore);
+    EXPECT_EQ(second.Roots().back()->GetComponent<Recorder>()->steps, a.steps - stepsBefore)
+        << "the new objects step from their first frame on";
 }
 
 TEST_F(EngineTest, CreatedWaitsForFirstActivation) {
