@@ -185,11 +185,10 @@ void Engine::RunDestroys() {
         _dueDestroys.swap(_destroyQueue);
         _destroyQueue.clear();
         // Destroy hooks may request more destroys; those run in the next round of this loop.
-        std::vector<ObjectIdentity> ids;
-        ids.reserve(_dueDestroys.size());
-        for (SceneObject* o : _dueDestroys) ids.push_back(o->Identity());
+        _dueIdentities.clear();
+        for (SceneObject* o : _dueDestroys) _dueIdentities.push_back(o->Identity());
         for (size_t i = 0; i < _dueDestroys.size(); ++i)
-            if (ids[i].Alive()) DestroyNow(*_dueDestroys[i]);
+            if (_dueIdentities[i].Alive()) DestroyNow(*_dueDestroys[i]);
         _dueDestroys.clear();
     }
 }
@@ -510,15 +509,16 @@ void Engine::RunDestroyedHooks(SceneObject& object) {
     for (size_t i = 0; i < object._children.size(); ++i) RunDestroyedHooks(*object._children[i]);
 }
 
+void Engine::KillSequencesOf(SceneObject& object) {
+    scheduler.KillAllOf(object.Identity());
+    for (auto& c : object._children) KillSequencesOf(*c);
+}
+
 void Engine::DestroyNow(SceneObject& object) {
     const ObjectIdentity id = object.Identity();
     RunDestroyedHooks(object);
     if (!id.Alive()) return;  // a hook destroyed it already
-    std::function<void(SceneObject&)> kill = [&](SceneObject& o) {
-        scheduler.KillAllOf(o.Identity());
-        for (auto& c : o._children) kill(*c);
-    };
-    kill(object);
+    KillSequencesOf(object);
     std::unique_ptr<SceneObject> owned = Release(object);
     owned.reset();
 }

@@ -227,6 +227,7 @@ private:
     Scene& InstantiateBuildScene(int buildIndex);
     void UnloadNow(Scene& scene);
     void DestroyNow(SceneObject& object);
+    void KillSequencesOf(SceneObject& object);
     static void SetSceneOf(SceneObject& object, Scene* scene);
     static void MakeLive(SceneObject& object);
     void RunDestroyedHooks(SceneObject& object);

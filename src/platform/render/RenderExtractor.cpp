@@ -1,5 +1,6 @@
 #include "platform/render/RenderExtractor.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/ComponentType.h"
@@ -89,6 +90,7 @@ void RenderExtractor::RefreshDraws() {
     const uint64_t version = _engine.SceneVersion();
     if (version == _drawsVersion) return;
     _draws.clear();
+    _particleRoom = 0;
     for (const auto& scene : _engine.Scenes())
         for (const auto& root : scene->Roots()) CollectDraws(*root);
     _drawsVersion = version;
@@ -102,6 +104,7 @@ void RenderExtractor::CollectDraws(const SceneObject& object) {
         if (kind == Kind::Mesh || kind == Kind::Sprite || kind == Kind::Particles || kind == Kind::Text ||
             kind == Kind::Canvas)
             _draws.push_back({behaviour.get(), &object.Node(), object.Node().Parent(), kind});
+        if (kind == Kind::Particles) _particleRoom += ParticleEffect::kMaxParticles;
     }
     for (const auto& child : object.Children()) CollectDraws(*child);
 }
@@ -110,6 +113,8 @@ void RenderExtractor::ExtractWorld(RenderFrame& frame) {
     RefreshDraws();
     // Each drawable adds at most one instance: room for all of them saves a check per instance.
     if (_unsorted.size() < _draws.size()) _unsorted.resize(_draws.size());
+    // Room for every effect's fullest burst, so particles coming and going never grow the list.
+    if (frame.particles.capacity() < _particleRoom) frame.particles.reserve(_particleRoom);
     for (size_t i = 0; i < _draws.size(); ++i) {
         // A herd's objects lie scattered on the heap: ask for the next items' memory ahead of time.
         if (i + kPrefetchAhead < _draws.size()) Prefetch(_draws[i + kPrefetchAhead]);
@@ -211,7 +216,9 @@ void RenderExtractor::SortMeshesById(RenderFrame& frame) {
     _order.resize(_unsorted.size());
     for (uint32_t i = 0; i < _unsorted.size(); ++i) _order[_meshStarts[_unsorted[i].mesh]++] = i;
     frame.meshes.clear();
-    frame.meshes.reserve(_unsorted.size());
+    // Grown by half again at a time: a herd growing one deer at a time must not reallocate per deer.
+    if (frame.meshes.capacity() < _unsorted.size())
+        frame.meshes.reserve(std::max(_unsorted.size(), frame.meshes.capacity() * 3 / 2));
     for (const uint32_t i : _order) frame.meshes.push_back(_unsorted[i]);
 }
 

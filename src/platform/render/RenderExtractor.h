@@ -96,6 +96,7 @@ private:
     static constexpr uint64_t kNeverListed = ~uint64_t{0};
     std::vector<DrawItem> _draws;
     uint64_t _drawsVersion = kNeverListed;  ///< the engine's SceneVersion when _draws was made
+    size_t _particleRoom = 0;               ///< the most particles the listed effects can show at once
     std::vector<const Canvas*> _canvases;
     std::vector<MeshInstance> _unsorted;  ///< the first _instanceCount are this frame's
     size_t _instanceCount = 0;
