@@ -28,7 +28,7 @@ T& NextSlot(std::vector<T>& list, size_t& used) {
     return list[used++];
 }
 
-constexpr size_t kPrefetchAhead = 6;
+constexpr size_t kPrefetchAhead = 12;
 
 template <class T>
 void PrefetchLines(const T* p, size_t lines) {
@@ -103,7 +103,7 @@ void RenderExtractor::CollectDraws(const SceneObject& object) {
         const Kind kind = KindOf(*behaviour);
         if (kind == Kind::Mesh || kind == Kind::Sprite || kind == Kind::Particles || kind == Kind::Text ||
             kind == Kind::Canvas)
-            _draws.push_back({behaviour.get(), &object.Node(), object.Node().Parent(), kind});
+            _draws.push_back({behaviour.get(), &object.Node(), &object, object.Parent(), kind});
         if (kind == Kind::Particles) _particleRoom += ParticleEffect::kMaxParticles;
     }
     for (const auto& child : object.Children()) CollectDraws(*child);
@@ -143,9 +143,10 @@ void RenderExtractor::ExtractWorld(RenderFrame& frame) {
 }
 
 void RenderExtractor::Prefetch(const DrawItem& item) {
-    PrefetchLines(item.behaviour, 2);
-    PrefetchLines(item.node, 3);
-    if (item.parent) PrefetchLines(item.parent, 2);
+    // The behaviour's fields, and each object's front: its parent link, node and pose.
+    PrefetchLines(item.behaviour, 3);
+    PrefetchLines(item.object, 4);
+    if (item.parent) PrefetchLines(item.parent, 4);
 }
 
 void RenderExtractor::AddMesh(MeshRenderer& renderer, const SceneNode& node) {

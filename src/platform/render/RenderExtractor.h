@@ -57,7 +57,9 @@ private:
     struct DrawItem {
         Behaviour* behaviour;
         const SceneNode* node;
-        const SceneNode* parent;  ///< the node's parent when listed (null at the root), for prefetching
+        // For prefetching: the objects whose poses a refresh of the node reads.
+        const SceneObject* object;
+        const SceneObject* parent;  ///< null at the root
         Kind kind;
     };
     /// Text-holding draws are reused slot by slot so their strings keep their buffers.
