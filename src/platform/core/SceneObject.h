@@ -25,8 +25,12 @@ class Scene;
 ///   PhysicsStep once per fixed step; contact hooks after each step; Destroyed when destroyed
 ///   (only for behaviours that had Created). An inactive object receives no hooks.
 class SceneObject : public Object {
-    // First in the object: the parent link and the node are what a pose refresh reads, so they sit
-    // together at the front.
+    // First in the object: the activation flags the per-frame passes test, and the parent link and the
+    // node that a pose refresh reads, so they sit together at the front.
+    bool _activeSelf = true;
+    bool _activeInHierarchy = false;
+    bool _live = false;  ///< hooks may run (false while a loader is still building the object)
+    bool _destroyRequested = false;
     SceneObject* _parent = nullptr;
     SceneNode _node;
 
@@ -89,10 +93,6 @@ private:
     Scene* _scene = nullptr;
     std::vector<std::unique_ptr<SceneObject>> _children;
     std::vector<std::unique_ptr<Behaviour>> _behaviours;
-    bool _activeSelf = true;
-    bool _activeInHierarchy = false;
-    bool _live = false;  ///< hooks may run (false while a loader is still building the object)
-    bool _destroyRequested = false;
     std::shared_ptr<const nlohmann::json> _authoredEntry;  ///< a template instance as authored in its scene
 };
 
