@@ -95,13 +95,21 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
     const float side = offset.Dot(rotation.Right());
     const float lift = offset.Dot(rotation.Up());
     const float depth = offset.Dot(rotation.Forward());
-    // Same clamp as the renderer, so what is drawn and what is projected agree.
-    const float tanHalfFov = std::tan(std::clamp(fieldOfView, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
+    const float tanHalfFov = TanHalfFov();
     // A point in the camera's plane has no projection; a tiny depth of the same sign keeps it finite.
     const float divisor = std::abs(depth) < kMinDepth ? (depth < 0.0f ? -kMinDepth : kMinDepth) : depth;
     const float x = 0.5f + 0.5f * side / (divisor * tanHalfFov * Aspect());
     const float y = 0.5f + 0.5f * lift / (divisor * tanHalfFov);
     return {x, y, depth};
+}
+
+float Camera::TanHalfFov() const {
+    // Same clamp as the renderer, so what is drawn and what is projected agree.
+    if (fieldOfView != _tanFieldOfView) {
+        _tanHalfFov = std::tan(std::clamp(fieldOfView, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
+        _tanFieldOfView = fieldOfView;
+    }
+    return _tanHalfFov;
 }
 
 float Camera::Aspect() const {

@@ -29,6 +29,13 @@ public:
     float Aspect() const;
 
     static void Describe(TypeBuilder& t);
+
+private:
+    /// tan of half the (clamped) field of view, worked out again only when the field of view changes.
+    float TanHalfFov() const;
+
+    mutable float _tanFieldOfView = -1.0f;  ///< the field of view _tanHalfFov was worked out for
+    mutable float _tanHalfFov = 0.0f;
 };
 
 }  // namespace sleigh
