@@ -1,9 +1,11 @@
 #include "platform/physics/TriangleMeshCache.h"
 
-#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
 #include <cstring>
 #include <utility>
+
+#include "platform/physics/TriangleEdgeInfo.h"
 
 namespace sleigh {
 namespace {
@@ -29,9 +31,12 @@ TriangleMesh::TriangleMesh(std::vector<btScalar> vertices, std::vector<int> indi
     _triangles = std::make_unique<btTriangleIndexVertexArray>(triangleCount, _indices.data(),
                                                               int(3 * sizeof(int)), vertexCount,
                                                               _vertices.data(), int(3 * sizeof(btScalar)));
+    // Bounds given up front, equal to those the shape would find itself, spare it six passes over the mesh.
+    btVector3 lo, hi;
+    if (TriangleBounds(_vertices, _indices, lo, hi)) _triangles->setPremadeAabb(lo, hi);
     _shape = std::make_unique<btBvhTriangleMeshShape>(_triangles.get(), true);
     _edgeInfo = std::make_unique<btTriangleInfoMap>();
-    btGenerateInternalEdgeInfo(_shape.get(), _edgeInfo.get());
+    GenerateInternalEdgeInfo(*_shape, _vertices, _indices, *_edgeInfo);
     // The tree holds about one quantized node of 16 bytes per triangle and leaf, twice over; the edge map
     // one entry of its own per triangle.
     _bytes = _vertices.size() * sizeof(btScalar) + _indices.size() * sizeof(int) +
