@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 
 namespace sleigh {
@@ -33,54 +34,54 @@ public:
     const std::array<int, 3>& Of(size_t triangle) const { return _neighbours[triangle]; }
 
 private:
+    /// A vertex's position with its widest axis first, and the vertex.
+    struct Keyed {
+        std::array<btScalar, 3> key;
+        uint32_t vertex;
+    };
+
     /// Gives every vertex the id of its exact position; false when two different positions are close
     /// enough for Bullet to take them as one, or a value is not finite.
     bool Weld(const std::vector<btScalar>& vertices, btScalar threshold) {
         const size_t count = vertices.size() / 3;
-        if (!std::all_of(vertices.begin(), vertices.end(), [](btScalar v) { return std::isfinite(v); }))
+        if (count == 0 || count > UINT32_MAX ||
+            !std::all_of(vertices.begin(), vertices.end(), [](btScalar v) { return std::isfinite(v); }))
             return false;
         // Sort along the widest axis first, so the scan for near corners meets few candidates.
-        std::array<btScalar, 3> lo{}, hi{};
-        lo.fill(0.0f);
-        hi.fill(0.0f);
+        std::array<btScalar, 3> lo{vertices[0], vertices[1], vertices[2]}, hi = lo;
         for (size_t v = 0; v < count; ++v) {
-            for (int a = 0; a < 3; ++a) {
-                const btScalar x = vertices[v * 3 + static_cast<size_t>(a)];
-                lo[a] = v == 0 ? x : std::min(lo[a], x);
-                hi[a] = v == 0 ? x : std::max(hi[a], x);
+            for (size_t a = 0; a < 3; ++a) {
+                lo[a] = std::min(lo[a], vertices[v * 3 + a]);
+                hi[a] = std::max(hi[a], vertices[v * 3 + a]);
             }
         }
-        int axes[3] = {0, 1, 2};
-        std::sort(axes, axes + 3, [&](int a, int b) { return hi[a] - lo[a] > hi[b] - lo[b]; });
-        const auto key = [&](size_t v, int rank) {
-            return vertices[v * 3 + static_cast<size_t>(axes[rank])];
-        };
-        std::vector<size_t> order(count);
-        std::iota(order.begin(), order.end(), size_t{0});
-        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            for (int rank = 0; rank < 3; ++rank) {
-                if (key(a, rank) != key(b, rank)) return key(a, rank) < key(b, rank);
-            }
-            return a < b;
-        });
+        std::array<size_t, 3> axes{0, 1, 2};
+        std::sort(axes.begin(), axes.end(),
+                  [&](size_t a, size_t b) { return hi[a] - lo[a] > hi[b] - lo[b]; });
+        std::vector<Keyed> sorted(count);
+        for (size_t v = 0; v < count; ++v) {
+            sorted[v] = {{vertices[v * 3 + axes[0]], vertices[v * 3 + axes[1]], vertices[v * 3 + axes[2]]},
+                         static_cast<uint32_t>(v)};
+        }
+        std::sort(sorted.begin(), sorted.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
         _ids.assign(count, -1);
         int next = -1;
         for (size_t i = 0; i < count; ++i) {
-            const bool same = i > 0 && key(order[i], 0) == key(order[i - 1], 0) &&
-                              key(order[i], 1) == key(order[i - 1], 1) &&
-                              key(order[i], 2) == key(order[i - 1], 2);
-            _ids[order[i]] = same ? next : ++next;
+            if (i == 0 || sorted[i].key != sorted[i - 1].key) ++next;
+            _ids[sorted[i].vertex] = next;
         }
         _positions = static_cast<size_t>(next + 1);
         // Bullet calls corners closer than sqrt(threshold) the same; a wider margin keeps the check safe.
         const btScalar reach = 2.0f * std::sqrt(threshold);
         size_t budget = kScanBudgetPerVertex * count;
         for (size_t i = 0; i < count; ++i) {
-            for (size_t j = i + 1; j < count && key(order[j], 0) - key(order[i], 0) <= reach; ++j) {
+            const Keyed& here = sorted[i];
+            for (size_t j = i + 1; j < count && sorted[j].key[0] - here.key[0] <= reach; ++j) {
                 if (budget-- == 0) return false;
-                if (_ids[order[j]] == _ids[order[i]]) continue;
-                if (std::abs(key(order[j], 1) - key(order[i], 1)) <= reach &&
-                    std::abs(key(order[j], 2) - key(order[i], 2)) <= reach)
+                const Keyed& there = sorted[j];
+                if (there.key == here.key) continue;
+                if (std::abs(there.key[1] - here.key[1]) <= reach &&
+                    std::abs(there.key[2] - here.key[2]) <= reach)
                     return false;
             }
         }
@@ -88,53 +89,46 @@ private:
     }
 
     /// The triangles around each position, then each triangle's neighbour across each edge; false for a
-    /// repeated corner or an edge of more than two triangles.
+    /// corner out of range, a repeated corner or an edge of more than two triangles.
     bool FindNeighbours(const std::vector<int>& indices) {
+        std::vector<int> corners(_triangles * 3);
         std::vector<size_t> start(_positions + 1, 0);
+        for (size_t i = 0; i < corners.size(); ++i) {
+            const int vertex = indices[i];
+            if (vertex < 0 || static_cast<size_t>(vertex) >= _ids.size()) return false;
+            corners[i] = _ids[static_cast<size_t>(vertex)];
+            ++start[static_cast<size_t>(corners[i]) + 1];
+        }
         for (size_t t = 0; t < _triangles; ++t) {
-            const int a = Id(indices, t, 0), b = Id(indices, t, 1), c = Id(indices, t, 2);
-            if (a < 0 || b < 0 || c < 0 || a == b || b == c || a == c) return false;
-            for (int id : {a, b, c}) ++start[static_cast<size_t>(id) + 1];
+            const int* c = &corners[t * 3];
+            if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) return false;
         }
         std::partial_sum(start.begin(), start.end(), start.begin());
         std::vector<int> around(start.back());
         std::vector<size_t> fill(start.begin(), start.end() - 1);
-        for (size_t t = 0; t < _triangles; ++t) {
-            for (int corner = 0; corner < 3; ++corner)
-                around[fill[static_cast<size_t>(Id(indices, t, corner))]++] = static_cast<int>(t);
-        }
+        for (size_t i = 0; i < corners.size(); ++i)
+            around[fill[static_cast<size_t>(corners[i])]++] = static_cast<int>(i / 3);
         _neighbours.assign(_triangles, {-1, -1, -1});
         for (size_t t = 0; t < _triangles; ++t) {
+            const int* mine = &corners[t * 3];
             // Edge e joins corners e and e + 1; a triangle around both ends of it shares it.
-            for (int edge = 0; edge < 3; ++edge) {
-                const auto p = static_cast<size_t>(Id(indices, t, edge));
-                const int q = Id(indices, t, (edge + 1) % 3);
+            for (size_t edge = 0; edge < 3; ++edge) {
+                const auto p = static_cast<size_t>(mine[edge]);
+                const int q = mine[(edge + 1) % 3];
+                const int r = mine[(edge + 2) % 3];
                 for (size_t k = start[p]; k < start[p + 1]; ++k) {
                     const auto other = static_cast<size_t>(around[k]);
-                    if (other == t) continue;
-                    const bool hasQ = Id(indices, other, 0) == q || Id(indices, other, 1) == q ||
-                                      Id(indices, other, 2) == q;
-                    if (!hasQ) continue;
-                    if (SharedCorners(indices, t, other) == 3) continue;  // a duplicate: Bullet skips it
-                    if (_neighbours[t][static_cast<size_t>(edge)] >= 0) return false;
-                    _neighbours[t][static_cast<size_t>(edge)] = static_cast<int>(other);
+                    const int* theirs = &corners[other * 3];
+                    const bool hasQ = theirs[0] == q || theirs[1] == q || theirs[2] == q;
+                    const bool hasR = theirs[0] == r || theirs[1] == r || theirs[2] == r;
+                    // Itself and duplicates (all three corners shared, which Bullet skips) are no neighbours.
+                    if (other == t || !hasQ || hasR) continue;
+                    if (_neighbours[t][edge] >= 0) return false;
+                    _neighbours[t][edge] = static_cast<int>(other);
                 }
             }
         }
         return true;
-    }
-
-    int Id(const std::vector<int>& indices, size_t triangle, int corner) const {
-        const int vertex = indices[triangle * 3 + static_cast<size_t>(corner)];
-        return vertex >= 0 && static_cast<size_t>(vertex) < _ids.size() ? _ids[static_cast<size_t>(vertex)]
-                                                                        : -1;
-    }
-
-    int SharedCorners(const std::vector<int>& indices, size_t a, size_t b) const {
-        int shared = 0;
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j) shared += Id(indices, a, i) == Id(indices, b, j) ? 1 : 0;
-        return shared;
     }
 
     size_t _triangles;
@@ -198,7 +192,8 @@ private:
 
 bool TriangleBounds(const std::vector<btScalar>& vertices, const std::vector<int>& indices, btVector3& min,
                     btVector3& max) {
-    if (indices.size() < 3) return false;
+    const auto outside = [&](int i) { return i < 0 || static_cast<size_t>(i) * 3 + 2 >= vertices.size(); };
+    if (indices.size() < 3 || std::any_of(indices.begin(), indices.end(), outside)) return false;
     min = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
     max = -min;
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
@@ -215,23 +210,27 @@ bool TriangleBounds(const std::vector<btScalar>& vertices, const std::vector<int
     return true;
 }
 
+bool FillInternalEdgeInfo(const std::vector<btScalar>& vertices, const std::vector<int>& indices,
+                          btTriangleInfoMap& map) {
+    const EdgeNeighbours neighbours(vertices, indices, map.m_equalVertexThreshold);
+    if (!neighbours.Valid()) return false;
+    // The stand-in reads the same arrays; premade bounds spare it a pass over them.
+    btTriangleIndexVertexArray mesh(static_cast<int>(indices.size() / 3), const_cast<int*>(indices.data()),
+                                    int(3 * sizeof(int)), static_cast<int>(vertices.size() / 3),
+                                    const_cast<btScalar*>(vertices.data()), int(3 * sizeof(btScalar)));
+    mesh.setPremadeAabb(btVector3(0, 0, 0), btVector3(0, 0, 0));
+    NeighbourQuery query(&mesh, vertices, indices, neighbours);
+    btGenerateInternalEdgeInfo(&query, &map);
+    if (query.Complete()) return true;
+    map.clear();
+    return false;
+}
+
 bool GenerateInternalEdgeInfo(btBvhTriangleMeshShape& shape, const std::vector<btScalar>& vertices,
                               const std::vector<int>& indices, btTriangleInfoMap& map) {
-    const EdgeNeighbours neighbours(vertices, indices, map.m_equalVertexThreshold);
-    if (neighbours.Valid()) {
-        // The stand-in reads the same arrays; premade bounds spare it a pass over them.
-        btTriangleIndexVertexArray mesh(static_cast<int>(indices.size() / 3),
-                                        const_cast<int*>(indices.data()), int(3 * sizeof(int)),
-                                        static_cast<int>(vertices.size() / 3),
-                                        const_cast<btScalar*>(vertices.data()), int(3 * sizeof(btScalar)));
-        mesh.setPremadeAabb(btVector3(0, 0, 0), btVector3(0, 0, 0));
-        NeighbourQuery query(&mesh, vertices, indices, neighbours);
-        btGenerateInternalEdgeInfo(&query, &map);
-        if (query.Complete()) {
-            shape.setTriangleInfoMap(&map);
-            return true;
-        }
-        map.clear();
+    if (FillInternalEdgeInfo(vertices, indices, map)) {
+        shape.setTriangleInfoMap(&map);
+        return true;
     }
     btGenerateInternalEdgeInfo(&shape, &map);
     return false;

@@ -17,8 +17,15 @@ namespace sleigh {
 bool GenerateInternalEdgeInfo(btBvhTriangleMeshShape& shape, const std::vector<btScalar>& vertices,
                               const std::vector<int>& indices, btTriangleInfoMap& map);
 
+/// GenerateInternalEdgeInfo's shortcut alone: fills `map` without the shape (so it may run while the shape
+/// builds its tree) and returns true, or leaves it empty and returns false for a mesh that needs Bullet's
+/// routine on the built shape. The caller attaches the map to the shape.
+bool FillInternalEdgeInfo(const std::vector<btScalar>& vertices, const std::vector<int>& indices,
+                          btTriangleInfoMap& map);
+
 /// The shape's local bounds as btTriangleMeshShape computes them from the triangles, for a mesh's premade
-/// bounds: the extremes of the corners the triangles use. Returns false for a mesh without triangles.
+/// bounds: the extremes of the corners the triangles use. Returns false for a mesh without triangles or with
+/// a corner out of range.
 bool TriangleBounds(const std::vector<btScalar>& vertices, const std::vector<int>& indices, btVector3& min,
                     btVector3& max);
 

@@ -1,8 +1,10 @@
 #include "platform/physics/TriangleMeshCache.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
 #include <cstring>
+#include <future>
 #include <utility>
 
 #include "platform/physics/TriangleEdgeInfo.h"
@@ -34,9 +36,18 @@ TriangleMesh::TriangleMesh(std::vector<btScalar> vertices, std::vector<int> indi
     // Bounds given up front, equal to those the shape would find itself, spare it six passes over the mesh.
     btVector3 lo, hi;
     if (TriangleBounds(_vertices, _indices, lo, hi)) _triangles->setPremadeAabb(lo, hi);
-    _shape = std::make_unique<btBvhTriangleMeshShape>(_triangles.get(), true);
+    // The edge map needs no tree, so a second thread makes it while this one builds the tree (or after
+    // it, when no thread can be started).
     _edgeInfo = std::make_unique<btTriangleInfoMap>();
-    GenerateInternalEdgeInfo(*_shape, _vertices, _indices, *_edgeInfo);
+    std::future<bool> edges = std::async(std::launch::async | std::launch::deferred, [this] {
+        return FillInternalEdgeInfo(_vertices, _indices, *_edgeInfo);
+    });
+    _shape = std::make_unique<btBvhTriangleMeshShape>(_triangles.get(), true);
+    if (edges.get()) {
+        _shape->setTriangleInfoMap(_edgeInfo.get());
+    } else {
+        btGenerateInternalEdgeInfo(_shape.get(), _edgeInfo.get());
+    }
     // The tree holds about one quantized node of 16 bytes per triangle and leaf, twice over; the edge map
     // one entry of its own per triangle.
     _bytes = _vertices.size() * sizeof(btScalar) + _indices.size() * sizeof(int) +
