@@ -7,13 +7,19 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <numeric>
+#include <thread>
 
 namespace sleigh {
 namespace {
 
 /// Comparisons the near-corner scan may make per vertex before the mesh counts as too crowded for it.
 constexpr size_t kScanBudgetPerVertex = 64;
+/// The edge map of a mesh is made in shares of at least this many triangles, at most kMaxShares at once
+/// and no more than the cores but one (the tree builds beside them).
+constexpr size_t kShareTriangles = 256;
+constexpr size_t kMaxShares = 3;
 
 btVector3 Corner(const std::vector<btScalar>& vertices, int index) {
     const size_t at = static_cast<size_t>(index) * 3;
@@ -140,15 +146,19 @@ private:
 
 /// A stand-in shape, without a tree, for btGenerateInternalEdgeInfo to query: it asks for the triangles
 /// around each triangle's bounds in index order, one call per triangle, and gets that triangle's edge
-/// neighbours, the only ones its test keeps. A query out of that order marks the run as failed.
+/// neighbours, the only ones its test keeps, for the triangles of its share [first, last) of the mesh. A
+/// query out of that order marks the run as failed.
 class NeighbourQuery : public btBvhTriangleMeshShape {
 public:
     NeighbourQuery(btStridingMeshInterface* mesh, const std::vector<btScalar>& vertices,
-                   const std::vector<int>& indices, const EdgeNeighbours& neighbours)
+                   const std::vector<int>& indices, const EdgeNeighbours& neighbours, size_t first,
+                   size_t last)
         : btBvhTriangleMeshShape(mesh, true, false),
           _vertices(vertices),
           _indices(indices),
-          _neighbours(neighbours) {}
+          _neighbours(neighbours),
+          _first(first),
+          _last(last) {}
 
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                              const btVector3& aabbMax) const override {
@@ -157,6 +167,7 @@ public:
             _failed = true;
             return;
         }
+        if (triangle < _first || triangle >= _last) return;
         for (int other : _neighbours.Of(triangle)) {
             if (other < 0) continue;
             btVector3 corners[3];
@@ -184,6 +195,8 @@ private:
     const std::vector<btScalar>& _vertices;
     const std::vector<int>& _indices;
     const EdgeNeighbours& _neighbours;
+    size_t _first;
+    size_t _last;
     mutable size_t _next = 0;
     mutable bool _failed = false;
 };
@@ -210,20 +223,49 @@ bool TriangleBounds(const std::vector<btScalar>& vertices, const std::vector<int
     return true;
 }
 
-bool FillInternalEdgeInfo(const std::vector<btScalar>& vertices, const std::vector<int>& indices,
-                          btTriangleInfoMap& map) {
-    const EdgeNeighbours neighbours(vertices, indices, map.m_equalVertexThreshold);
-    if (!neighbours.Valid()) return false;
+/// Runs btGenerateInternalEdgeInfo on a stand-in that answers for the triangles [first, last) only.
+bool FillShare(const std::vector<btScalar>& vertices, const std::vector<int>& indices,
+               const EdgeNeighbours& neighbours, size_t first, size_t last, btTriangleInfoMap& map) {
     // The stand-in reads the same arrays; premade bounds spare it a pass over them.
     btTriangleIndexVertexArray mesh(static_cast<int>(indices.size() / 3), const_cast<int*>(indices.data()),
                                     int(3 * sizeof(int)), static_cast<int>(vertices.size() / 3),
                                     const_cast<btScalar*>(vertices.data()), int(3 * sizeof(btScalar)));
     mesh.setPremadeAabb(btVector3(0, 0, 0), btVector3(0, 0, 0));
-    NeighbourQuery query(&mesh, vertices, indices, neighbours);
+    NeighbourQuery query(&mesh, vertices, indices, neighbours, first, last);
     btGenerateInternalEdgeInfo(&query, &map);
-    if (query.Complete()) return true;
-    map.clear();
-    return false;
+    return query.Complete();
+}
+
+bool FillInternalEdgeInfo(const std::vector<btScalar>& vertices, const std::vector<int>& indices,
+                          btTriangleInfoMap& map, size_t shares) {
+    const EdgeNeighbours neighbours(vertices, indices, map.m_equalVertexThreshold);
+    if (!neighbours.Valid()) return false;
+    // Shares of the triangles are done side by side, each into a map of its own, then merged: every
+    // triangle's entry comes from its own neighbours only, so the shares do not meet.
+    const size_t triangles = indices.size() / 3;
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t count =
+        shares > 0 ? std::min(shares, std::max<size_t>(triangles, 1))
+                   : std::clamp<size_t>(std::min(cores - 1, triangles / kShareTriangles), 1, kMaxShares);
+    std::vector<btTriangleInfoMap> maps(count - 1);
+    std::vector<std::future<bool>> done;
+    for (size_t share = 1; share < count; ++share) {
+        btTriangleInfoMap& own = maps[share - 1];
+        own.m_equalVertexThreshold = map.m_equalVertexThreshold;
+        done.push_back(std::async(std::launch::async | std::launch::deferred, [&, share] {
+            return FillShare(vertices, indices, neighbours, triangles * share / count,
+                             triangles * (share + 1) / count, own);
+        }));
+    }
+    bool complete = FillShare(vertices, indices, neighbours, 0, triangles / count, map);
+    for (std::future<bool>& share : done) complete = share.get() && complete;
+    if (!complete) {
+        map.clear();
+        return false;
+    }
+    for (const btTriangleInfoMap& own : maps)
+        for (int i = 0; i < own.size(); ++i) map.insert(own.getKeyAtIndex(i), *own.getAtIndex(i));
+    return true;
 }
 
 bool GenerateInternalEdgeInfo(btBvhTriangleMeshShape& shape, const std::vector<btScalar>& vertices,

@@ -1,6 +1,7 @@
 #pragma once
 #include <btBulletCollisionCommon.h>
 
+#include <cstddef>
 #include <vector>
 
 struct btTriangleInfoMap;
@@ -19,9 +20,10 @@ bool GenerateInternalEdgeInfo(btBvhTriangleMeshShape& shape, const std::vector<b
 
 /// GenerateInternalEdgeInfo's shortcut alone: fills `map` without the shape (so it may run while the shape
 /// builds its tree) and returns true, or leaves it empty and returns false for a mesh that needs Bullet's
-/// routine on the built shape. The caller attaches the map to the shape.
+/// routine on the built shape. The caller attaches the map to the shape. The work is split into `shares`
+/// run side by side (0: as many as the mesh's size and the cores make worth it); the map is the same.
 bool FillInternalEdgeInfo(const std::vector<btScalar>& vertices, const std::vector<int>& indices,
-                          btTriangleInfoMap& map);
+                          btTriangleInfoMap& map, size_t shares = 0);
 
 /// The shape's local bounds as btTriangleMeshShape computes them from the triangles, for a mesh's premade
 /// bounds: the extremes of the corners the triangles use. Returns false for a mesh without triangles or with

@@ -123,6 +123,21 @@ TEST(TriangleEdgeInfoTest, EqualsBulletsOwnEdgeInfoBitForBit) {
     }
 }
 
+TEST(TriangleEdgeInfoTest, ShareCountDoesNotChangeTheMap) {
+    Mesh track = Track();
+    Built bullet(track, false);
+    for (size_t shares : {1, 2, 3, 7}) {
+        btTriangleInfoMap map;
+        ASSERT_TRUE(FillInternalEdgeInfo(track.vertices, track.indices, map, shares)) << shares;
+        ASSERT_EQ(map.size(), bullet.map.size()) << shares;
+        for (int i = 0; i < bullet.map.size(); ++i) {
+            const btTriangleInfo* got = map.find(bullet.map.getKeyAtIndex(i));
+            ASSERT_NE(got, nullptr) << shares;
+            EXPECT_EQ(std::memcmp(got, bullet.map.getAtIndex(i), sizeof(btTriangleInfo)), 0) << shares;
+        }
+    }
+}
+
 TEST(TriangleEdgeInfoTest, BoundsOfAMeshWithoutTrianglesAreNone) {
     btVector3 lo, hi;
     EXPECT_FALSE(TriangleBounds({0, 0, 0}, {}, lo, hi));
