@@ -163,11 +163,12 @@ public:
     void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
                              const btVector3& aabbMax) const override {
         const size_t triangle = _next++;
-        if (_failed || triangle >= _indices.size() / 3 || !BoundsOf(triangle, aabbMin, aabbMax)) {
+        if (_failed || triangle < _first || triangle >= _last) return;
+        // Each share checks that the calls come in its own triangles' order; together they check all.
+        if (!BoundsOf(triangle, aabbMin, aabbMax)) {
             _failed = true;
             return;
         }
-        if (triangle < _first || triangle >= _last) return;
         for (int other : _neighbours.Of(triangle)) {
             if (other < 0) continue;
             btVector3 corners[3];
@@ -177,7 +178,7 @@ public:
         }
     }
 
-    /// Every triangle was asked for once, in order.
+    /// Every triangle was asked for once, those of the share in order.
     bool Complete() const { return !_failed && _next == _indices.size() / 3; }
 
 private:
