@@ -12,10 +12,18 @@
 namespace sleigh {
 namespace {
 
-// FNV-1a over raw bytes: cheap next to building a tree, and the full comparison settles any collision.
+// FNV-1a over raw bytes, taken 8 at a time: cheap next to building a tree, and the full comparison
+// settles any collision.
 uint64_t Fnv(const void* data, size_t bytes, uint64_t hash) {
     const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < bytes; ++i) hash = (hash ^ p[i]) * 0x100000001b3ull;
+    size_t i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, sizeof word);
+        hash = (hash ^ word) * 0x100000001b3ull;
+        hash ^= hash >> 29;  // the multiply carries only upward; fold the high bits back in
+    }
+    for (; i < bytes; ++i) hash = (hash ^ p[i]) * 0x100000001b3ull;
     return hash;
 }
 
