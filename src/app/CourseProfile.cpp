@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kSamplesPerSegment = 16;
 constexpr float kCrestStep = 1.0f;    ///< metres between two looks while searching a crest
-constexpr float kGridStep = 0.25f;    ///< metres of z between two stored heights
 constexpr float kSmallestGap = 0.5f;  ///< tracks closer than this along z meet
 
 }  // namespace
@@ -107,19 +106,6 @@ void CourseProfile::Build() {
         const float span = b.z - a.z;
         _heights.push_back(span > 1e-6f ? a.y + (b.y - a.y) * std::clamp((z - a.z) / span, 0.0f, 1.0f) : b.y);
     }
-}
-
-float CourseProfile::HeightAt(float z) const {
-    if (_heights.empty()) return 0.0f;
-    const size_t last = _heights.size() - 1;
-    const float at = std::clamp((z - _startZ) / kGridStep, 0.0f, static_cast<float>(last));
-    const size_t i = std::min(static_cast<size_t>(at), last > 0 ? last - 1 : 0);
-    if (i == last) return _heights[i];
-    return _heights[i] + (_heights[i + 1] - _heights[i]) * (at - static_cast<float>(i));
-}
-
-float CourseProfile::SlopeAt(float z, float span) const {
-    return (HeightAt(z + span * 0.5f) - HeightAt(z - span * 0.5f)) / span;
 }
 
 const CourseProfile::Gap* CourseProfile::GapAt(float z) const {

@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -35,10 +37,19 @@ public:
     /// Samples curves laid out in the world, with the track's friction: a course before its scene exists.
     void SampleCurves(const std::vector<PlacedCurve>& curves, float friction);
     bool Empty() const { return _heights.empty(); }
-    /// Track height at world z (clamped to the course's ends).
-    float HeightAt(float z) const;
+    /// Track height at world z (clamped to the course's ends). Inline: the bot reads hundreds a frame.
+    float HeightAt(float z) const {
+        if (_heights.empty()) return 0.0f;
+        const size_t last = _heights.size() - 1;
+        const float at = std::clamp((z - _startZ) / kGridStep, 0.0f, static_cast<float>(last));
+        const size_t i = std::min(static_cast<size_t>(at), last > 0 ? last - 1 : 0);
+        if (i == last) return _heights[i];
+        return _heights[i] + (_heights[i + 1] - _heights[i]) * (at - static_cast<float>(i));
+    }
     /// Rise per unit of z around z, over a window of `span`.
-    float SlopeAt(float z, float span = 2.0f) const;
+    float SlopeAt(float z, float span = 2.0f) const {
+        return (HeightAt(z + span * 0.5f) - HeightAt(z - span * 0.5f)) / span;
+    }
     float StartZ() const { return _startZ; }
     float EndZ() const { return _endZ; }
     /// The friction of the track's surface (of the first sampled track's collider; 0 without one).
@@ -53,6 +64,8 @@ public:
     bool NextCrest(float z, float range, float& crestZ, float climb = 0.05f) const;
 
 private:
+    static constexpr float kGridStep = 0.25f;  ///< metres of z between two stored heights
+
     struct Sample {
         float z;
         float y;
