@@ -274,9 +274,9 @@ bool AutoplayBot::HoldOnGround(Vec3 p, Vec3 v) {
     float crestZ = 0.0f;
     // Past the last crest speed serves nothing: the ball rolls on to the finish.
     if (!_course.NextCrest(p.z, kCrestRange, crestZ)) return false;
-    const float coast = _model.Ride(p.z, speed, crestZ, BallModel::Pedal::COAST);
-    const float aim = AimAtCrest(crestZ, _model.Ride(p.z, speed, crestZ, BallModel::Pedal::BRAKE),
-                                 _model.Ride(p.z, speed, crestZ, BallModel::Pedal::GAIN));
+    const BallModel::RideSpeeds ride = _model.RideEach(p.z, speed, crestZ);
+    const float coast = ride.coast;
+    const float aim = AimAtCrest(crestZ, ride.brake, ride.gain);
     if (downhill && slope < -_friction) return coast < aim + kGatherMargin;
     // Let go before the lip: a dive held into the take-off pulls the flight down.
     const bool brakes = slope > -_friction && slope < kDiveClimb && crestZ - p.z > speed * kReleaseBeforeLip;

@@ -90,25 +90,72 @@ Vec3 BallModel::PointAt(float crestZ, float speed, float seconds) const {
     return p;
 }
 
+namespace {
+
+/// One step of a ride's track: its slope's cosine, the length along it, the resistance per unit pull
+/// (the slope and the friction along the step) and the square of the lowest speed there.
+struct RideTrack {
+    float slope, cosine, along, resistance, slowestSq;
+};
+
+/// The pull of a step (gravity and the dive where the pedal dives) on the ride's speed squared.
+void RideOn(float& speedSq, BallModel::Pedal pedal, const RideTrack& t, float g, float diveAccel,
+            float friction) {
+    // Diving pulls harder along a descent and presses the ball into the snow everywhere.
+    const bool gains = t.slope < -friction;
+    const bool dives = (pedal == BallModel::Pedal::GAIN && gains) ||
+                       (pedal == BallModel::Pedal::BRAKE && !gains && t.slope < kDiveClimb);
+    // The dive is held only from the frame after it is wanted, so it gathers a little less than its
+    // full pull would; braking is counted in full.
+    const float pull = g + (dives ? diveAccel * (pedal == BallModel::Pedal::GAIN ? kDiveYield : 1.0f) : 0.0f);
+    speedSq = std::max(speedSq - 2.0f * pull * t.resistance * t.along, 0.0f);
+    speedSq = std::max(speedSq, t.slowestSq);
+}
+
+}  // namespace
+
+template <typename Step>
+void BallModel::WalkRide(float z, float toZ, Step&& step) const {
+    // Each step reads the track over its own metre; where a step's near end falls on the last one's
+    // far end (nearly always), that height is taken again instead of read anew.
+    float lastFar = 0.0f, lastFarHeight = 0.0f;
+    bool anyLast = false;
+    for (float at = z; at < toZ; at += kRideStep) {
+        const float middle = at + kRideStep * 0.5f;
+        const float farZ = middle + kRideStep * 0.5f;
+        const float nearZ = middle - kRideStep * 0.5f;
+        const float nearHeight = anyLast && nearZ == lastFar ? lastFarHeight : _course.HeightAt(nearZ);
+        const float farHeight = _course.HeightAt(farZ);
+        lastFar = farZ;
+        lastFarHeight = farHeight;
+        anyLast = true;
+        RideTrack t;
+        t.slope = (farHeight - nearHeight) / kRideStep;
+        t.cosine = 1.0f / std::sqrt(1.0f + t.slope * t.slope);
+        t.along = kRideStep / t.cosine;
+        t.resistance = t.slope * t.cosine + friction * t.cosine;
+        const float slowest = kSlowestForward / t.cosine;
+        t.slowestSq = slowest * slowest;
+        step(t);
+    }
+}
+
 float BallModel::Ride(float z, float speed, float toZ, Pedal pedal) const {
     const float g = -gravity.y;
     float speedSq = speed * speed;
-    for (float at = z; at < toZ; at += kRideStep) {
-        const float slope = _course.SlopeAt(at + kRideStep * 0.5f, kRideStep);
-        const float cosine = 1.0f / std::sqrt(1.0f + slope * slope);
-        const float along = kRideStep / cosine;
-        // Diving pulls harder along a descent and presses the ball into the snow everywhere.
-        const bool gains = slope < -friction;
-        const bool dives =
-            (pedal == Pedal::GAIN && gains) || (pedal == Pedal::BRAKE && !gains && slope < kDiveClimb);
-        // The dive is held only from the frame after it is wanted, so it gathers a little less than its
-        // full pull would; braking is counted in full.
-        const float pull = g + (dives ? diveAccel * (pedal == Pedal::GAIN ? kDiveYield : 1.0f) : 0.0f);
-        speedSq = std::max(speedSq - 2.0f * pull * (slope * cosine + friction * cosine) * along, 0.0f);
-        const float slowest = kSlowestForward / cosine;
-        speedSq = std::max(speedSq, slowest * slowest);
-    }
+    WalkRide(z, toZ, [&](const RideTrack& t) { RideOn(speedSq, pedal, t, g, diveAccel, friction); });
     return std::sqrt(speedSq);
+}
+
+BallModel::RideSpeeds BallModel::RideEach(float z, float speed, float toZ) const {
+    const float g = -gravity.y;
+    float coast = speed * speed, brake = coast, gain = coast;
+    WalkRide(z, toZ, [&](const RideTrack& t) {
+        RideOn(coast, Pedal::COAST, t, g, diveAccel, friction);
+        RideOn(brake, Pedal::BRAKE, t, g, diveAccel, friction);
+        RideOn(gain, Pedal::GAIN, t, g, diveAccel, friction);
+    });
+    return {std::sqrt(coast), std::sqrt(brake), std::sqrt(gain)};
 }
 
 float BallModel::SpeedAfterLanding(const Flight& flight) const {

@@ -25,6 +25,12 @@ public:
         float z, y, halfZ, halfY;
         bool positive;  ///< "+" and "x" gates; "-" and "/" are negative
     };
+    /// The speeds one ride reaches with each pedal.
+    struct RideSpeeds {
+        float coast = 0.0f;
+        float brake = 0.0f;
+        float gain = 0.0f;
+    };
     struct Flight {
         float z = 0.0f;
         float y = 0.0f;
@@ -62,10 +68,16 @@ public:
     Vec3 PointAt(float crestZ, float speed, float seconds) const;
     /// The speed a ball at z with `speed` has at `toZ`, ridden on the track there.
     float Ride(float z, float speed, float toZ, Pedal pedal) const;
+    /// Ride with each of the three pedals in one pass over the track (the same speeds as three rides).
+    RideSpeeds RideEach(float z, float speed, float toZ) const;
     /// The speed along the track right after a landing: the part of the flight's velocity along it.
     float SpeedAfterLanding(const Flight& flight) const;
 
 private:
+    /// Walks a ride from z to `toZ` a step at a time, handing each step's track to `step`.
+    template <typename Step>
+    void WalkRide(float z, float toZ, Step&& step) const;
+
     const CourseProfile& _course;
 };
 
