@@ -23,6 +23,15 @@ constexpr float kDiveClimb = 0.17f;  ///< the steepest climb (rise per unit, 10Â
 BallModel::Flight BallModel::Predict(Vec3 p, Vec3 v, float diveAccel) const {
     Flight flight;
     const float fall = gravity.y - diveAccel;
+    // Higher than this above the track the ball meets it nowhere, however steep (with a margin over
+    // rounding), so the slope there need not be read.
+    const float steepest = _course.Steepest() * 1.01f + 0.01f;
+    const float clear = radius * std::sqrt(1.0f + steepest * steepest) * 1.01f;
+    // The ball never moves back along z, so the gaps (in z order, apart) behind it are done with.
+    const std::vector<CourseProfile::Gap>& gaps = _course.Gaps();
+    size_t nextGap = 0;
+    float lowerRim = 0.0f;
+    size_t rimOf = gaps.size();
     uint64_t passed = 0;
     bool overGap = false;  // the last step was over a gap
     for (int i = 0; i < kMostSteps && p.z < _course.EndZ(); ++i) {
@@ -37,8 +46,12 @@ BallModel::Flight BallModel::Predict(Vec3 p, Vec3 v, float diveAccel) const {
             passed |= uint64_t{1} << g;
             ++(gate.positive ? flight.positiveGates : flight.negativeGates);
         }
-        if (const CourseProfile::Gap* gap = _course.GapAt(p.z)) {
-            const float lowerRim = std::min(_course.HeightAt(gap->from), _course.HeightAt(gap->to));
+        while (nextGap < gaps.size() && gaps[nextGap].to <= p.z) ++nextGap;
+        if (nextGap < gaps.size() && p.z > gaps[nextGap].from) {
+            if (rimOf != nextGap) {
+                rimOf = nextGap;
+                lowerRim = std::min(_course.HeightAt(gaps[nextGap].from), _course.HeightAt(gaps[nextGap].to));
+            }
             if (p.y < lowerRim - kFallDepth) {
                 flight.fell = true;
                 break;
@@ -47,6 +60,10 @@ BallModel::Flight BallModel::Predict(Vec3 p, Vec3 v, float diveAccel) const {
             continue;
         }
         const float ground = _course.HeightAt(p.z);
+        if (p.y - ground > clear) {
+            overGap = false;
+            continue;
+        }
         const float slope = _course.SlopeAt(p.z, 2.0f);
         if (p.y - ground <= radius * std::sqrt(1.0f + slope * slope)) {
             // Coming out of a gap, a ball not clear above the far rim strikes its face or its edge.

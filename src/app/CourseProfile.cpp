@@ -1,6 +1,7 @@
 #include "app/CourseProfile.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneNode.h"
@@ -29,6 +30,7 @@ void CourseProfile::Refresh(Engine& engine, ObjectIdentity level) {
 void CourseProfile::Clear() {
     _points.clear();
     _heights.clear();
+    _steepest = 0.0f;
     _spans.clear();
     _gaps.clear();
     _friction = 0.0f;
@@ -106,6 +108,8 @@ void CourseProfile::Build() {
         const float span = b.z - a.z;
         _heights.push_back(span > 1e-6f ? a.y + (b.y - a.y) * std::clamp((z - a.z) / span, 0.0f, 1.0f) : b.y);
     }
+    for (size_t i = 1; i < _heights.size(); ++i)
+        _steepest = std::max(_steepest, std::abs(_heights[i] - _heights[i - 1]) / kGridStep);
 }
 
 const CourseProfile::Gap* CourseProfile::GapAt(float z) const {

@@ -50,6 +50,9 @@ public:
     float SlopeAt(float z, float span = 2.0f) const {
         return (HeightAt(z + span * 0.5f) - HeightAt(z - span * 0.5f)) / span;
     }
+    /// The steepest rise or fall per unit of z between two neighbouring stored heights: no SlopeAt over
+    /// any window exceeds it.
+    float Steepest() const { return _steepest; }
     float StartZ() const { return _startZ; }
     float EndZ() const { return _endZ; }
     /// The friction of the track's surface (of the first sampled track's collider; 0 without one).
@@ -79,6 +82,7 @@ private:
     std::vector<float> _heights;
     float _startZ = 0.0f;
     float _endZ = 0.0f;
+    float _steepest = 0.0f;
     float _friction = 0.0f;
     std::vector<Sample> _points;
     std::vector<Sample> _track;  ///< scratch: one track's samples
