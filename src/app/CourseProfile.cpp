@@ -128,13 +128,24 @@ bool CourseProfile::NextCrest(float z, float range, float& crestZ, float climb) 
     bool climbing = false;
     const float end = std::min(z + range, EndZ());
     const Gap* gap = NextGap(z);
-    for (float at = z; at < end; at += kCrestStep) {
+    // The slope at each look spans a look on either side: the near height of a look is nearly always
+    // the far height of the look two before, so it is taken again instead of read anew.
+    float farZ[2] = {0.0f, 0.0f}, farHeight[2] = {0.0f, 0.0f};
+    bool seen[2] = {false, false};
+    int look = 0;
+    for (float at = z; at < end; at += kCrestStep, look ^= 1) {
         if (gap && at + kCrestStep > gap->from) {
             // The track ends at the rim: the ball leaves there whatever the far side does.
             crestZ = gap->from;
             return gap->from < end;
         }
-        const float slope = SlopeAt(at, 2.0f * kCrestStep);
+        // As SlopeAt(at, 2 × kCrestStep) reads it.
+        const float nearZ = at - kCrestStep;
+        const float near = seen[look] && farZ[look] == nearZ ? farHeight[look] : HeightAt(nearZ);
+        farZ[look] = at + kCrestStep;
+        farHeight[look] = HeightAt(farZ[look]);
+        seen[look] = true;
+        const float slope = (farHeight[look] - near) / (2.0f * kCrestStep);
         if (slope > climb) {
             climbing = true;
         } else if (climbing && slope < 0.0f) {
