@@ -394,20 +394,38 @@ float AutoplayBot::AimAtCrest(float crestZ, float lowest, float highest) {
 }
 
 bool AutoplayBot::HoldInAir(Vec3 p, Vec3 v) {
+    // What follows a flight's landing, each asked at most once and only when it is wanted (asking
+    // notes the crest after in the plan).
+    struct Onward {
+        const Flight& flight;
+        int gapNext = -1;
+        int carriesOn = -1;
+    };
+    const auto gapNext = [this](Onward& o) {
+        if (o.gapNext < 0) o.gapNext = GapNext(o.flight) ? 1 : 0;
+        return o.gapNext == 1;
+    };
+    const auto carriesOn = [this](Onward& o) {
+        if (o.carriesOn < 0) o.carriesOn = CarriesOn(o.flight) ? 1 : 0;
+        return o.carriesOn == 1;
+    };
     // A fall is the worst whatever gates it passes; then a bad landing, worse the steeper; then a landing
     // that leaves too little speed for the crest after; then gates.
-    const auto score = [this](const Flight& f) {
+    const auto score = [&](Onward& o) {
+        const Flight& f = o.flight;
         if (f.fell) return -1000.0f;
         const float landing = f.angle <= kGoodLanding ? 0.0f : -f.angle;
-        const float onward = landing < 0.0f || !GapNext(f) || CarriesOn(f) ? 0.0f : -kStalled;
+        const float onward = landing < 0.0f || !gapNext(o) || carriesOn(o) ? 0.0f : -kStalled;
         return landing + onward + 10.0f * static_cast<float>(f.positiveGates - f.negativeGates);
     };
     const Flight floating = Predict(p, v, 0.0f);
+    Onward floatingOnward{floating};
     if (floating.Lands(kGoodLanding) && floating.positiveGates > 0 && floating.negativeGates == 0 &&
-        (!GapNext(floating) || CarriesOn(floating)))
+        (!gapNext(floatingOnward) || carriesOn(floatingOnward)))
         return false;
     const Flight diving = Predict(p, v, _diveAccel);
-    return score(diving) > score(floating);
+    Onward divingOnward{diving};
+    return score(divingOnward) > score(floatingOnward);
 }
 
 void AutoplayBot::GatherGates(float fromZ) {
