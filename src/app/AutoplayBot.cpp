@@ -225,6 +225,7 @@ bool AutoplayBot::WantsHold() {
     const auto* body = ball.GetComponent<Rigidbody>();
     if (!controller || !body) return false;
     if (ball.Identity() != _ball) NewBall(ball);
+    _landingCrest.asked = false;  // the course may have changed since the last frame
     if (_course.Empty()) return false;
     const auto* sphere = ball.GetComponent<SphereCollider>();
     _radius = sphere ? sphere->radius : 1.0f;
@@ -322,16 +323,26 @@ void AutoplayBot::PlanCrest(float crestZ) {
     if (!anyLanding) _fallback = BallModel::kFastestTakeOff;
 }
 
-bool AutoplayBot::GapNext(const Flight& flight) const {
+bool AutoplayBot::CrestAfterLanding(const Flight& flight, float& crestZ) {
+    const float from = flight.z + kSameCrest;
+    if (!_landingCrest.asked || _landingCrest.from != from) {
+        _landingCrest.asked = true;
+        _landingCrest.from = from;
+        _landingCrest.found = _course.NextCrest(from, kCrestRange, _landingCrest.crestZ);
+    }
+    crestZ = _landingCrest.crestZ;
+    return _landingCrest.found;
+}
+
+bool AutoplayBot::GapNext(const Flight& flight) {
     float nextCrest = 0.0f;
     const CourseProfile::Gap* gap = _course.NextGap(flight.z);
-    return gap && _course.NextCrest(flight.z + kSameCrest, kCrestRange, nextCrest) &&
-           std::abs(nextCrest - gap->from) < kSameCrest;
+    return gap && CrestAfterLanding(flight, nextCrest) && std::abs(nextCrest - gap->from) < kSameCrest;
 }
 
 bool AutoplayBot::CarriesOn(const Flight& flight) {
     float nextCrest = 0.0f;
-    if (!_course.NextCrest(flight.z + kSameCrest, kCrestRange, nextCrest)) return true;
+    if (!CrestAfterLanding(flight, nextCrest)) return true;
     const float reach =
         _model.Ride(flight.z, _model.SpeedAfterLanding(flight), nextCrest, BallModel::Pedal::GAIN);
     return reach >= SlowestSafeTakeOff(nextCrest) + kOnwardMargin;
