@@ -275,13 +275,17 @@ bool AutoplayBot::HoldOnGround(Vec3 p, Vec3 v) {
     float crestZ = 0.0f;
     // Past the last crest speed serves nothing: the ball rolls on to the finish.
     if (!_course.NextCrest(p.z, kCrestRange, crestZ)) return false;
-    const BallModel::RideSpeeds ride = _model.RideEach(p.z, speed, crestZ);
-    const float coast = ride.coast;
-    const float aim = AimAtCrest(crestZ, ride.brake, ride.gain);
-    if (downhill && slope < -_friction) return coast < aim + kGatherMargin;
+    const bool gathers = downhill && slope < -_friction;
     // Let go before the lip: a dive held into the take-off pulls the flight down.
     const bool brakes = slope > -_friction && slope < kDiveClimb && crestZ - p.z > speed * kReleaseBeforeLip;
-    return brakes && coast > aim + kBrakeMargin;
+    if (!gathers && !brakes) {
+        // Nothing to decide here, but the crest is planned as it comes in sight.
+        PlanCrest(crestZ);
+        return false;
+    }
+    const BallModel::RideSpeeds ride = _model.RideEach(p.z, speed, crestZ);
+    const float aim = AimAtCrest(crestZ, ride.brake, ride.gain);
+    return gathers ? ride.coast < aim + kGatherMargin : ride.coast > aim + kBrakeMargin;
 }
 
 float AutoplayBot::BoostAt(float crestZ, float speed) const {
@@ -321,6 +325,18 @@ void AutoplayBot::PlanCrest(float crestZ) {
     }
     // Nothing lands well: the landing that comes closest, else (every speed falls short) all the speed.
     if (!anyLanding) _fallback = BallModel::kFastestTakeOff;
+    // Around each speed that lands well: the run of good speeds on both sides, the gates of it and its
+    // neighbours.
+    for (int i = 0; i < _speedCount; ++i) {
+        if (!_landsWell[i]) continue;
+        int margin = 1;
+        while (i - margin >= 0 && i + margin < _speedCount && _landsWell[i - margin] &&
+               _landsWell[i + margin])
+            ++margin;
+        _margin[i] = margin;
+        _neighbourGates[i] = std::min({_gateScore[i], i > 0 ? _gateScore[i - 1] : _gateScore[i],
+                                       i + 1 < _speedCount ? _gateScore[i + 1] : _gateScore[i]});
+    }
 }
 
 bool AutoplayBot::CrestAfterLanding(const Flight& flight, float& crestZ) {
@@ -387,13 +403,9 @@ float AutoplayBot::AimAtCrest(float crestZ, float lowest, float highest) {
         if (!_landsWell[i]) continue;
         const float speed = _slowestTakeOff + static_cast<float>(i);
         const float miss = std::max({lowest - speed, speed - highest, 0.0f});
-        int margin = 1;
-        while (i - margin >= 0 && i + margin < _speedCount && _landsWell[i - margin] &&
-               _landsWell[i + margin])
-            ++margin;
+        const int margin = _margin[i];
         const bool safe = margin >= kSafeMargin;
-        const int gates = std::min({_gateScore[i], i > 0 ? _gateScore[i - 1] : _gateScore[i],
-                                    i + 1 < _speedCount ? _gateScore[i + 1] : _gateScore[i]});
+        const int gates = _neighbourGates[i];
         const Rank rank{_onward[i], -static_cast<int>(std::lround(miss)), safe, safe ? gates : 0,
                         safe ? 0 : margin};
         if (best < 0 || key(rank) > key(bestRank)) {

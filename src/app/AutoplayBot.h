@@ -136,6 +136,10 @@ private:
     std::array<bool, kSpeedSteps> _landsWell{};
     std::array<int, kSpeedSteps> _gateScore{};
     std::array<bool, kSpeedSteps> _onward{};
+    // Per take-off speed that lands well: the good speeds on either side of it (1 for none), the fewest
+    // gates of it and its two neighbours.
+    std::array<int, kSpeedSteps> _margin{};
+    std::array<int, kSpeedSteps> _neighbourGates{};
     std::vector<std::pair<float, float>> _slowestSafe;  ///< per crest seen: its slowest safe take-off
     std::vector<Button*> _buttons;
 };
