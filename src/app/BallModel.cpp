@@ -32,6 +32,10 @@ BallModel::Flight BallModel::Predict(Vec3 p, Vec3 v, float diveAccel) const {
     size_t nextGap = 0;
     float lowerRim = 0.0f;
     size_t rimOf = gaps.size();
+    // The track's ceiling over the stretch the ball is above: clear above it, the ball is clear of the
+    // track without reading its height.
+    float ceilingUntil = p.z;
+    float ceiling = 0.0f;
     uint64_t passed = 0;
     bool overGap = false;  // the last step was over a gap
     for (int i = 0; i < kMostSteps && p.z < _course.EndZ(); ++i) {
@@ -57,6 +61,11 @@ BallModel::Flight BallModel::Predict(Vec3 p, Vec3 v, float diveAccel) const {
                 break;
             }
             overGap = true;
+            continue;
+        }
+        if (!(p.z < ceilingUntil)) ceiling = _course.CeilingFrom(p.z, ceilingUntil);
+        if (p.y - ceiling > clear) {
+            overGap = false;
             continue;
         }
         const float ground = _course.HeightAt(p.z);

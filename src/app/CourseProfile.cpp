@@ -31,6 +31,7 @@ void CourseProfile::Clear() {
     _points.clear();
     _heights.clear();
     _steepest = 0.0f;
+    _ceilings.clear();
     _spans.clear();
     _gaps.clear();
     _friction = 0.0f;
@@ -110,6 +111,18 @@ void CourseProfile::Build() {
     }
     for (size_t i = 1; i < _heights.size(); ++i)
         _steepest = std::max(_steepest, std::abs(_heights[i] - _heights[i - 1]) / kGridStep);
+    const size_t cells = static_cast<size_t>(kCeilingCells);
+    const size_t blocks = (_heights.size() + cells - 1) / cells;
+    _ceilings.reserve(blocks);
+    for (size_t b = 0; b < blocks; ++b) {
+        const size_t from = b * cells > 0 ? b * cells - 1 : 0;
+        // The last stretch reaches to the end: past it a height is the last one.
+        const size_t to =
+            b + 1 < blocks ? std::min((b + 1) * cells + 1, _heights.size() - 1) : _heights.size() - 1;
+        float top = _heights[from];
+        for (size_t i = from; i <= to; ++i) top = std::max(top, _heights[i]);
+        _ceilings.push_back(top + 1e-3f + std::abs(top) * 1e-5f);
+    }
 }
 
 const CourseProfile::Gap* CourseProfile::GapAt(float z) const {

@@ -53,6 +53,19 @@ public:
     /// The steepest rise or fall per unit of z between two neighbouring stored heights: no SlopeAt over
     /// any window exceeds it.
     float Steepest() const { return _steepest; }
+    /// A height the track stays below over a stretch of z from z on, and where that stretch ends (the
+    /// bound holds for every z' with z <= z' < `until`); with no course there, no bound (infinity).
+    float CeilingFrom(float z, float& until) const {
+        if (_ceilings.empty() || !(z >= _startZ)) {
+            until = z;
+            return kNoCeiling;
+        }
+        const size_t block =
+            std::min(static_cast<size_t>((z - _startZ) / kCeilingStep), _ceilings.size() - 1);
+        until = block + 1 < _ceilings.size() ? _startZ + static_cast<float>(block + 1) * kCeilingStep
+                                             : kNoCeiling;
+        return _ceilings[block];
+    }
     float StartZ() const { return _startZ; }
     float EndZ() const { return _endZ; }
     /// The friction of the track's surface (of the first sampled track's collider; 0 without one).
@@ -68,6 +81,9 @@ public:
 
 private:
     static constexpr float kGridStep = 0.25f;  ///< metres of z between two stored heights
+    static constexpr int kCeilingCells = 16;   ///< stored heights per stretch of one ceiling
+    static constexpr float kCeilingStep = kGridStep * kCeilingCells;
+    static constexpr float kNoCeiling = 1e30f;
 
     struct Sample {
         float z;
@@ -80,6 +96,9 @@ private:
 
     /// Heights at evenly spaced z from `_startZ`, so a look-up is one step of arithmetic.
     std::vector<float> _heights;
+    /// Per stretch of kCeilingCells heights: the highest of them and of a height on either side (as
+    /// HeightAt may round into the next cell), raised a little over rounding.
+    std::vector<float> _ceilings;
     float _startZ = 0.0f;
     float _endZ = 0.0f;
     float _steepest = 0.0f;
