@@ -111,14 +111,19 @@ void CourseProfile::Build() {
     }
     for (size_t i = 1; i < _heights.size(); ++i)
         _steepest = std::max(_steepest, std::abs(_heights[i] - _heights[i - 1]) / kGridStep);
+    BuildCeilings();
+}
+
+void CourseProfile::BuildCeilings() {
     const size_t cells = static_cast<size_t>(kCeilingCells);
+    const size_t last = _heights.size() - 1;
     const size_t blocks = (_heights.size() + cells - 1) / cells;
     _ceilings.reserve(blocks);
     for (size_t b = 0; b < blocks; ++b) {
-        const size_t from = b * cells > 0 ? b * cells - 1 : 0;
+        // Two heights more on either side: a z rounded into the next cell, and the height after that cell.
+        const size_t from = b * cells > 2 ? b * cells - 2 : 0;
         // The last stretch reaches to the end: past it a height is the last one.
-        const size_t to =
-            b + 1 < blocks ? std::min((b + 1) * cells + 1, _heights.size() - 1) : _heights.size() - 1;
+        const size_t to = b + 1 < blocks ? std::min((b + 1) * cells + 2, last) : last;
         float top = _heights[from];
         for (size_t i = from; i <= to; ++i) top = std::max(top, _heights[i]);
         _ceilings.push_back(top + 1e-3f + std::abs(top) * 1e-5f);

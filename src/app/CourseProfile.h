@@ -93,10 +93,11 @@ private:
     /// Adds one track's samples (in world z order) and the z it covers.
     void AddTrack(const std::vector<Sample>& samples);
     void Build();
+    void BuildCeilings();
 
     /// Heights at evenly spaced z from `_startZ`, so a look-up is one step of arithmetic.
     std::vector<float> _heights;
-    /// Per stretch of kCeilingCells heights: the highest of them and of a height on either side (as
+    /// Per stretch of kCeilingCells heights: the highest of them and of two heights on either side (as
     /// HeightAt may round into the next cell), raised a little over rounding.
     std::vector<float> _ceilings;
     float _startZ = 0.0f;
