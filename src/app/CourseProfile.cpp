@@ -32,6 +32,7 @@ void CourseProfile::Clear() {
     _heights.clear();
     _steepest = 0.0f;
     _ceilings.clear();
+    _crestSlopes.clear();
     _spans.clear();
     _gaps.clear();
     _friction = 0.0f;
@@ -112,6 +113,7 @@ void CourseProfile::Build() {
     for (size_t i = 1; i < _heights.size(); ++i)
         _steepest = std::max(_steepest, std::abs(_heights[i] - _heights[i - 1]) / kGridStep);
     BuildCeilings();
+    BuildCrestSlopes();
 }
 
 void CourseProfile::BuildCeilings() {
@@ -128,6 +130,46 @@ void CourseProfile::BuildCeilings() {
         for (size_t i = from; i <= to; ++i) top = std::max(top, _heights[i]);
         _ceilings.push_back(top + 1e-3f + std::abs(top) * 1e-5f);
     }
+}
+
+void CourseProfile::BuildCrestSlopes() {
+    // Between two stored heights the search's slope (the heights a look ahead and a look behind) runs
+    // straight from its value at one to its value at the other, as the track's heights do.
+    const int lookCells = static_cast<int>(kCrestStep / kGridStep);
+    const int last = static_cast<int>(_heights.size()) - 1;
+    const auto slopeAt = [&](int i) {
+        return (_heights[std::clamp(i + lookCells, 0, last)] - _heights[std::clamp(i - lookCells, 0, last)]) /
+               (2.0f * kCrestStep);
+    };
+    float highestGround = 0.0f;
+    for (const float h : _heights) highestGround = std::max(highestGround, std::abs(h));
+    // Rounding moves a look by a fraction of a millimetre and a height by a few of its last digits.
+    const float margin = 0.01f + 0.01f * _steepest + 1e-5f * highestGround;
+    const int blocks = static_cast<int>(_ceilings.size());
+    _crestSlopes.reserve(_ceilings.size());
+    for (int b = 0; b < blocks; ++b) {
+        // Two heights more on either side, as with the ceilings.
+        const int from = std::max(b * kCeilingCells - 2, 0);
+        const int to = b + 1 < blocks ? std::min((b + 1) * kCeilingCells + 2, last) : last;
+        SlopeRange range{slopeAt(from), slopeAt(from)};
+        for (int i = from; i <= to; ++i) {
+            range.lowest = std::min(range.lowest, slopeAt(i));
+            range.highest = std::max(range.highest, slopeAt(i));
+        }
+        _crestSlopes.push_back({range.lowest - margin, range.highest + margin});
+    }
+}
+
+CourseProfile::SlopeRange CourseProfile::CrestSlopesFrom(float z, float& until) const {
+    // Past the last stored height the slope is 0, which the last stretch holds.
+    if (_crestSlopes.empty() || !(z >= _startZ)) {
+        until = z;
+        return {-kNoCeiling, kNoCeiling};
+    }
+    const size_t block = std::min(static_cast<size_t>((z - _startZ) / kCeilingStep), _crestSlopes.size() - 1);
+    until =
+        block + 1 < _crestSlopes.size() ? _startZ + static_cast<float>(block + 1) * kCeilingStep : kNoCeiling;
+    return _crestSlopes[block];
 }
 
 const CourseProfile::Gap* CourseProfile::GapAt(float z) const {
@@ -151,12 +193,18 @@ bool CourseProfile::NextCrest(float z, float range, float& crestZ, float climb) 
     float farZ[2] = {0.0f, 0.0f}, farHeight[2] = {0.0f, 0.0f};
     bool seen[2] = {false, false};
     int look = 0;
+    // Where the slopes of a stretch cannot start a climb (or, climbing, cannot turn down), its looks
+    // are passed by unread.
+    SlopeRange slopes{};
+    float slopesUntil = z;
     for (float at = z; at < end; at += kCrestStep, look ^= 1) {
         if (gap && at + kCrestStep > gap->from) {
             // The track ends at the rim: the ball leaves there whatever the far side does.
             crestZ = gap->from;
             return gap->from < end;
         }
+        if (!(at < slopesUntil)) slopes = CrestSlopesFrom(at, slopesUntil);
+        if (climbing ? slopes.lowest >= 0.0f : slopes.highest <= climb) continue;
         // As SlopeAt(at, 2 × kCrestStep) reads it.
         const float nearZ = at - kCrestStep;
         const float near = seen[look] && farZ[look] == nearZ ? farHeight[look] : HeightAt(nearZ);

@@ -94,12 +94,22 @@ private:
     void AddTrack(const std::vector<Sample>& samples);
     void Build();
     void BuildCeilings();
+    void BuildCrestSlopes();
 
     /// Heights at evenly spaced z from `_startZ`, so a look-up is one step of arithmetic.
     std::vector<float> _heights;
     /// Per stretch of kCeilingCells heights: the highest of them and of two heights on either side (as
     /// HeightAt may round into the next cell), raised a little over rounding.
     std::vector<float> _ceilings;
+    /// Per stretch of kCeilingCells heights: the lowest and highest slope the crest search can read at
+    /// a z there, widened a little over rounding.
+    struct SlopeRange {
+        float lowest, highest;
+    };
+    std::vector<SlopeRange> _crestSlopes;
+    /// The slopes the crest search can read from z on, and where that stretch ends; any slope outside
+    /// the course.
+    SlopeRange CrestSlopesFrom(float z, float& until) const;
     float _startZ = 0.0f;
     float _endZ = 0.0f;
     float _steepest = 0.0f;
