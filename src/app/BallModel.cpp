@@ -36,14 +36,17 @@ BallModel::Flight BallModel::Predict(Vec3 p, Vec3 v, float diveAccel) const {
     // track without reading its height.
     float ceilingUntil = p.z;
     float ceiling = 0.0f;
+    const float endZ = _course.EndZ();
+    const size_t gateCount = std::min(gates.size(), size_t{64});
+    float seconds = 0.0f;
     uint64_t passed = 0;
     bool overGap = false;  // the last step was over a gap
-    for (int i = 0; i < kMostSteps && p.z < _course.EndZ(); ++i) {
+    for (int i = 0; i < kMostSteps && p.z < endZ; ++i) {
         v.y = std::max(v.y + fall * kStep, lowestFall);
         v.z = std::max(v.z, 0.0f);
         p += v * kStep;
-        flight.seconds += kStep;
-        for (size_t g = 0; g < gates.size() && g < 64; ++g) {
+        seconds += kStep;
+        for (size_t g = 0; g < gateCount; ++g) {
             const Gate& gate = gates[g];
             if ((passed >> g) & 1u) continue;
             if (std::abs(p.z - gate.z) > gate.halfZ || std::abs(p.y - gate.y) > gate.halfY) continue;
@@ -85,6 +88,7 @@ BallModel::Flight BallModel::Predict(Vec3 p, Vec3 v, float diveAccel) const {
         }
         overGap = false;
     }
+    flight.seconds = seconds;
     flight.z = p.z;
     flight.y = p.y;
     flight.velocity = v;

@@ -160,18 +160,6 @@ void CourseProfile::BuildCrestSlopes() {
     }
 }
 
-CourseProfile::SlopeRange CourseProfile::CrestSlopesFrom(float z, float& until) const {
-    // Past the last stored height the slope is 0, which the last stretch holds.
-    if (_crestSlopes.empty() || !(z >= _startZ)) {
-        until = z;
-        return {-kNoCeiling, kNoCeiling};
-    }
-    const size_t block = std::min(static_cast<size_t>((z - _startZ) / kCeilingStep), _crestSlopes.size() - 1);
-    until =
-        block + 1 < _crestSlopes.size() ? _startZ + static_cast<float>(block + 1) * kCeilingStep : kNoCeiling;
-    return _crestSlopes[block];
-}
-
 const CourseProfile::Gap* CourseProfile::GapAt(float z) const {
     for (const Gap& gap : _gaps)
         if (z > gap.from && z < gap.to) return &gap;

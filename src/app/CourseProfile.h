@@ -109,7 +109,18 @@ private:
     std::vector<SlopeRange> _crestSlopes;
     /// The slopes the crest search can read from z on, and where that stretch ends; any slope outside
     /// the course.
-    SlopeRange CrestSlopesFrom(float z, float& until) const;
+    SlopeRange CrestSlopesFrom(float z, float& until) const {
+        // Past the last stored height the slope is 0, which the last stretch holds.
+        if (_crestSlopes.empty() || !(z >= _startZ)) {
+            until = z;
+            return {-kNoCeiling, kNoCeiling};
+        }
+        const size_t block =
+            std::min(static_cast<size_t>((z - _startZ) / kCeilingStep), _crestSlopes.size() - 1);
+        until = block + 1 < _crestSlopes.size() ? _startZ + static_cast<float>(block + 1) * kCeilingStep
+                                                : kNoCeiling;
+        return _crestSlopes[block];
+    }
     float _startZ = 0.0f;
     float _endZ = 0.0f;
     float _steepest = 0.0f;
