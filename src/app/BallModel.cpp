@@ -17,6 +17,7 @@ constexpr float kRideStep = 1.0f;    ///< metres of z per step of a ride
 constexpr float kDiveYield = 0.85f;  ///< the part of the dive's pull a ride counts on while gathering speed
 constexpr float kSlowestForward = 25.0f;  ///< the controller's lowest forward speed on the ground
 constexpr float kDiveClimb = 0.17f;  ///< the steepest climb (rise per unit, 10°) the controller dives on
+constexpr float kFar = 1e30f;        ///< beyond any course
 
 }  // namespace
 
@@ -38,6 +39,7 @@ BallModel::Flight BallModel::Predict(Vec3 p, Vec3 v, float diveAccel) const {
     float ceiling = 0.0f;
     const float endZ = _course.EndZ();
     const size_t gateCount = std::min(gates.size(), size_t{64});
+    float gatesFrom = -kFar;  // no gate can be met before the ball reaches this z
     float seconds = 0.0f;
     uint64_t passed = 0;
     bool overGap = false;  // the last step was over a gap
@@ -46,13 +48,7 @@ BallModel::Flight BallModel::Predict(Vec3 p, Vec3 v, float diveAccel) const {
         v.z = std::max(v.z, 0.0f);
         p += v * kStep;
         seconds += kStep;
-        for (size_t g = 0; g < gateCount; ++g) {
-            const Gate& gate = gates[g];
-            if ((passed >> g) & 1u) continue;
-            if (std::abs(p.z - gate.z) > gate.halfZ || std::abs(p.y - gate.y) > gate.halfY) continue;
-            passed |= uint64_t{1} << g;
-            ++(gate.positive ? flight.positiveGates : flight.negativeGates);
-        }
+        if (p.z >= gatesFrom) gatesFrom = PassGates(p, gateCount, passed, flight);
         while (nextGap < gaps.size() && gaps[nextGap].to <= p.z) ++nextGap;
         if (nextGap < gaps.size() && p.z > gaps[nextGap].from) {
             if (rimOf != nextGap) {
@@ -93,6 +89,28 @@ BallModel::Flight BallModel::Predict(Vec3 p, Vec3 v, float diveAccel) const {
     flight.y = p.y;
     flight.velocity = v;
     return flight;
+}
+
+float BallModel::PassGates(Vec3 p, size_t count, uint64_t& passed, Flight& flight) const {
+    float next = kFar;
+    for (size_t g = 0; g < count; ++g) {
+        const Gate& gate = gates[g];
+        if ((passed >> g) & 1u) continue;
+        if (std::abs(p.z - gate.z) > gate.halfZ || std::abs(p.y - gate.y) > gate.halfY) {
+            // The ball only moves on along z: a gate ahead waits for it, one behind it is done with.
+            const float rounding = 1e-3f + std::abs(gate.z) * 1e-6f;
+            const float entry = gate.z - gate.halfZ - rounding;
+            if (p.z < entry) {
+                next = std::min(next, entry);
+            } else if (p.z <= gate.z + gate.halfZ + rounding) {
+                next = std::min(next, p.z);
+            }
+            continue;
+        }
+        passed |= uint64_t{1} << g;
+        ++(gate.positive ? flight.positiveGates : flight.negativeGates);
+    }
+    return next;
 }
 
 void BallModel::Lip(float crestZ, Vec3& position, Vec3& direction) const {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "app/CourseProfile.h"
@@ -74,6 +76,9 @@ public:
     float SpeedAfterLanding(const Flight& flight) const;
 
 private:
+    /// Counts the first `count` gates not yet passed that the ball at p meets; returns the z before
+    /// which none of the rest can be met.
+    float PassGates(Vec3 p, size_t count, uint64_t& passed, Flight& flight) const;
     /// Walks a ride from z to `toZ` a step at a time, handing each step's track to `step`.
     template <typename Step>
     void WalkRide(float z, float toZ, Step&& step) const;
