@@ -60,5 +60,49 @@ TEST_F(BallModelTest, DivingGathersSpeedDownhillAndBrakesOnTheFlat) {
     EXPECT_GE(ball.Ride(100.0f, 30.0f, 200.0f, BallModel::Pedal::BRAKE), 25.0f);  // the ground's lowest speed
 }
 
+TEST_F(BallModelTest, OneRideWithEachPedalIsThreeRides) {
+    Lay({{0.0f, 0.0f},
+         {30.0f, -15.0f},
+         {50.0f, -12.0f},
+         {80.0f, -30.0f},
+         {100.0f, -29.0f},
+         {140.0f, -31.0f}});
+    Read();
+    for (const float z : {-2.0f, 0.3f, 12.71f, 55.5f}) {
+        for (const float speed : {0.0f, 30.0f, 61.5f}) {
+            SCOPED_TRACE(::testing::Message() << z << " at " << speed);
+            const BallModel::RideSpeeds each = ball.RideEach(z, speed, 120.0f);
+            // To the last bit: the bot's decisions rest on them.
+            EXPECT_EQ(each.coast, ball.Ride(z, speed, 120.0f, BallModel::Pedal::COAST));
+            EXPECT_EQ(each.brake, ball.Ride(z, speed, 120.0f, BallModel::Pedal::BRAKE));
+            EXPECT_EQ(each.gain, ball.Ride(z, speed, 120.0f, BallModel::Pedal::GAIN));
+        }
+    }
+}
+
+// Off a lip at z 100 over a long descent: the gates on the flight's path count once each, by their sign;
+// those above it, behind the lip or beyond the landing do not.
+TEST_F(BallModelTest, AFlightCountsTheGatesOnItsPathOnce) {
+    Lay({{0.0f, 0.0f}, {100.0f, 0.0f}, {300.0f, -100.0f}});
+    Read();
+    const float speed = 40.0f;
+    const BallModel::Flight clear = ball.TakeOff(100.0f, speed);
+    ASSERT_TRUE(clear.Lands(45.0f));
+    ASSERT_GT(clear.seconds, 1.0f);
+    const auto gateAt = [&](float seconds, float rise, bool positive) {
+        const Vec3 p = ball.PointAt(100.0f, speed, seconds);
+        return BallModel::Gate{p.z, p.y + rise, 1.5f, 2.0f, positive};
+    };
+    ball.gates = {gateAt(0.3f, 0.0f, true),        gateAt(0.6f, 0.0f, true),
+                  gateAt(0.9f, 0.0f, false),       gateAt(0.6f, 20.0f, false),
+                  {50.0f, 1.0f, 1.5f, 2.0f, true}, {clear.z + 30.0f, -200.0f, 1.5f, 500.0f, true}};
+    const BallModel::Flight flight = ball.TakeOff(100.0f, speed);
+    EXPECT_EQ(flight.positiveGates, 2);
+    EXPECT_EQ(flight.negativeGates, 1);
+    // The gates change the count, not the path.
+    EXPECT_EQ(flight.z, clear.z);
+    EXPECT_EQ(flight.angle, clear.angle);
+}
+
 }  // namespace
 }  // namespace sleigh
