@@ -146,9 +146,9 @@ struct RideTrack {
     float slope, cosine, along, resistance, slowestSq;
 };
 
-/// The pull of a step (gravity and the dive where the pedal dives) on the ride's speed squared.
-void RideOn(float& speedSq, BallModel::Pedal pedal, const RideTrack& t, float g, float diveAccel,
-            float friction) {
+/// The ride's speed squared after a step, pulled by gravity and the dive where the pedal dives.
+[[gnu::always_inline]] inline float RideOn(float speedSq, BallModel::Pedal pedal, const RideTrack& t, float g,
+                                           float diveAccel, float friction) {
     // Diving pulls harder along a descent and presses the ball into the snow everywhere.
     const bool gains = t.slope < -friction;
     const bool dives = (pedal == BallModel::Pedal::GAIN && gains) ||
@@ -157,7 +157,7 @@ void RideOn(float& speedSq, BallModel::Pedal pedal, const RideTrack& t, float g,
     // full pull would; braking is counted in full.
     const float pull = g + (dives ? diveAccel * (pedal == BallModel::Pedal::GAIN ? kDiveYield : 1.0f) : 0.0f);
     speedSq = std::max(speedSq - 2.0f * pull * t.resistance * t.along, 0.0f);
-    speedSq = std::max(speedSq, t.slowestSq);
+    return std::max(speedSq, t.slowestSq);
 }
 
 }  // namespace
@@ -191,7 +191,8 @@ void BallModel::WalkRide(float z, float toZ, Step&& step) const {
 float BallModel::Ride(float z, float speed, float toZ, Pedal pedal) const {
     const float g = -gravity.y;
     float speedSq = speed * speed;
-    WalkRide(z, toZ, [&](const RideTrack& t) { RideOn(speedSq, pedal, t, g, diveAccel, friction); });
+    WalkRide(z, toZ,
+             [&](const RideTrack& t) { speedSq = RideOn(speedSq, pedal, t, g, diveAccel, friction); });
     return std::sqrt(speedSq);
 }
 
@@ -199,9 +200,9 @@ BallModel::RideSpeeds BallModel::RideEach(float z, float speed, float toZ) const
     const float g = -gravity.y;
     float coast = speed * speed, brake = coast, gain = coast;
     WalkRide(z, toZ, [&](const RideTrack& t) {
-        RideOn(coast, Pedal::COAST, t, g, diveAccel, friction);
-        RideOn(brake, Pedal::BRAKE, t, g, diveAccel, friction);
-        RideOn(gain, Pedal::GAIN, t, g, diveAccel, friction);
+        coast = RideOn(coast, Pedal::COAST, t, g, diveAccel, friction);
+        brake = RideOn(brake, Pedal::BRAKE, t, g, diveAccel, friction);
+        gain = RideOn(gain, Pedal::GAIN, t, g, diveAccel, friction);
     });
     return {std::sqrt(coast), std::sqrt(brake), std::sqrt(gain)};
 }

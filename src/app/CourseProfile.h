@@ -40,11 +40,14 @@ public:
     /// Track height at world z (clamped to the course's ends). Inline: the bot reads hundreds a frame.
     float HeightAt(float z) const {
         if (_heights.empty()) return 0.0f;
-        const size_t last = _heights.size() - 1;
+        // Signed indices: the conversions are single instructions (every index fits an int).
+        const int last = static_cast<int>(_heights.size()) - 1;
         const float at = std::clamp((z - _startZ) / kGridStep, 0.0f, static_cast<float>(last));
-        const size_t i = std::min(static_cast<size_t>(at), last > 0 ? last - 1 : 0);
-        if (i == last) return _heights[i];
-        return _heights[i] + (_heights[i + 1] - _heights[i]) * (at - static_cast<float>(i));
+        // A z that is not a number reads the first cell (and gives no number back).
+        const int i = std::clamp(static_cast<int>(at), 0, last > 0 ? last - 1 : 0);
+        const float* h = _heights.data();
+        if (i == last) return h[i];
+        return h[i] + (h[i + 1] - h[i]) * (at - static_cast<float>(i));
     }
     /// Rise per unit of z around z, over a window of `span`.
     float SlopeAt(float z, float span = 2.0f) const {
