@@ -141,13 +141,23 @@ Vec3 BallModel::PointAt(float crestZ, float speed, float seconds) const {
 namespace {
 
 /// One step of a ride's track: its slope's cosine, the length along it, the resistance per unit pull
-/// (the slope and the friction along the step) and the square of the lowest speed there.
+/// (the slope and the friction along the step), and the square of the lowest speed there, worked out
+/// only where a speed comes near it (it costs a division).
 struct RideTrack {
-    float slope, cosine, along, resistance, slowestSq;
+    float slope, cosine, along, resistance;
+    float surelyFaster;  ///< a speed squared above the lowest one on any track
+    float slowestSq = -1.0f;
+    float SlowestSq() {
+        if (slowestSq < 0.0f) {
+            const float slowest = kSlowestForward / cosine;
+            slowestSq = slowest * slowest;
+        }
+        return slowestSq;
+    }
 };
 
 /// The ride's speed squared after a step, pulled by gravity and the dive where the pedal dives.
-[[gnu::always_inline]] inline float RideOn(float speedSq, BallModel::Pedal pedal, const RideTrack& t, float g,
+[[gnu::always_inline]] inline float RideOn(float speedSq, BallModel::Pedal pedal, RideTrack& t, float g,
                                            float diveAccel, float friction) {
     // Diving pulls harder along a descent and presses the ball into the snow everywhere.
     const bool gains = t.slope < -friction;
@@ -157,7 +167,8 @@ struct RideTrack {
     // full pull would; braking is counted in full.
     const float pull = g + (dives ? diveAccel * (pedal == BallModel::Pedal::GAIN ? kDiveYield : 1.0f) : 0.0f);
     speedSq = std::max(speedSq - 2.0f * pull * t.resistance * t.along, 0.0f);
-    return std::max(speedSq, t.slowestSq);
+    if (speedSq >= t.surelyFaster) return speedSq;
+    return std::max(speedSq, t.SlowestSq());
 }
 
 }  // namespace
@@ -168,6 +179,10 @@ void BallModel::WalkRide(float z, float toZ, Step&& step) const {
     // far end (nearly always), that height is taken again instead of read anew.
     float lastFar = 0.0f, lastFarHeight = 0.0f;
     bool anyLast = false;
+    // The lowest speed is 25 / cosine: on the steepest track (with a margin over rounding) it is no more
+    // than this.
+    const float steepest = _course.Steepest() * 1.01f + 0.01f;
+    const float surelyFaster = kSlowestForward * kSlowestForward * (1.0f + steepest * steepest) * 1.01f;
     for (float at = z; at < toZ; at += kRideStep) {
         const float middle = at + kRideStep * 0.5f;
         const float farZ = middle + kRideStep * 0.5f;
@@ -182,8 +197,7 @@ void BallModel::WalkRide(float z, float toZ, Step&& step) const {
         t.cosine = 1.0f / std::sqrt(1.0f + t.slope * t.slope);
         t.along = kRideStep / t.cosine;
         t.resistance = t.slope * t.cosine + friction * t.cosine;
-        const float slowest = kSlowestForward / t.cosine;
-        t.slowestSq = slowest * slowest;
+        t.surelyFaster = surelyFaster;
         step(t);
     }
 }
@@ -191,15 +205,14 @@ void BallModel::WalkRide(float z, float toZ, Step&& step) const {
 float BallModel::Ride(float z, float speed, float toZ, Pedal pedal) const {
     const float g = -gravity.y;
     float speedSq = speed * speed;
-    WalkRide(z, toZ,
-             [&](const RideTrack& t) { speedSq = RideOn(speedSq, pedal, t, g, diveAccel, friction); });
+    WalkRide(z, toZ, [&](RideTrack& t) { speedSq = RideOn(speedSq, pedal, t, g, diveAccel, friction); });
     return std::sqrt(speedSq);
 }
 
 BallModel::RideSpeeds BallModel::RideEach(float z, float speed, float toZ) const {
     const float g = -gravity.y;
     float coast = speed * speed, brake = coast, gain = coast;
-    WalkRide(z, toZ, [&](const RideTrack& t) {
+    WalkRide(z, toZ, [&](RideTrack& t) {
         coast = RideOn(coast, Pedal::COAST, t, g, diveAccel, friction);
         brake = RideOn(brake, Pedal::BRAKE, t, g, diveAccel, friction);
         gain = RideOn(gain, Pedal::GAIN, t, g, diveAccel, friction);
