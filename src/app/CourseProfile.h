@@ -59,15 +59,8 @@ public:
     /// A height the track stays below over a stretch of z from z on, and where that stretch ends (the
     /// bound holds for every z' with z <= z' < `until`); with no course there, no bound (infinity).
     float CeilingFrom(float z, float& until) const {
-        if (_ceilings.empty() || !(z >= _startZ)) {
-            until = z;
-            return kNoCeiling;
-        }
-        const size_t block =
-            std::min(static_cast<size_t>((z - _startZ) / kCeilingStep), _ceilings.size() - 1);
-        until = block + 1 < _ceilings.size() ? _startZ + static_cast<float>(block + 1) * kCeilingStep
-                                             : kNoCeiling;
-        return _ceilings[block];
+        const int stretch = StretchFrom(z, static_cast<int>(_ceilings.size()), until);
+        return stretch < 0 ? kNoCeiling : _ceilings[static_cast<size_t>(stretch)];
     }
     float StartZ() const { return _startZ; }
     float EndZ() const { return _endZ; }
@@ -114,15 +107,24 @@ private:
     /// the course.
     SlopeRange CrestSlopesFrom(float z, float& until) const {
         // Past the last stored height the slope is 0, which the last stretch holds.
-        if (_crestSlopes.empty() || !(z >= _startZ)) {
+        const int stretch = StretchFrom(z, static_cast<int>(_crestSlopes.size()), until);
+        return stretch < 0 ? SlopeRange{-kNoCeiling, kNoCeiling} : _crestSlopes[static_cast<size_t>(stretch)];
+    }
+    /// The stretch of kCeilingCells heights z lies in (the last one from there on), of `count`, and
+    /// where it ends; -1 (ending at z) before the course or with no stretches.
+    int StretchFrom(float z, int count, float& until) const {
+        if (count == 0 || !(z >= _startZ)) {
             until = z;
-            return {-kNoCeiling, kNoCeiling};
+            return -1;
         }
-        const size_t block =
-            std::min(static_cast<size_t>((z - _startZ) / kCeilingStep), _crestSlopes.size() - 1);
-        until = block + 1 < _crestSlopes.size() ? _startZ + static_cast<float>(block + 1) * kCeilingStep
-                                                : kNoCeiling;
-        return _crestSlopes[block];
+        const float at = (z - _startZ) / kCeilingStep;
+        if (!(at < static_cast<float>(count - 1))) {
+            until = kNoCeiling;
+            return count - 1;
+        }
+        const int stretch = static_cast<int>(at);
+        until = _startZ + static_cast<float>(stretch + 1) * kCeilingStep;
+        return stretch;
     }
     float _startZ = 0.0f;
     float _endZ = 0.0f;
