@@ -31,8 +31,7 @@ void CourseProfile::Clear() {
     _points.clear();
     _heights.clear();
     _steepest = 0.0f;
-    _ceilings.clear();
-    _crestSlopes.clear();
+    _stretches.clear();
     _spans.clear();
     _gaps.clear();
     _friction = 0.0f;
@@ -112,29 +111,12 @@ void CourseProfile::Build() {
     }
     for (size_t i = 1; i < _heights.size(); ++i)
         _steepest = std::max(_steepest, std::abs(_heights[i] - _heights[i - 1]) / kGridStep);
-    BuildCeilings();
-    BuildCrestSlopes();
+    BuildStretches();
 }
 
-void CourseProfile::BuildCeilings() {
-    const size_t cells = static_cast<size_t>(kCeilingCells);
-    const size_t last = _heights.size() - 1;
-    const size_t blocks = (_heights.size() + cells - 1) / cells;
-    _ceilings.reserve(blocks);
-    for (size_t b = 0; b < blocks; ++b) {
-        // Two heights more on either side: a z rounded into the next cell, and the height after that cell.
-        const size_t from = b * cells > 2 ? b * cells - 2 : 0;
-        // The last stretch reaches to the end: past it a height is the last one.
-        const size_t to = b + 1 < blocks ? std::min((b + 1) * cells + 2, last) : last;
-        float top = _heights[from];
-        for (size_t i = from; i <= to; ++i) top = std::max(top, _heights[i]);
-        _ceilings.push_back(top + 1e-3f + std::abs(top) * 1e-5f);
-    }
-}
-
-void CourseProfile::BuildCrestSlopes() {
-    // Between two stored heights the search's slope (the heights a look ahead and a look behind) runs
-    // straight from its value at one to its value at the other, as the track's heights do.
+void CourseProfile::BuildStretches() {
+    // Between two stored heights the crest search's slope (the heights a look ahead and a look behind)
+    // runs straight from its value at one to its value at the other, as the track's heights do.
     const int lookCells = static_cast<int>(kCrestStep / kGridStep);
     const int last = static_cast<int>(_heights.size()) - 1;
     const auto slopeAt = [&](int i) {
@@ -144,19 +126,23 @@ void CourseProfile::BuildCrestSlopes() {
     float highestGround = 0.0f;
     for (const float h : _heights) highestGround = std::max(highestGround, std::abs(h));
     // Rounding moves a look by a fraction of a millimetre and a height by a few of its last digits.
-    const float margin = 0.01f + 0.01f * _steepest + 1e-5f * highestGround;
-    const int blocks = static_cast<int>(_ceilings.size());
-    _crestSlopes.reserve(_ceilings.size());
-    for (int b = 0; b < blocks; ++b) {
-        // Two heights more on either side, as with the ceilings.
-        const int from = std::max(b * kCeilingCells - 2, 0);
-        const int to = b + 1 < blocks ? std::min((b + 1) * kCeilingCells + 2, last) : last;
-        SlopeRange range{slopeAt(from), slopeAt(from)};
+    const float slopeMargin = 0.01f + 0.01f * _steepest + 1e-5f * highestGround;
+    const int count = (last + kStretchCells) / kStretchCells;
+    _stretches.reserve(static_cast<size_t>(count));
+    for (int b = 0; b < count; ++b) {
+        // Two heights more on either side: a z rounded into the next cell, and the height after that cell.
+        const int from = std::max(b * kStretchCells - 2, 0);
+        // The last stretch reaches to the end: past it a height is the last one.
+        const int to = b + 1 < count ? std::min((b + 1) * kStretchCells + 2, last) : last;
+        float top = _heights[static_cast<size_t>(from)];
+        SlopeRange slopes{slopeAt(from), slopeAt(from)};
         for (int i = from; i <= to; ++i) {
-            range.lowest = std::min(range.lowest, slopeAt(i));
-            range.highest = std::max(range.highest, slopeAt(i));
+            top = std::max(top, _heights[static_cast<size_t>(i)]);
+            slopes.lowest = std::min(slopes.lowest, slopeAt(i));
+            slopes.highest = std::max(slopes.highest, slopeAt(i));
         }
-        _crestSlopes.push_back({range.lowest - margin, range.highest + margin});
+        _stretches.push_back({top + 1e-3f + std::abs(top) * 1e-5f,
+                              {slopes.lowest - slopeMargin, slopes.highest + slopeMargin}});
     }
 }
 

@@ -59,8 +59,8 @@ public:
     /// A height the track stays below over a stretch of z from z on, and where that stretch ends (the
     /// bound holds for every z' with z <= z' < `until`); with no course there, no bound (infinity).
     float CeilingFrom(float z, float& until) const {
-        const int stretch = StretchFrom(z, static_cast<int>(_ceilings.size()), until);
-        return stretch < 0 ? kNoCeiling : _ceilings[static_cast<size_t>(stretch)];
+        const int stretch = StretchFrom(z, until);
+        return stretch < 0 ? kNoCeiling : _stretches[static_cast<size_t>(stretch)].ceiling;
     }
     float StartZ() const { return _startZ; }
     float EndZ() const { return _endZ; }
@@ -77,8 +77,8 @@ public:
 
 private:
     static constexpr float kGridStep = 0.25f;  ///< metres of z between two stored heights
-    static constexpr int kCeilingCells = 16;   ///< stored heights per stretch of one ceiling
-    static constexpr float kCeilingStep = kGridStep * kCeilingCells;
+    static constexpr int kStretchCells = 16;   ///< stored heights per stretch of bounds
+    static constexpr float kStretchLength = kGridStep * kStretchCells;
     static constexpr float kNoCeiling = 1e30f;
 
     struct Sample {
@@ -89,41 +89,44 @@ private:
     /// Adds one track's samples (in world z order) and the z it covers.
     void AddTrack(const std::vector<Sample>& samples);
     void Build();
-    void BuildCeilings();
-    void BuildCrestSlopes();
+    void BuildStretches();
 
     /// Heights at evenly spaced z from `_startZ`, so a look-up is one step of arithmetic.
     std::vector<float> _heights;
-    /// Per stretch of kCeilingCells heights: the highest of them and of two heights on either side (as
-    /// HeightAt may round into the next cell), raised a little over rounding.
-    std::vector<float> _ceilings;
-    /// Per stretch of kCeilingCells heights: the lowest and highest slope the crest search can read at
-    /// a z there, widened a little over rounding.
     struct SlopeRange {
         float lowest, highest;
     };
-    std::vector<SlopeRange> _crestSlopes;
+    /// Bounds over a stretch of kStretchCells heights and two more on either side (as HeightAt may
+    /// round into the next cell), widened a little over rounding: the highest of the heights, and the
+    /// lowest and highest slope the crest search can read at a z there.
+    struct Stretch {
+        float ceiling;
+        SlopeRange crestSlopes;
+    };
+    std::vector<Stretch> _stretches;
     /// The slopes the crest search can read from z on, and where that stretch ends; any slope outside
     /// the course.
     SlopeRange CrestSlopesFrom(float z, float& until) const {
         // Past the last stored height the slope is 0, which the last stretch holds.
-        const int stretch = StretchFrom(z, static_cast<int>(_crestSlopes.size()), until);
-        return stretch < 0 ? SlopeRange{-kNoCeiling, kNoCeiling} : _crestSlopes[static_cast<size_t>(stretch)];
+        const int stretch = StretchFrom(z, until);
+        return stretch < 0 ? SlopeRange{-kNoCeiling, kNoCeiling}
+                           : _stretches[static_cast<size_t>(stretch)].crestSlopes;
     }
-    /// The stretch of kCeilingCells heights z lies in (the last one from there on), of `count`, and
-    /// where it ends; -1 (ending at z) before the course or with no stretches.
-    int StretchFrom(float z, int count, float& until) const {
+    /// The stretch z lies in (the last one from there on) and where it ends; -1 (ending at z) before
+    /// the course or with no course.
+    int StretchFrom(float z, float& until) const {
+        const int count = static_cast<int>(_stretches.size());
         if (count == 0 || !(z >= _startZ)) {
             until = z;
             return -1;
         }
-        const float at = (z - _startZ) / kCeilingStep;
+        const float at = (z - _startZ) / kStretchLength;
         if (!(at < static_cast<float>(count - 1))) {
             until = kNoCeiling;
             return count - 1;
         }
         const int stretch = static_cast<int>(at);
-        until = _startZ + static_cast<float>(stretch + 1) * kCeilingStep;
+        until = _startZ + static_cast<float>(stretch + 1) * kStretchLength;
         return stretch;
     }
     float _startZ = 0.0f;
