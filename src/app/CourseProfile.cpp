@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneNode.h"
@@ -162,36 +163,48 @@ bool CourseProfile::NextCrest(float z, float range, float& crestZ, float climb) 
     bool climbing = false;
     const float end = std::min(z + range, EndZ());
     const Gap* gap = NextGap(z);
+    const auto atRim = [gap](float at) { return gap && at + kCrestStep > gap->from; };
     // The slope at each look spans a look on either side: the near height of a look is nearly always
-    // the far height of the look two before, so it is taken again instead of read anew.
-    float farZ[2] = {0.0f, 0.0f}, farHeight[2] = {0.0f, 0.0f};
-    bool seen[2] = {false, false};
-    int look = 0;
+    // the far height of the look two before, so the last two are kept to be taken again.
+    constexpr float kNone = std::numeric_limits<float>::quiet_NaN();  // equals no z
+    float farZ[2] = {kNone, kNone}, farHeight[2] = {0.0f, 0.0f};
+    int slot = 0;
     // Where the slopes of a stretch cannot start a climb (or, climbing, cannot turn down), its looks
     // are passed by unread.
     SlopeRange slopes{};
     float slopesUntil = z;
-    for (float at = z; at < end; at += kCrestStep, look ^= 1) {
-        if (gap && at + kCrestStep > gap->from) {
+    float at = z;
+    while (at < end) {
+        if (atRim(at)) {
             // The track ends at the rim: the ball leaves there whatever the far side does.
             crestZ = gap->from;
             return gap->from < end;
         }
         if (!(at < slopesUntil)) slopes = CrestSlopesFrom(at, slopesUntil);
-        if (climbing ? slopes.lowest >= 0.0f : slopes.highest <= climb) continue;
+        if (climbing ? slopes.lowest >= 0.0f : slopes.highest <= climb) {
+            // Only the rim and the end of the search can stop it within the stretch.
+            const float until = std::min(slopesUntil, end);
+            do {
+                at += kCrestStep;
+            } while (at < until && !atRim(at));
+            continue;
+        }
         // As SlopeAt(at, 2 × kCrestStep) reads it.
         const float nearZ = at - kCrestStep;
-        const float near = seen[look] && farZ[look] == nearZ ? farHeight[look] : HeightAt(nearZ);
-        farZ[look] = at + kCrestStep;
-        farHeight[look] = HeightAt(farZ[look]);
-        seen[look] = true;
-        const float slope = (farHeight[look] - near) / (2.0f * kCrestStep);
+        const float near = farZ[0] == nearZ   ? farHeight[0]
+                           : farZ[1] == nearZ ? farHeight[1]
+                                              : HeightAt(nearZ);
+        farZ[slot] = at + kCrestStep;
+        farHeight[slot] = HeightAt(farZ[slot]);
+        const float slope = (farHeight[slot] - near) / (2.0f * kCrestStep);
+        slot ^= 1;
         if (slope > climb) {
             climbing = true;
         } else if (climbing && slope < 0.0f) {
             crestZ = at;
             return true;
         }
+        at += kCrestStep;
     }
     return false;
 }
