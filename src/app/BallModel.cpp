@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "platform/math/MathUtil.h"
 
 namespace sleigh {
@@ -173,6 +177,31 @@ struct RideTrack {
 
 }  // namespace
 
+namespace {
+
+constexpr int kRideLanes = 4;  ///< ride steps whose track is worked out together
+
+/// Each step's cosine, length along the track and resistance from its slope, four steps at once where
+/// the processor can (each lane rounds as the one-at-a-time arithmetic does).
+void RideTracks(const float* slope, float friction, float* cosine, float* along, float* resistance) {
+#if defined(__SSE__)
+    const __m128 s = _mm_loadu_ps(slope);
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 c = _mm_div_ps(one, _mm_sqrt_ps(_mm_add_ps(one, _mm_mul_ps(s, s))));
+    _mm_storeu_ps(cosine, c);
+    _mm_storeu_ps(along, _mm_div_ps(_mm_set1_ps(kRideStep), c));
+    _mm_storeu_ps(resistance, _mm_add_ps(_mm_mul_ps(s, c), _mm_mul_ps(_mm_set1_ps(friction), c)));
+#else
+    for (int k = 0; k < kRideLanes; ++k) {
+        cosine[k] = 1.0f / std::sqrt(1.0f + slope[k] * slope[k]);
+        along[k] = kRideStep / cosine[k];
+        resistance[k] = slope[k] * cosine[k] + friction * cosine[k];
+    }
+#endif
+}
+
+}  // namespace
+
 template <typename Step>
 void BallModel::WalkRide(float z, float toZ, Step&& step) const {
     // Each step reads the track over its own metre; where a step's near end falls on the last one's
@@ -183,22 +212,27 @@ void BallModel::WalkRide(float z, float toZ, Step&& step) const {
     // than this.
     const float steepest = _course.Steepest() * 1.01f + 0.01f;
     const float surelyFaster = kSlowestForward * kSlowestForward * (1.0f + steepest * steepest) * 1.01f;
-    for (float at = z; at < toZ; at += kRideStep) {
-        const float middle = at + kRideStep * 0.5f;
-        const float farZ = middle + kRideStep * 0.5f;
-        const float nearZ = middle - kRideStep * 0.5f;
-        const float nearHeight = anyLast && nearZ == lastFar ? lastFarHeight : _course.HeightAt(nearZ);
-        const float farHeight = _course.HeightAt(farZ);
-        lastFar = farZ;
-        lastFarHeight = farHeight;
-        anyLast = true;
-        RideTrack t;
-        t.slope = (farHeight - nearHeight) / kRideStep;
-        t.cosine = 1.0f / std::sqrt(1.0f + t.slope * t.slope);
-        t.along = kRideStep / t.cosine;
-        t.resistance = t.slope * t.cosine + friction * t.cosine;
-        t.surelyFaster = surelyFaster;
-        step(t);
+    float at = z;
+    while (at < toZ) {
+        float slope[kRideLanes] = {};
+        int steps = 0;
+        for (; steps < kRideLanes && at < toZ; ++steps, at += kRideStep) {
+            const float middle = at + kRideStep * 0.5f;
+            const float farZ = middle + kRideStep * 0.5f;
+            const float nearZ = middle - kRideStep * 0.5f;
+            const float nearHeight = anyLast && nearZ == lastFar ? lastFarHeight : _course.HeightAt(nearZ);
+            const float farHeight = _course.HeightAt(farZ);
+            lastFar = farZ;
+            lastFarHeight = farHeight;
+            anyLast = true;
+            slope[steps] = (farHeight - nearHeight) / kRideStep;
+        }
+        float cosine[kRideLanes], along[kRideLanes], resistance[kRideLanes];
+        RideTracks(slope, friction, cosine, along, resistance);
+        for (int k = 0; k < steps; ++k) {
+            RideTrack t{slope[k], cosine[k], along[k], resistance[k], surelyFaster};
+            step(t);
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "StraightTrack.h"
 #include "app/BallModel.h"
@@ -60,6 +62,27 @@ TEST_F(BallModelTest, DivingGathersSpeedDownhillAndBrakesOnTheFlat) {
     EXPECT_GE(ball.Ride(100.0f, 30.0f, 200.0f, BallModel::Pedal::BRAKE), 25.0f);  // the ground's lowest speed
 }
 
+/// A ride as plainly stated: a step every metre, each on its own, with the slope read over the step.
+float PlainRide(const BallModel& ball, const CourseProfile& course, float z, float speed, float toZ,
+                BallModel::Pedal pedal) {
+    const float g = -ball.gravity.y;
+    float speedSq = speed * speed;
+    for (float at = z; at < toZ; at += 1.0f) {
+        const float slope = course.SlopeAt(at + 0.5f, 1.0f);
+        const float cosine = 1.0f / std::sqrt(1.0f + slope * slope);
+        const float along = 1.0f / cosine;
+        const bool gains = slope < -ball.friction;
+        const bool dives = (pedal == BallModel::Pedal::GAIN && gains) ||
+                           (pedal == BallModel::Pedal::BRAKE && !gains && slope < 0.17f);
+        const float pull =
+            g + (dives ? ball.diveAccel * (pedal == BallModel::Pedal::GAIN ? 0.85f : 1.0f) : 0.0f);
+        speedSq = std::max(speedSq - 2.0f * pull * (slope * cosine + ball.friction * cosine) * along, 0.0f);
+        const float slowest = 25.0f / cosine;
+        speedSq = std::max(speedSq, slowest * slowest);
+    }
+    return std::sqrt(speedSq);
+}
+
 TEST_F(BallModelTest, OneRideWithEachPedalIsThreeRides) {
     Lay({{0.0f, 0.0f},
          {30.0f, -15.0f},
@@ -72,10 +95,14 @@ TEST_F(BallModelTest, OneRideWithEachPedalIsThreeRides) {
         for (const float speed : {0.0f, 30.0f, 61.5f}) {
             SCOPED_TRACE(::testing::Message() << z << " at " << speed);
             const BallModel::RideSpeeds each = ball.RideEach(z, speed, 120.0f);
-            // To the last bit: the bot's decisions rest on them.
-            EXPECT_EQ(each.coast, ball.Ride(z, speed, 120.0f, BallModel::Pedal::COAST));
-            EXPECT_EQ(each.brake, ball.Ride(z, speed, 120.0f, BallModel::Pedal::BRAKE));
-            EXPECT_EQ(each.gain, ball.Ride(z, speed, 120.0f, BallModel::Pedal::GAIN));
+            // To the last bit, and as a plain ride step by step: the bot's decisions rest on them.
+            for (const auto& [pedal, reached] : {std::pair{BallModel::Pedal::COAST, each.coast},
+                                                 std::pair{BallModel::Pedal::BRAKE, each.brake},
+                                                 std::pair{BallModel::Pedal::GAIN, each.gain}}) {
+                const float plain = PlainRide(ball, course, z, speed, 120.0f, pedal);
+                EXPECT_EQ(reached, plain);
+                EXPECT_EQ(ball.Ride(z, speed, 120.0f, pedal), plain);
+            }
         }
     }
 }
