@@ -1,5 +1,5 @@
 // What the game builds once and reuses, as ratios measured side by side in one run:
-//   BM_LevelStart      the frames that start a level: its first load in the process against loads of
+//   BM_LevelLoad       the frames that start a level: its first load in the process against loads of
 //                      the same level again (a retry), counters first_ms, repeat_ms and first_per_repeat.
 //   BM_ExtractHerd     extraction of 1,000 deer of the real template, moving every frame, against the
 //                      floor of turning 1,000 poses of a flat array into the frame's instances: counters
@@ -61,7 +61,7 @@ double TimeLevelStart(Engine& engine, RunDriver& driver, ManualClock& clock) {
     return -1.0;
 }
 
-void BM_LevelStart(benchmark::State& state) {
+void BM_LevelLoad(benchmark::State& state) {
     Log::SetQuietBelow(LogLevel::Error);
     double first = 0.0, repeat = 0.0;
     int firstCount = 0, repeatCount = 0;
@@ -99,7 +99,7 @@ void BM_LevelStart(benchmark::State& state) {
     state.counters["repeat_ms"] = repeatMs;
     state.counters["first_per_repeat"] = firstMs / repeatMs;
 }
-BENCHMARK(BM_LevelStart)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelLoad)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 /// The floor: each deer's pose read from flat arrays, turned into a model matrix and written out.
 void FlatFloor(const std::vector<Vec3>& positions, const std::vector<Quat>& rotations, MeshId mesh,

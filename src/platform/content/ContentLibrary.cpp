@@ -348,7 +348,7 @@ std::string ContentLibrary::WriteScene(const Scene& scene) const {
     for (const auto& r : scene.Roots()) ctx.roots.push_back(r.get());
     Json objects = Json::array();
     for (const auto& r : scene.Roots()) objects.push_back(Snapshot(*r, ctx));
-    return Json{{"objects", std::move(objects)}}.dump(2) + "\n";
+    return JsonText::Write(Json{{"objects", std::move(objects)}}) + "\n";
 }
 
 void ContentLibrary::ValidateBuild(const std::vector<std::string>& scenes) {

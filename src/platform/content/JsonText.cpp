@@ -1,5 +1,9 @@
 #include "platform/content/JsonText.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -42,6 +46,77 @@ void QuoteInto(const Json& value, std::string& out, int depth) {
     out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+bool IsPlain(const Json& value) { return !value.is_array() && !value.is_object(); }
+
+bool IsPlainList(const Json& value) {
+    return value.is_array() && std::all_of(value.begin(), value.end(), IsPlain);
+}
+
+/// Written on one line: a list of plain values, or an object of plain values and such lists.
+bool IsOneLine(const Json& value) {
+    if (value.is_array()) return IsPlainList(value);
+    return std::all_of(value.begin(), value.end(),
+                       [](const Json& v) { return IsPlain(v) || IsPlainList(v); });
+}
+
+void WriteScalar(const Json& value, std::string& out) {
+    out += value.dump(-1, ' ', false, Json::error_handler_t::strict);
+}
+
+void WriteInto(const Json& value, std::string& out, int indent) {
+    if (IsPlain(value)) {
+        WriteScalar(value, out);
+        return;
+    }
+    const bool isObject = value.is_object();
+    if (value.empty()) {
+        out += isObject ? "{}" : "[]";
+        return;
+    }
+    const bool oneLine = IsOneLine(value);
+    const std::string inner =
+        oneLine ? std::string() : "\n" + std::string(static_cast<size_t>(indent) + 2, ' ');
+    out += isObject ? '{' : '[';
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        if (it != value.begin()) out += oneLine ? ", " : ",";
+        out += inner;
+        if (isObject) {
+            WriteScalar(Json(it.key()), out);
+            out += ": ";
+        }
+        WriteInto(*it, out, indent + 2);
+    }
+    if (!oneLine) out += "\n" + std::string(static_cast<size_t>(indent), ' ');
+    out += isObject ? '}' : ']';
+}
+
+/// What NestingDepth looks for in each byte.
+enum class Mark : unsigned char { None, Quote, Open, Close };
+
+constexpr std::array<Mark, 256> kMarks = [] {
+    std::array<Mark, 256> marks{};
+    marks['"'] = Mark::Quote;
+    marks['['] = Mark::Open;
+    marks['{'] = Mark::Open;
+    marks[']'] = Mark::Close;
+    marks['}'] = Mark::Close;
+    return marks;
+}();
+
+/// The index of the quote that closes the string opening before `from`, or text.size() when none does.
+size_t StringEnd(std::string_view text, size_t from) {
+    for (size_t at = from; at < text.size();) {
+        const void* found = std::memchr(text.data() + at, '"', text.size() - at);
+        if (!found) return text.size();
+        const size_t quote = static_cast<size_t>(static_cast<const char*>(found) - text.data());
+        size_t slashes = 0;
+        while (quote - slashes > from && text[quote - slashes - 1] == '\\') ++slashes;
+        if (slashes % 2 == 0) return quote;  // an odd run of backslashes escapes the quote
+        at = quote + 1;
+    }
+    return text.size();
+}
+
 /// Cuts `text` to at most `size` bytes without splitting a UTF-8 sequence.
 void CutAt(std::string& text, size_t size) {
     while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80) --size;
@@ -53,26 +128,30 @@ void CutAt(std::string& text, size_t size) {
 int JsonText::NestingDepth(std::string_view text, int stopAt, int* line) {
     int depth = 0;
     int deepest = 0;
-    int lineNumber = 1;
+    size_t deepestAt = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\n') {
-            ++lineNumber;
-        } else if (c == '"') {
-            // Skip the string: brackets inside it do not nest.
-            for (++i; i < text.size() && text[i] != '"'; ++i) {
-                if (text[i] == '\\') ++i;
-            }
-        } else if (c == '[' || c == '{') {
-            if (++depth > deepest) {
-                deepest = depth;
-                if (line) *line = lineNumber;
-                if (deepest > stopAt) return deepest;
-            }
-        } else if (c == ']' || c == '}') {
-            --depth;
+        switch (kMarks[static_cast<unsigned char>(text[i])]) {
+            case Mark::None:
+                break;
+            case Mark::Quote:
+                i = StringEnd(text, i + 1);  // brackets inside a string do not nest
+                break;
+            case Mark::Open:
+                if (++depth > deepest) {
+                    deepest = depth;
+                    deepestAt = i;
+                    if (deepest > stopAt) i = text.size();
+                }
+                break;
+            case Mark::Close:
+                --depth;
+                break;
         }
     }
+    // Lines are counted only up to where the deepest point was reached, once.
+    if (line && deepest > 0)
+        *line =
+            1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(deepestAt), '\n'));
     return deepest;
 }
 
@@ -95,11 +174,29 @@ Json JsonText::Parse(std::string_view text, std::string_view file) {
 }
 
 Json JsonText::ReadFile(const std::string& path, std::string_view name) {
+    const std::string unreadable = std::string(name) + ": cannot be read (looked in " + path + ")";
     std::ifstream in(path, std::ios::binary);
+    std::error_code error;
+    const auto size = std::filesystem::is_regular_file(path, error) ? std::filesystem::file_size(path, error)
+                                                                    : std::uintmax_t{0};
+    if (in && !error && size > 0) {
+        // A regular file is read at once into a string of its size.
+        std::string text(static_cast<size_t>(size), '\0');
+        in.read(text.data(), static_cast<std::streamsize>(size));
+        if (static_cast<std::uintmax_t>(in.gcount()) != size) throw ContentError(unreadable);
+        return Parse(text, name);
+    }
+    if (std::filesystem::is_directory(path, error)) throw ContentError(unreadable);
     std::stringstream text;
     if (in) text << in.rdbuf();
-    if (!in && !in.eof()) throw ContentError(std::string(name) + ": cannot be read (looked in " + path + ")");
+    if (!in && !in.eof()) throw ContentError(unreadable);
     return Parse(text.str(), name);
+}
+
+std::string JsonText::Write(const Json& value) {
+    std::string out;
+    WriteInto(value, out, 0);
+    return out;
 }
 
 std::string JsonText::Quote(const Json& value) {

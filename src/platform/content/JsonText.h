@@ -18,6 +18,10 @@ public:
     /// A value for an error message: one line of at most ContentLimits::kMaxQuotedChars characters,
     /// deep or long values cut short with "...".
     static std::string Quote(const nlohmann::json& value);
+    /// `value` as text laid out like dump(2), two spaces a level, but with each list of plain values
+    /// (numbers, strings, booleans, null) on one line, and each object whose members are plain values or
+    /// such lists: a point or a vector is one line instead of five. Ends without a newline.
+    static std::string Write(const nlohmann::json& value);
     /// The deepest nesting of arrays and objects in `text`, and the line where it is first reached.
     static int NestingDepth(std::string_view text, int stopAt, int* line = nullptr);
 };

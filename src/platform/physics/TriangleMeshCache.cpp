@@ -1,17 +1,29 @@
 #include "platform/physics/TriangleMeshCache.h"
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
 #include <cstring>
+#include <future>
 #include <utility>
+
+#include "platform/physics/TriangleEdgeInfo.h"
 
 namespace sleigh {
 namespace {
 
-// FNV-1a over raw bytes: cheap next to building a tree, and the full comparison settles any collision.
+// FNV-1a over raw bytes, taken 8 at a time: cheap next to building a tree, and the full comparison
+// settles any collision.
 uint64_t Fnv(const void* data, size_t bytes, uint64_t hash) {
     const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < bytes; ++i) hash = (hash ^ p[i]) * 0x100000001b3ull;
+    size_t i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, sizeof word);
+        hash = (hash ^ word) * 0x100000001b3ull;
+        hash ^= hash >> 29;  // the multiply carries only upward; fold the high bits back in
+    }
+    for (; i < bytes; ++i) hash = (hash ^ p[i]) * 0x100000001b3ull;
     return hash;
 }
 
@@ -29,9 +41,21 @@ TriangleMesh::TriangleMesh(std::vector<btScalar> vertices, std::vector<int> indi
     _triangles = std::make_unique<btTriangleIndexVertexArray>(triangleCount, _indices.data(),
                                                               int(3 * sizeof(int)), vertexCount,
                                                               _vertices.data(), int(3 * sizeof(btScalar)));
-    _shape = std::make_unique<btBvhTriangleMeshShape>(_triangles.get(), true);
+    // Bounds given up front, equal to those the shape would find itself, spare it six passes over the mesh.
+    btVector3 lo, hi;
+    if (TriangleBounds(_vertices, _indices, lo, hi)) _triangles->setPremadeAabb(lo, hi);
+    // The edge map needs no tree, so a second thread makes it while this one builds the tree (or after
+    // it, when no thread can be started).
     _edgeInfo = std::make_unique<btTriangleInfoMap>();
-    btGenerateInternalEdgeInfo(_shape.get(), _edgeInfo.get());
+    std::future<bool> edges = std::async(std::launch::async | std::launch::deferred, [this] {
+        return FillInternalEdgeInfo(_vertices, _indices, *_edgeInfo);
+    });
+    _shape = std::make_unique<btBvhTriangleMeshShape>(_triangles.get(), true);
+    if (edges.get()) {
+        _shape->setTriangleInfoMap(_edgeInfo.get());
+    } else {
+        btGenerateInternalEdgeInfo(_shape.get(), _edgeInfo.get());
+    }
     // The tree holds about one quantized node of 16 bytes per triangle and leaf, twice over; the edge map
     // one entry of its own per triangle.
     _bytes = _vertices.size() * sizeof(btScalar) + _indices.size() * sizeof(int) +
