@@ -2,10 +2,12 @@
 // plays them on the manual clock: physics, herd, gates, camera, screens and the bot, frame after frame.
 // The figures cover the frames played in the levels (from the start tap to the finish), not the menu, the
 // result pages or the scene loads: game seconds per wall second, microseconds and heap allocations per
-// frame.
+// frame (and per steady frame, after a level's first second), and the microseconds of those spent in
+// the bot's decision (its input poll).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -16,19 +18,39 @@
 #include "core/GameManager.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/input/InputSnapshot.h"
 
 namespace sleigh {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr long kFrameLimit = 60L * 60 * 10;
+constexpr long kSettlingFrames = 60;  ///< a level's first frames (its course read, its herd placed)
 
 struct LevelRun {
     double gameSeconds = 0.0;
     double wallSeconds = 0.0;
     long frames = 0;
     long allocations = 0;
+    long steadyFrames = 0;  ///< frames after a level's first kSettlingFrames
+    long steadyAllocations = 0;
+    double botSeconds = 0.0;  ///< wall time inside the bot's polls of the frames counted
     int won = 0;
+};
+
+/// Passes the bot's input through and times each poll.
+class TimedInput : public InputSource {
+public:
+    explicit TimedInput(InputSource& inner) : _inner(inner) {}
+    void Poll(long frame, InputSnapshot& out) override {
+        const auto before = std::chrono::steady_clock::now();
+        _inner.Poll(frame, out);
+        lastSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+    }
+    double lastSeconds = 0.0;
+
+private:
+    InputSource& _inner;
 };
 
 std::string DataDir() {
@@ -47,22 +69,34 @@ LevelRun PlayLevels(int levels, uint64_t seed) {
     if (!session) return run;
     Engine& engine = session->GetEngine();
     RunDriver driver(*session, nullptr);
-    engine.SetInputSource(&driver.Input());
+    TimedInput input(driver.Input());
+    engine.SetInputSource(&input);
     ManualClock clock(kFrame);
     session->Start();
     Ref<GameManager> game;
+    long levelFrame = 0;
     while (!driver.Finished() && engine.time.frameCount < kFrameLimit) {
         if (!game) game = engine.FindFirstActive<GameManager>();
         const bool inLevel = game && game->currentGameState == GameManager::GameState::INGAME;
         const double gameBefore = engine.time.time;
         const long allocationsBefore = bench::Allocations();
         const auto wallBefore = std::chrono::steady_clock::now();
+        input.lastSeconds = 0.0;
         engine.RunFrame(clock);
         driver.AfterFrame();
-        if (!inLevel) continue;
+        if (!inLevel) {
+            levelFrame = 0;
+            continue;
+        }
+        const long allocated = bench::Allocations() - allocationsBefore;
+        if (++levelFrame > kSettlingFrames) {
+            ++run.steadyFrames;
+            run.steadyAllocations += allocated;
+        }
         run.wallSeconds +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
-        run.allocations += bench::Allocations() - allocationsBefore;
+        run.allocations += allocated;
+        run.botSeconds += input.lastSeconds;
         run.gameSeconds += engine.time.time - gameBefore;
         ++run.frames;
     }
@@ -84,12 +118,18 @@ void BM_AutoplayLevels(benchmark::State& state) {
         total.wallSeconds += run.wallSeconds;
         total.frames += run.frames;
         total.allocations += run.allocations;
+        total.steadyFrames += run.steadyFrames;
+        total.steadyAllocations += run.steadyAllocations;
+        total.botSeconds += run.botSeconds;
         total.won += run.won;
     }
     const double frames = total.frames > 0 ? static_cast<double>(total.frames) : 1.0;
     state.counters["x_realtime"] = total.wallSeconds > 0.0 ? total.gameSeconds / total.wallSeconds : 0.0;
     state.counters["us_per_frame"] = total.wallSeconds * 1e6 / frames;
+    state.counters["bot_us_per_frame"] = total.botSeconds * 1e6 / frames;
     state.counters["allocs_per_frame"] = static_cast<double>(total.allocations) / frames;
+    state.counters["steady_allocs_per_frame"] =
+        static_cast<double>(total.steadyAllocations) / static_cast<double>(std::max(total.steadyFrames, 1L));
     state.counters["frames_per_run"] = frames / static_cast<double>(state.iterations());
     state.counters["won_per_run"] = static_cast<double>(total.won) / static_cast<double>(state.iterations());
 }

@@ -225,6 +225,7 @@ bool AutoplayBot::WantsHold() {
     const auto* body = ball.GetComponent<Rigidbody>();
     if (!controller || !body) return false;
     if (ball.Identity() != _ball) NewBall(ball);
+    _landingCrest.asked = false;  // the course may have changed since the last frame
     if (_course.Empty()) return false;
     const auto* sphere = ball.GetComponent<SphereCollider>();
     _radius = sphere ? sphere->radius : 1.0f;
@@ -274,13 +275,17 @@ bool AutoplayBot::HoldOnGround(Vec3 p, Vec3 v) {
     float crestZ = 0.0f;
     // Past the last crest speed serves nothing: the ball rolls on to the finish.
     if (!_course.NextCrest(p.z, kCrestRange, crestZ)) return false;
-    const float coast = _model.Ride(p.z, speed, crestZ, BallModel::Pedal::COAST);
-    const float aim = AimAtCrest(crestZ, _model.Ride(p.z, speed, crestZ, BallModel::Pedal::BRAKE),
-                                 _model.Ride(p.z, speed, crestZ, BallModel::Pedal::GAIN));
-    if (downhill && slope < -_friction) return coast < aim + kGatherMargin;
+    const bool gathers = downhill && slope < -_friction;
     // Let go before the lip: a dive held into the take-off pulls the flight down.
     const bool brakes = slope > -_friction && slope < kDiveClimb && crestZ - p.z > speed * kReleaseBeforeLip;
-    return brakes && coast > aim + kBrakeMargin;
+    if (!gathers && !brakes) {
+        // Nothing to decide here, but the crest is planned as it comes in sight.
+        PlanCrest(crestZ);
+        return false;
+    }
+    const BallModel::RideSpeeds ride = _model.RideEach(p.z, speed, crestZ);
+    const float aim = AimAtCrest(crestZ, ride.brake, ride.gain);
+    return gathers ? ride.coast < aim + kGatherMargin : ride.coast > aim + kBrakeMargin;
 }
 
 float AutoplayBot::BoostAt(float crestZ, float speed) const {
@@ -320,18 +325,40 @@ void AutoplayBot::PlanCrest(float crestZ) {
     }
     // Nothing lands well: the landing that comes closest, else (every speed falls short) all the speed.
     if (!anyLanding) _fallback = BallModel::kFastestTakeOff;
+    // Around each speed that lands well: the run of good speeds on both sides, the gates of it and its
+    // neighbours.
+    for (int i = 0; i < _speedCount; ++i) {
+        if (!_landsWell[i]) continue;
+        int margin = 1;
+        while (i - margin >= 0 && i + margin < _speedCount && _landsWell[i - margin] &&
+               _landsWell[i + margin])
+            ++margin;
+        _margin[i] = margin;
+        _neighbourGates[i] = std::min({_gateScore[i], i > 0 ? _gateScore[i - 1] : _gateScore[i],
+                                       i + 1 < _speedCount ? _gateScore[i + 1] : _gateScore[i]});
+    }
 }
 
-bool AutoplayBot::GapNext(const Flight& flight) const {
+bool AutoplayBot::CrestAfterLanding(const Flight& flight, float& crestZ) {
+    const float from = flight.z + kSameCrest;
+    if (!_landingCrest.asked || _landingCrest.from != from) {
+        _landingCrest.asked = true;
+        _landingCrest.from = from;
+        _landingCrest.found = _course.NextCrest(from, kCrestRange, _landingCrest.crestZ);
+    }
+    crestZ = _landingCrest.crestZ;
+    return _landingCrest.found;
+}
+
+bool AutoplayBot::GapNext(const Flight& flight) {
     float nextCrest = 0.0f;
     const CourseProfile::Gap* gap = _course.NextGap(flight.z);
-    return gap && _course.NextCrest(flight.z + kSameCrest, kCrestRange, nextCrest) &&
-           std::abs(nextCrest - gap->from) < kSameCrest;
+    return gap && CrestAfterLanding(flight, nextCrest) && std::abs(nextCrest - gap->from) < kSameCrest;
 }
 
 bool AutoplayBot::CarriesOn(const Flight& flight) {
     float nextCrest = 0.0f;
-    if (!_course.NextCrest(flight.z + kSameCrest, kCrestRange, nextCrest)) return true;
+    if (!CrestAfterLanding(flight, nextCrest)) return true;
     const float reach =
         _model.Ride(flight.z, _model.SpeedAfterLanding(flight), nextCrest, BallModel::Pedal::GAIN);
     return reach >= SlowestSafeTakeOff(nextCrest) + kOnwardMargin;
@@ -376,13 +403,9 @@ float AutoplayBot::AimAtCrest(float crestZ, float lowest, float highest) {
         if (!_landsWell[i]) continue;
         const float speed = _slowestTakeOff + static_cast<float>(i);
         const float miss = std::max({lowest - speed, speed - highest, 0.0f});
-        int margin = 1;
-        while (i - margin >= 0 && i + margin < _speedCount && _landsWell[i - margin] &&
-               _landsWell[i + margin])
-            ++margin;
+        const int margin = _margin[i];
         const bool safe = margin >= kSafeMargin;
-        const int gates = std::min({_gateScore[i], i > 0 ? _gateScore[i - 1] : _gateScore[i],
-                                    i + 1 < _speedCount ? _gateScore[i + 1] : _gateScore[i]});
+        const int gates = _neighbourGates[i];
         const Rank rank{_onward[i], -static_cast<int>(std::lround(miss)), safe, safe ? gates : 0,
                         safe ? 0 : margin};
         if (best < 0 || key(rank) > key(bestRank)) {
@@ -394,20 +417,38 @@ float AutoplayBot::AimAtCrest(float crestZ, float lowest, float highest) {
 }
 
 bool AutoplayBot::HoldInAir(Vec3 p, Vec3 v) {
+    // What follows a flight's landing, each asked at most once and only when it is wanted (asking
+    // notes the crest after in the plan).
+    struct Onward {
+        const Flight& flight;
+        int gapNext = -1;
+        int carriesOn = -1;
+    };
+    const auto gapNext = [this](Onward& o) {
+        if (o.gapNext < 0) o.gapNext = GapNext(o.flight) ? 1 : 0;
+        return o.gapNext == 1;
+    };
+    const auto carriesOn = [this](Onward& o) {
+        if (o.carriesOn < 0) o.carriesOn = CarriesOn(o.flight) ? 1 : 0;
+        return o.carriesOn == 1;
+    };
     // A fall is the worst whatever gates it passes; then a bad landing, worse the steeper; then a landing
     // that leaves too little speed for the crest after; then gates.
-    const auto score = [this](const Flight& f) {
+    const auto score = [&](Onward& o) {
+        const Flight& f = o.flight;
         if (f.fell) return -1000.0f;
         const float landing = f.angle <= kGoodLanding ? 0.0f : -f.angle;
-        const float onward = landing < 0.0f || !GapNext(f) || CarriesOn(f) ? 0.0f : -kStalled;
+        const float onward = landing < 0.0f || !gapNext(o) || carriesOn(o) ? 0.0f : -kStalled;
         return landing + onward + 10.0f * static_cast<float>(f.positiveGates - f.negativeGates);
     };
     const Flight floating = Predict(p, v, 0.0f);
+    Onward floatingOnward{floating};
     if (floating.Lands(kGoodLanding) && floating.positiveGates > 0 && floating.negativeGates == 0 &&
-        (!GapNext(floating) || CarriesOn(floating)))
+        (!gapNext(floatingOnward) || carriesOn(floatingOnward)))
         return false;
     const Flight diving = Predict(p, v, _diveAccel);
-    return score(diving) > score(floating);
+    Onward divingOnward{diving};
+    return score(divingOnward) > score(floatingOnward);
 }
 
 void AutoplayBot::GatherGates(float fromZ) {

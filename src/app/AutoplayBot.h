@@ -83,7 +83,10 @@ private:
     /// Whether the ball, diving after this landing, can reach a safe take-off over the next crest.
     bool CarriesOn(const Flight& flight);
     /// Whether the next crest after this landing is the rim of a gap, where too little speed is a fall.
-    bool GapNext(const Flight& flight) const;
+    bool GapNext(const Flight& flight);
+    /// The next crest after this landing (the last one asked for is kept, as GapNext and CarriesOn
+    /// ask for the same flights within a frame).
+    bool CrestAfterLanding(const Flight& flight, float& crestZ);
     /// The slowest take-off over the crest with good speeds for the safe margin on either side of it.
     float SlowestSafeTakeOff(float crestZ);
     /// The factor a take-off at `speed` over the crest gets from the run of good landings.
@@ -120,6 +123,12 @@ private:
     float _slowestTakeOff = 0.0f;
     float _fallback = 0.0f;
     int _speedCount = 0;
+    struct LandingCrest {
+        bool asked = false;
+        float from = 0.0f;
+        bool found = false;
+        float crestZ = 0.0f;
+    } _landingCrest;
     std::vector<MultiplierObject*> _gateScratch;
     static constexpr int kSpeedSteps = 96;  ///< take-off speeds looked at per crest, 1 m/s apart
     // Per take-off speed over the crest being planned: it lands well; the gates it flies through; its
@@ -127,6 +136,10 @@ private:
     std::array<bool, kSpeedSteps> _landsWell{};
     std::array<int, kSpeedSteps> _gateScore{};
     std::array<bool, kSpeedSteps> _onward{};
+    // Per take-off speed that lands well: the good speeds on either side of it (1 for none), the fewest
+    // gates of it and its two neighbours.
+    std::array<int, kSpeedSteps> _margin{};
+    std::array<int, kSpeedSteps> _neighbourGates{};
     std::vector<std::pair<float, float>> _slowestSafe;  ///< per crest seen: its slowest safe take-off
     std::vector<Button*> _buttons;
 };

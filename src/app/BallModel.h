@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "app/CourseProfile.h"
@@ -24,6 +26,12 @@ public:
     struct Gate {
         float z, y, halfZ, halfY;
         bool positive;  ///< "+" and "x" gates; "-" and "/" are negative
+    };
+    /// The speeds one ride reaches with each pedal.
+    struct RideSpeeds {
+        float coast = 0.0f;
+        float brake = 0.0f;
+        float gain = 0.0f;
     };
     struct Flight {
         float z = 0.0f;
@@ -62,10 +70,19 @@ public:
     Vec3 PointAt(float crestZ, float speed, float seconds) const;
     /// The speed a ball at z with `speed` has at `toZ`, ridden on the track there.
     float Ride(float z, float speed, float toZ, Pedal pedal) const;
+    /// Ride with each of the three pedals in one pass over the track (the same speeds as three rides).
+    RideSpeeds RideEach(float z, float speed, float toZ) const;
     /// The speed along the track right after a landing: the part of the flight's velocity along it.
     float SpeedAfterLanding(const Flight& flight) const;
 
 private:
+    /// Counts the first `count` gates not yet passed that the ball at p meets; returns the z before
+    /// which none of the rest can be met.
+    float PassGates(Vec3 p, size_t count, uint64_t& passed, Flight& flight) const;
+    /// Walks a ride from z to `toZ` a step at a time, handing each step's track to `step`.
+    template <typename Step>
+    void WalkRide(float z, float toZ, Step&& step) const;
+
     const CourseProfile& _course;
 };
 

@@ -1,6 +1,8 @@
 #include "app/CourseProfile.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneNode.h"
@@ -13,7 +15,6 @@ namespace {
 
 constexpr int kSamplesPerSegment = 16;
 constexpr float kCrestStep = 1.0f;    ///< metres between two looks while searching a crest
-constexpr float kGridStep = 0.25f;    ///< metres of z between two stored heights
 constexpr float kSmallestGap = 0.5f;  ///< tracks closer than this along z meet
 
 }  // namespace
@@ -30,6 +31,8 @@ void CourseProfile::Refresh(Engine& engine, ObjectIdentity level) {
 void CourseProfile::Clear() {
     _points.clear();
     _heights.clear();
+    _steepest = 0.0f;
+    _stretches.clear();
     _spans.clear();
     _gaps.clear();
     _friction = 0.0f;
@@ -107,19 +110,41 @@ void CourseProfile::Build() {
         const float span = b.z - a.z;
         _heights.push_back(span > 1e-6f ? a.y + (b.y - a.y) * std::clamp((z - a.z) / span, 0.0f, 1.0f) : b.y);
     }
+    for (size_t i = 1; i < _heights.size(); ++i)
+        _steepest = std::max(_steepest, std::abs(_heights[i] - _heights[i - 1]) / kGridStep);
+    BuildStretches();
 }
 
-float CourseProfile::HeightAt(float z) const {
-    if (_heights.empty()) return 0.0f;
-    const size_t last = _heights.size() - 1;
-    const float at = std::clamp((z - _startZ) / kGridStep, 0.0f, static_cast<float>(last));
-    const size_t i = std::min(static_cast<size_t>(at), last > 0 ? last - 1 : 0);
-    if (i == last) return _heights[i];
-    return _heights[i] + (_heights[i + 1] - _heights[i]) * (at - static_cast<float>(i));
-}
-
-float CourseProfile::SlopeAt(float z, float span) const {
-    return (HeightAt(z + span * 0.5f) - HeightAt(z - span * 0.5f)) / span;
+void CourseProfile::BuildStretches() {
+    // Between two stored heights the crest search's slope (the heights a look ahead and a look behind)
+    // runs straight from its value at one to its value at the other, as the track's heights do.
+    const int lookCells = static_cast<int>(kCrestStep / kGridStep);
+    const int last = static_cast<int>(_heights.size()) - 1;
+    const auto slopeAt = [&](int i) {
+        return (_heights[std::clamp(i + lookCells, 0, last)] - _heights[std::clamp(i - lookCells, 0, last)]) /
+               (2.0f * kCrestStep);
+    };
+    float highestGround = 0.0f;
+    for (const float h : _heights) highestGround = std::max(highestGround, std::abs(h));
+    // Rounding moves a look by a fraction of a millimetre and a height by a few of its last digits.
+    const float slopeMargin = 0.01f + 0.01f * _steepest + 1e-5f * highestGround;
+    const int count = (last + kStretchCells) / kStretchCells;
+    _stretches.reserve(static_cast<size_t>(count));
+    for (int b = 0; b < count; ++b) {
+        // Two heights more on either side: a z rounded into the next cell, and the height after that cell.
+        const int from = std::max(b * kStretchCells - 2, 0);
+        // The last stretch reaches to the end: past it a height is the last one.
+        const int to = b + 1 < count ? std::min((b + 1) * kStretchCells + 2, last) : last;
+        float top = _heights[static_cast<size_t>(from)];
+        SlopeRange slopes{slopeAt(from), slopeAt(from)};
+        for (int i = from; i <= to; ++i) {
+            top = std::max(top, _heights[static_cast<size_t>(i)]);
+            slopes.lowest = std::min(slopes.lowest, slopeAt(i));
+            slopes.highest = std::max(slopes.highest, slopeAt(i));
+        }
+        _stretches.push_back({top + 1e-3f + std::abs(top) * 1e-5f,
+                              {slopes.lowest - slopeMargin, slopes.highest + slopeMargin}});
+    }
 }
 
 const CourseProfile::Gap* CourseProfile::GapAt(float z) const {
@@ -138,19 +163,48 @@ bool CourseProfile::NextCrest(float z, float range, float& crestZ, float climb) 
     bool climbing = false;
     const float end = std::min(z + range, EndZ());
     const Gap* gap = NextGap(z);
-    for (float at = z; at < end; at += kCrestStep) {
-        if (gap && at + kCrestStep > gap->from) {
+    const auto atRim = [gap](float at) { return gap && at + kCrestStep > gap->from; };
+    // The slope at each look spans a look on either side: the near height of a look is nearly always
+    // the far height of the look two before, so the last two are kept to be taken again.
+    constexpr float kNone = std::numeric_limits<float>::quiet_NaN();  // equals no z
+    float farZ[2] = {kNone, kNone}, farHeight[2] = {0.0f, 0.0f};
+    int slot = 0;
+    // Where the slopes of a stretch cannot start a climb (or, climbing, cannot turn down), its looks
+    // are passed by unread.
+    SlopeRange slopes{};
+    float slopesUntil = z;
+    float at = z;
+    while (at < end) {
+        if (atRim(at)) {
             // The track ends at the rim: the ball leaves there whatever the far side does.
             crestZ = gap->from;
             return gap->from < end;
         }
-        const float slope = SlopeAt(at, 2.0f * kCrestStep);
+        if (!(at < slopesUntil)) slopes = CrestSlopesFrom(at, slopesUntil);
+        if (climbing ? slopes.lowest >= 0.0f : slopes.highest <= climb) {
+            // Only the rim and the end of the search can stop it within the stretch.
+            const float until = std::min(slopesUntil, end);
+            do {
+                at += kCrestStep;
+            } while (at < until && !atRim(at));
+            continue;
+        }
+        // As SlopeAt(at, 2 × kCrestStep) reads it.
+        const float nearZ = at - kCrestStep;
+        const float near = farZ[0] == nearZ   ? farHeight[0]
+                           : farZ[1] == nearZ ? farHeight[1]
+                                              : HeightAt(nearZ);
+        farZ[slot] = at + kCrestStep;
+        farHeight[slot] = HeightAt(farZ[slot]);
+        const float slope = (farHeight[slot] - near) / (2.0f * kCrestStep);
+        slot ^= 1;
         if (slope > climb) {
             climbing = true;
         } else if (climbing && slope < 0.0f) {
             crestZ = at;
             return true;
         }
+        at += kCrestStep;
     }
     return false;
 }
