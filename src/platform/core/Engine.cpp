@@ -154,23 +154,61 @@ float Engine::FixedStepFraction() const {
 void Engine::RunBehaviourPass() {
     RefreshUpdateLists();
     if (_idleHooksSeen) DropIdleHooks();
+    RunFirstFrames();
+    RunEveryFrames();
+}
+
+void Engine::RunFirstFrames() {
+    // What is left waiting is inactive or disabled; until the scenes change none of it can start.
+    if (_startList.empty() || _startListChecked == _sceneVersion) return;
+    const uint64_t version = _sceneVersion;
     // Snapshot lengths: behaviours created during the pass start next frame.
     const size_t starting = _startList.size();
     for (size_t i = 0; i < starting && i < _startList.size(); ++i) {
         const UpdateEntry e = _startList[i];
         if (!e.identity.Alive() || e.behaviour->_started || !e.behaviour->IsActiveAndEnabled()) continue;
         e.behaviour->_started = true;
+        ++_firstFramesRun;
         Guard(*e.behaviour, "FirstFrame", [&] { e.behaviour->FirstFrame(); });
     }
     std::erase_if(_startList,
                   [](const UpdateEntry& e) { return !e.identity.Alive() || e.behaviour->_started; });
+    // A change made by a FirstFrame may have woken an entry the loop had already passed.
+    _startListChecked = _sceneVersion == version ? version : kNoVersion;
+}
+
+void Engine::RunEveryFrames() {
     const size_t count = _frameList.size();
-    for (size_t i = 0; i < count && i < _frameList.size(); ++i) {
-        const UpdateEntry e = _frameList[i];
-        if (!e.identity.Alive() || !e.behaviour->_started || !e.behaviour->IsActiveAndEnabled()) continue;
-        Guard(*e.behaviour, "EveryFrame", [&] { e.behaviour->EveryFrame(); });
-        if (e.identity.Alive() && e.behaviour->_noEveryFrame) _idleHooksSeen = true;
+    const uint64_t version = _sceneVersion;
+    if (_runnableVersion != version || _runnableStarts != _firstFramesRun) ListRunnable();
+    // While nothing changes, the behaviours that run are the ones listed; after a change, every entry
+    // left is asked again.
+    size_t from = count;
+    for (const uint32_t i : _runnable) {
+        RunEveryFrame(_frameList[i]);
+        if (_sceneVersion != version) {
+            from = i + 1;
+            break;
+        }
     }
+    for (size_t i = from; i < count && i < _frameList.size(); ++i) RunEveryFrame(_frameList[i]);
+}
+
+void Engine::RunEveryFrame(const UpdateEntry& e) {
+    if (!e.identity.Alive() || !e.behaviour->_started || !e.behaviour->IsActiveAndEnabled()) return;
+    Guard(*e.behaviour, "EveryFrame", [&] { e.behaviour->EveryFrame(); });
+    if (e.identity.Alive() && e.behaviour->_noEveryFrame) _idleHooksSeen = true;
+}
+
+void Engine::ListRunnable() {
+    _runnable.clear();
+    for (size_t i = 0; i < _frameList.size(); ++i) {
+        const UpdateEntry& e = _frameList[i];
+        if (e.identity.Alive() && e.behaviour->_started && e.behaviour->IsActiveAndEnabled())
+            _runnable.push_back(static_cast<uint32_t>(i));
+    }
+    _runnableVersion = _sceneVersion;
+    _runnableStarts = _firstFramesRun;
 }
 
 void Engine::RunTimedWork() {
@@ -210,6 +248,7 @@ void Engine::RebuildUpdateList() {
         for (const auto& root : scene->Roots()) AppendBehaviours(*root);
     _hierarchyDirty = false;
     _idleHooksSeen = false;
+    ForgetRunnable();
     ++_rebuilds;
 }
 
@@ -259,6 +298,7 @@ void Engine::InsertBehaviours(SceneObject& root) {
     insert(_startList, _startScratch);
     insert(_frameList, _frameScratch);
     insert(_stepList, _stepScratch);
+    ForgetRunnable();
 }
 
 void Engine::DropIdleHooks() {
@@ -271,6 +311,12 @@ void Engine::DropIdleHooks() {
     std::erase_if(_frameList, idleEveryFrame);
     std::erase_if(_stepList, idlePhysicsStep);
     _idleHooksSeen = false;
+    ForgetRunnable();
+}
+
+void Engine::ForgetRunnable() {
+    _startListChecked = kNoVersion;
+    _runnableVersion = kNoVersion;
 }
 
 // --- scenes ---------------------------------------------------------------------------------

@@ -224,6 +224,13 @@ private:
     void InsertBehaviours(SceneObject& root);
     /// Drops from the hook lists the behaviours found to have no hook of their own, and dead ones.
     void DropIdleHooks();
+    void RunFirstFrames();
+    void RunEveryFrames();
+    void RunEveryFrame(const UpdateEntry& e);
+    /// Lists the frame list's entries that run while nothing changes.
+    void ListRunnable();
+    /// The lists changed: what was found about them must be found again.
+    void ForgetRunnable();
     Scene& InstantiateBuildScene(int buildIndex);
     void UnloadNow(Scene& scene);
     void DestroyNow(SceneObject& object);
@@ -263,6 +270,15 @@ private:
     std::vector<UpdateEntry> _frameList;
     std::vector<UpdateEntry> _stepList;
     bool _idleHooksSeen = false;  ///< a base hook ran since the lists were last filtered
+    // What the per-frame pass found at a scene version: the start list held nothing that could start,
+    // and the frame list's entries that run (alive, started, active and enabled; none of that changes
+    // without a new version or a new start). Steady frames then touch only what runs.
+    static constexpr uint64_t kNoVersion = ~uint64_t{0};
+    uint64_t _startListChecked = kNoVersion;
+    uint64_t _runnableVersion = kNoVersion;
+    long _firstFramesRun = 0;
+    long _runnableStarts = 0;
+    std::vector<uint32_t> _runnable;  ///< indices into _frameList
     std::vector<SceneObject*> _destroyQueue;
     std::vector<SceneObject*> _dueDestroys;
     std::vector<ObjectIdentity> _dueIdentities;  ///< of _dueDestroys, taken before any of them goes

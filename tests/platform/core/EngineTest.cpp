@@ -111,6 +111,41 @@ TEST_F(EngineTest, TheBehaviourListIsRebuiltOnlyWhenTheHierarchyChanges) {
     EXPECT_EQ(gHooks, (std::vector<std::string>{"B.EveryFrame"}));
 }
 
+// After steady frames, a change one behaviour makes during the pass is seen by the behaviours after it in
+// the same pass: one woken again runs, one disabled does not.
+class Switcher : public Behaviour {
+public:
+    void EveryFrame() override {
+        gHooks.push_back("W.EveryFrame");
+        if (!armed) return;
+        armed = false;
+        wake->SetActive(true);
+        silence->SetEnabled(false);
+    }
+    bool armed = false;
+    SceneObject* wake = nullptr;
+    Behaviour* silence = nullptr;
+};
+
+TEST_F(EngineTest, AChangeDuringThePassReachesTheBehavioursAfterIt) {
+    Switcher& switcher = engine.CreateObject("Switcher").AddComponent<Switcher>();
+    SceneObject& sleeper = engine.CreateObject("Sleeper");
+    sleeper.AddComponent<Recorder>("S");
+    Recorder& silenced = engine.CreateObject("Silenced").AddComponent<Recorder>("X");
+    engine.RunFrames(2);
+    sleeper.SetActive(false);
+    engine.RunFrames(10);
+    gHooks.clear();
+    switcher.wake = &sleeper;
+    switcher.silence = &silenced;
+    switcher.armed = true;
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(gHooks, (std::vector<std::string>{"W.EveryFrame", "S.Enabled", "S.EveryFrame"}));
+    gHooks.clear();
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(gHooks, (std::vector<std::string>{"W.EveryFrame", "S.EveryFrame"}));
+}
+
 // Objects added one by one to a running scene (a growing herd) join the hook lists without a rebuild,
 // in hierarchy order: after their own scene's objects and before those of a later scene.
 TEST_F(EngineTest, AdoptedRootsJoinTheListsInHierarchyOrderWithoutARebuild) {
