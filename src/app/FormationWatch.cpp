@@ -16,8 +16,8 @@ int CountNamed(const SceneObject& object, const std::string& name) {
     return n;
 }
 
-bool InView(const Camera& camera, Vec3 world) {
-    const Vec3 v = camera.WorldToViewportPoint(world);
+bool InView(const Camera& camera, const Camera::Projection& projection, Vec3 world) {
+    const Vec3 v = projection.WorldToViewportPoint(world);
     return v.z >= camera.nearPlane && v.z <= camera.farPlane && v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f &&
            v.y <= 1.0f;
 }
@@ -54,12 +54,13 @@ void FormationWatch::Frame(const PlayerSanta* santa) {
                 std::max(_figures.maxSleighLag, Vec3::Distance(sleigh->Position(), *santa->SleighPlace()));
     }
     const Camera* camera = Camera::Main();
+    const Camera::Projection projection = camera ? camera->CurrentProjection() : Camera::Projection{};
     int seen = 0, deer = 0;
     for (size_t i = 1; i < santa->instantiatedList.size(); ++i) {
         const SceneNode* node = santa->instantiatedList[i].Get();
         if (!node) continue;
         ++deer;
-        if (camera && InView(*camera, node->Position())) ++seen;
+        if (camera && InView(*camera, projection, node->Position())) ++seen;
     }
     if (deer > 0) _inViewSum += static_cast<double>(seen) / static_cast<double>(deer);
     _figures.deerInView = _inViewSum / static_cast<double>(_figures.frames);

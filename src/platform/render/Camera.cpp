@@ -89,16 +89,23 @@ Camera* Camera::Main() {
 }
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+    return CurrentProjection().WorldToViewportPoint(world);
+}
+
+Camera::Projection Camera::CurrentProjection() const {
     const SceneNode& node = Node();
     const Quat rotation = node.Rotation().Normalized();
-    const Vec3 offset = world - node.Position();
-    const float side = offset.Dot(rotation.Right());
-    const float lift = offset.Dot(rotation.Up());
-    const float depth = offset.Dot(rotation.Forward());
-    const float tanHalfFov = TanHalfFov();
+    return {node.Position(), rotation.Right(), rotation.Up(), rotation.Forward(), TanHalfFov(), Aspect()};
+}
+
+Vec3 Camera::Projection::WorldToViewportPoint(Vec3 world) const {
+    const Vec3 offset = world - position;
+    const float side = offset.Dot(right);
+    const float lift = offset.Dot(up);
+    const float depth = offset.Dot(forward);
     // A point in the camera's plane has no projection; a tiny depth of the same sign keeps it finite.
     const float divisor = std::abs(depth) < kMinDepth ? (depth < 0.0f ? -kMinDepth : kMinDepth) : depth;
-    const float x = 0.5f + 0.5f * side / (divisor * tanHalfFov * Aspect());
+    const float x = 0.5f + 0.5f * side / (divisor * tanHalfFov * aspect);
     const float y = 0.5f + 0.5f * lift / (divisor * tanHalfFov);
     return {x, y, depth};
 }

@@ -28,6 +28,16 @@ public:
     Vec3 WorldToViewportPoint(Vec3 world) const;
     float Aspect() const;
 
+    /// The camera's pose and lens as they are now, to project many points with the same answers as
+    /// WorldToViewportPoint without working the pose out for each.
+    struct Projection {
+        Vec3 position, right, up, forward;
+        float tanHalfFov = 0.0f;
+        float aspect = 1.0f;
+        Vec3 WorldToViewportPoint(Vec3 world) const;
+    };
+    Projection CurrentProjection() const;
+
     static void Describe(TypeBuilder& t);
 
 private:
