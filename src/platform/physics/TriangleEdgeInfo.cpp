@@ -202,6 +202,19 @@ private:
     mutable bool _failed = false;
 };
 
+/// Runs btGenerateInternalEdgeInfo on a stand-in that answers for the triangles [first, last) only.
+bool FillShare(const std::vector<btScalar>& vertices, const std::vector<int>& indices,
+               const EdgeNeighbours& neighbours, size_t first, size_t last, btTriangleInfoMap& map) {
+    // The stand-in reads the same arrays; premade bounds spare it a pass over them.
+    btTriangleIndexVertexArray mesh(static_cast<int>(indices.size() / 3), const_cast<int*>(indices.data()),
+                                    int(3 * sizeof(int)), static_cast<int>(vertices.size() / 3),
+                                    const_cast<btScalar*>(vertices.data()), int(3 * sizeof(btScalar)));
+    mesh.setPremadeAabb(btVector3(0, 0, 0), btVector3(0, 0, 0));
+    NeighbourQuery query(&mesh, vertices, indices, neighbours, first, last);
+    btGenerateInternalEdgeInfo(&query, &map);
+    return query.Complete();
+}
+
 }  // namespace
 
 bool TriangleBounds(const std::vector<btScalar>& vertices, const std::vector<int>& indices, btVector3& min,
@@ -222,19 +235,6 @@ bool TriangleBounds(const std::vector<btScalar>& vertices, const std::vector<int
     min -= btVector3(margin, margin, margin);
     max += btVector3(margin, margin, margin);
     return true;
-}
-
-/// Runs btGenerateInternalEdgeInfo on a stand-in that answers for the triangles [first, last) only.
-bool FillShare(const std::vector<btScalar>& vertices, const std::vector<int>& indices,
-               const EdgeNeighbours& neighbours, size_t first, size_t last, btTriangleInfoMap& map) {
-    // The stand-in reads the same arrays; premade bounds spare it a pass over them.
-    btTriangleIndexVertexArray mesh(static_cast<int>(indices.size() / 3), const_cast<int*>(indices.data()),
-                                    int(3 * sizeof(int)), static_cast<int>(vertices.size() / 3),
-                                    const_cast<btScalar*>(vertices.data()), int(3 * sizeof(btScalar)));
-    mesh.setPremadeAabb(btVector3(0, 0, 0), btVector3(0, 0, 0));
-    NeighbourQuery query(&mesh, vertices, indices, neighbours, first, last);
-    btGenerateInternalEdgeInfo(&query, &map);
-    return query.Complete();
 }
 
 bool FillInternalEdgeInfo(const std::vector<btScalar>& vertices, const std::vector<int>& indices,
@@ -267,16 +267,6 @@ bool FillInternalEdgeInfo(const std::vector<btScalar>& vertices, const std::vect
     for (const btTriangleInfoMap& own : maps)
         for (int i = 0; i < own.size(); ++i) map.insert(own.getKeyAtIndex(i), *own.getAtIndex(i));
     return true;
-}
-
-bool GenerateInternalEdgeInfo(btBvhTriangleMeshShape& shape, const std::vector<btScalar>& vertices,
-                              const std::vector<int>& indices, btTriangleInfoMap& map) {
-    if (FillInternalEdgeInfo(vertices, indices, map)) {
-        shape.setTriangleInfoMap(&map);
-        return true;
-    }
-    btGenerateInternalEdgeInfo(&shape, &map);
-    return false;
 }
 
 }  // namespace sleigh

@@ -30,8 +30,9 @@ struct Built {
         btVector3 lo, hi;
         if (ours && TriangleBounds(mesh.vertices, mesh.indices, lo, hi)) triangles.setPremadeAabb(lo, hi);
         shape = std::make_unique<btBvhTriangleMeshShape>(&triangles, true);
-        if (ours) {
-            shortcut = GenerateInternalEdgeInfo(*shape, mesh.vertices, mesh.indices, map);
+        shortcut = ours && FillInternalEdgeInfo(mesh.vertices, mesh.indices, map);
+        if (shortcut) {
+            shape->setTriangleInfoMap(&map);
         } else {
             btGenerateInternalEdgeInfo(shape.get(), &map);
         }
