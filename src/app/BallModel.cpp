@@ -175,10 +175,6 @@ struct RideTrack {
     return std::max(speedSq, t.SlowestSq());
 }
 
-}  // namespace
-
-namespace {
-
 constexpr int kRideLanes = 4;  ///< ride steps whose track is worked out together
 
 /// Each step's cosine, length along the track and resistance from its slope, four steps at once where
