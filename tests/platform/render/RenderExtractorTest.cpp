@@ -11,6 +11,7 @@
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/Primitives.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
@@ -114,6 +115,36 @@ TEST_F(RenderExtractorTest, InstanceTakesTheNodePoseAndTheMaterialColours) {
     EXPECT_EQ(m.mesh, engine.Meshes().Get("cylinder"));
     EXPECT_EQ(m.color, (Rgba{1.0f, 0.0f, 0.0f, 1.0f}));
     EXPECT_EQ(m.dimColor, (Rgba{0.4f, 0.4f, 0.8f, 0.8f}));
+}
+
+TEST_F(RenderExtractorTest, EveryChangeOfWhatARendererDrawsShowsInTheNextExtraction) {
+    // Extracted twice after each change: the second finds nothing new and must keep what the first read.
+    const auto drawn = [&] {
+        Extract();
+        return Extract().meshes;
+    };
+    MeshRenderer& renderer = AddRenderer("Part", {}, "track");
+    EXPECT_TRUE(drawn().empty()) << "no mesh of that name yet";
+
+    const MeshId track = engine.Meshes().Register("track", Primitives::Cube());
+    ASSERT_EQ(drawn().size(), 1u) << "the mesh came";
+    EXPECT_EQ(drawn()[0].mesh, track);
+
+    const Rgba red{1.0f, 0.0f, 0.0f, 1.0f}, blue{0.0f, 0.0f, 1.0f, 1.0f};
+    renderer.GetMaterial().SetColor("_BaseColor", red);
+    EXPECT_EQ(drawn()[0].color, red);
+    renderer.GetMaterial().SetColor("_ColorDim", blue);
+    EXPECT_EQ(drawn()[0].dimColor, blue);
+    Material plain;
+    renderer.GetMaterial() = plain;
+    EXPECT_EQ(drawn()[0].color, Rgba::White()) << "a material assigned whole";
+
+    renderer.mesh = "sphere";
+    EXPECT_EQ(drawn()[0].mesh, engine.Meshes().Get("sphere"));
+    renderer.SetMesh(track, "track");
+    EXPECT_EQ(drawn()[0].mesh, track);
+    renderer.mesh = "nothing";
+    EXPECT_TRUE(drawn().empty()) << "a renamed mesh that is not there";
 }
 
 TEST_F(RenderExtractorTest, CameraSpritesParticlesAndWorldTexts) {
