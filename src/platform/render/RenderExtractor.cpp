@@ -155,10 +155,10 @@ void RenderExtractor::ExtractWorld(RenderFrame& frame) {
 }
 
 void RenderExtractor::Prefetch(const DrawItem& item, bool withBehaviour) {
-    // Each object's front: its parent link, node and pose; the behaviour's fields when they are read.
+    // What the refresh of the node and of its parent reads; the behaviour's fields when they are read.
     if (withBehaviour || item.kind != Kind::Mesh) PrefetchLines(item.behaviour, 3);
-    PrefetchLines(item.object, 4);
-    if (item.parent) PrefetchLines(item.parent, 4);
+    item.object->PrefetchPose(item.parent != nullptr);
+    if (item.parent) item.parent->PrefetchPose(true);
 }
 
 void RenderExtractor::ReadRenderer(DrawItem& item) {
