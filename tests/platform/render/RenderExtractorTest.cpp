@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <vector>
@@ -145,6 +147,96 @@ TEST_F(RenderExtractorTest, EveryChangeOfWhatARendererDrawsShowsInTheNextExtract
     EXPECT_EQ(drawn()[0].mesh, track);
     renderer.mesh = "nothing";
     EXPECT_TRUE(drawn().empty()) << "a renamed mesh that is not there";
+}
+
+/// The world pose of an object worked out from the local poses up its chain, without the nodes' caches.
+Mat4 ChainMatrix(const SceneObject& object) {
+    const SceneNode& node = object.Node();
+    const Mat4 local = Mat4::TRS(node.LocalPosition(), node.LocalRotation(), node.LocalScale());
+    if (!object.Parent()) return local;
+    Mat4 world;
+    Mat4::MultiplyAffine(ChainMatrix(*object.Parent()), local, world);
+    return world;
+}
+
+/// What the extractor must hand out, from a plain walk of the hierarchy that keeps nothing between frames.
+void PlainWalk(const SceneObject& object, const MeshLibrary& meshes, std::vector<MeshInstance>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    for (const auto& behaviour : object.Behaviours()) {
+        if (!behaviour->IsEnabled()) continue;
+        if (const auto* renderer = dynamic_cast<const MeshRenderer*>(behaviour.get())) {
+            const auto mesh = meshes.Find(renderer->mesh.Str());
+            const Material& material = renderer->GetMaterial();
+            if (mesh) out.push_back({*mesh, ChainMatrix(object), material.BaseColor(), material.ColorDim()});
+        } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(behaviour.get())) {
+            const Mat4 size = Mat4::TRS({}, Quat::Identity(), {sprite->size.x, sprite->size.y, 1.0f});
+            out.push_back({meshes.Get("quad"), ChainMatrix(object) * size, sprite->color, sprite->color});
+        }
+    }
+    for (const auto& child : object.Children()) PlainWalk(*child, meshes, out);
+}
+
+TEST_F(RenderExtractorTest, FrameAfterFrameTheInstancesAreExactlyThoseOfAPlainWalk) {
+    // Roots of alternating meshes, each with a quad mesh and a sprite under it: out of mesh order, so the
+    // instances are sorted; then moves, colours, parents, activation and names change frame by frame.
+    std::vector<SceneObject*> roots;
+    for (int i = 0; i < 4; ++i) {
+        MeshRenderer& root =
+            AddRenderer("Root", {static_cast<float>(i), 0.0f, 0.0f}, i % 2 ? "sphere" : "cube");
+        AddRenderer("Card", {0.0f, 1.0f, 0.0f}, "quad", &root.Node())
+            .Node()
+            .SetLocalScale({2.0f, 1.0f, 1.0f});
+        SpriteRenderer& sprite = engine.CreateObject("Sprite", &root.Node()).AddComponent<SpriteRenderer>();
+        sprite.size = {0.5f, 3.0f};
+        roots.push_back(&root.Owner());
+    }
+    const auto change = [&](int frame) {
+        SceneObject& root = *roots[frame % roots.size()];
+        root.Node().SetPositionAndRotation({1.0f, 0.5f * static_cast<float>(frame), 2.0f},
+                                           Quat::Euler(0.0f, 10.0f * static_cast<float>(frame), 5.0f));
+        MeshRenderer* card =
+            root.Children().empty() ? nullptr : root.Children()[0]->GetComponent<MeshRenderer>();
+        switch (frame) {
+            case 2:
+                card->GetMaterial().SetColor("_BaseColor", {1.0f, 0.0f, 0.0f, 1.0f});
+                break;
+            case 3:
+                card->Node().SetParent(&roots[0]->Node());
+                break;
+            case 4:
+                roots[1]->SetActive(false);
+                break;
+            case 5:
+                roots[1]->SetActive(true);
+                break;
+            case 6:
+                engine.DestroyImmediate(*roots[2]->Children()[1]);
+                break;
+            case 7:
+                roots[3]->GetComponent<MeshRenderer>()->mesh = "cylinder";
+                break;
+            default:
+                break;
+        }
+    };
+    for (int frame = 0; frame < 12; ++frame) {
+        change(frame);
+        std::vector<MeshInstance> expected;
+        for (const auto& root : engine.ActiveScene().Roots()) PlainWalk(*root, engine.Meshes(), expected);
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const MeshInstance& a, const MeshInstance& b) { return a.mesh < b.mesh; });
+
+        const std::vector<MeshInstance>& drawn = Extract().meshes;
+
+        ASSERT_EQ(drawn.size(), expected.size()) << "frame " << frame;
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            EXPECT_EQ(drawn[i].mesh, expected[i].mesh) << "frame " << frame << ", instance " << i;
+            EXPECT_EQ(std::memcmp(&drawn[i].model, &expected[i].model, sizeof(Mat4)), 0)
+                << "frame " << frame << ", instance " << i;
+            EXPECT_EQ(drawn[i].color, expected[i].color) << "frame " << frame << ", instance " << i;
+            EXPECT_EQ(drawn[i].dimColor, expected[i].dimColor) << "frame " << frame << ", instance " << i;
+        }
+    }
 }
 
 TEST_F(RenderExtractorTest, CameraSpritesParticlesAndWorldTexts) {
