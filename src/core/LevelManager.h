@@ -12,8 +12,9 @@ class TypeBuilder;
 /// Keeps the persisted level number (counted from 0), advances it after a won level and formats it.
 class LevelManager : public Manager<LevelManager> {
 public:
-    PersistentInt persistentLevel{"Level", 0};  ///< preferences key "Level"
-    CallbackList<> onIncreaseLevel;             ///< called after each advance
+    static constexpr const char* kLevelKey = "Level";
+    PersistentInt persistentLevel{kLevelKey, 0};  ///< preferences key "Level"
+    CallbackList<> onIncreaseLevel;               ///< called after each advance
 
     void Created() override;
     /// The stored level number.

@@ -53,13 +53,53 @@ void ContentLibrary::EnterTemplate(const std::string& file, const LoadContext& c
 ContentLibrary::ContentLibrary(Engine& engine, std::filesystem::path contentDir)
     : _engine(engine), _dir(std::move(contentDir)) {}
 
-ContentLibrary::~ContentLibrary() = default;
+ContentLibrary::~ContentLibrary() { _worker.Stop(); }
 
 const Json& ContentLibrary::File(const std::string& path) {
     const auto cached = _files.find(path);
     if (cached != _files.end()) return *cached->second;
-    auto parsed = std::make_shared<const Json>(JsonText::ReadFile((_dir / path).string(), path));
+    std::shared_ptr<const Json> parsed = TakePrefetched(path);
+    if (!parsed) {
+        parsed = std::make_shared<const Json>(JsonText::ReadFile((_dir / path).string(), path));
+        ++_filesRead;
+    }
     return *(_files[path] = std::move(parsed));
+}
+
+std::shared_ptr<const Json> ContentLibrary::TakePrefetched(const std::string& path) {
+    const auto it = std::find_if(_prefetched.begin(), _prefetched.end(),
+                                 [&](const PrefetchedFile& f) { return f.path == path; });
+    if (it == _prefetched.end()) return nullptr;
+    const auto parsed = std::move(it->parsed);
+    _prefetched.erase(it);
+    try {
+        return parsed.get();  // waits while the worker still parses it
+    } catch (const std::future_error&) {
+        return nullptr;  // the job was dropped (shutdown, or no thread could be started)
+    }
+}
+
+void ContentLibrary::Prefetch(const std::string& path, PrefetchStep then) {
+    if (const auto cached = _files.find(path); cached != _files.end()) {
+        if (then)
+            _worker.Post([json = cached->second, then = std::move(then), this] { then(*json, _worker); });
+        return;
+    }
+    for (const PrefetchedFile& f : _prefetched)
+        if (f.path == path) return;
+    if (_prefetched.size() >= kMaxPrefetched) _prefetched.erase(_prefetched.begin());
+    auto promise = std::make_shared<std::promise<std::shared_ptr<const Json>>>();
+    _prefetched.push_back({path, promise->get_future().share()});
+    _worker.Post([promise, file = (_dir / path).string(), path, then = std::move(then), this] {
+        std::shared_ptr<const Json> json;
+        try {
+            json = std::make_shared<const Json>(JsonText::ReadFile(file, path));
+        } catch (const std::exception&) {
+            // Silent: File() reads it again and reports the error.
+        }
+        promise->set_value(json);
+        if (json && then && !_worker.Stopping()) then(*json, _worker);
+    });
 }
 
 std::vector<std::string> ContentLibrary::ReadBuildList(const std::string& file) const {
