@@ -1,7 +1,9 @@
 #include "platform/content/ContentLibrary.h"
 
 #include <algorithm>
+#include <atomic>
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "platform/content/ContentContext.h"
 #include "platform/content/ContentLimits.h"
@@ -392,7 +394,46 @@ std::string ContentLibrary::WriteScene(const Scene& scene) const {
 }
 
 void ContentLibrary::ValidateBuild(const std::vector<std::string>& scenes) {
-    for (const std::string& path : scenes) BuildScene(path);
+    // Parsing is most of the cost and needs nothing but the file: the scenes are parsed side by side,
+    // and built one by one in order as their parses come in, so the first broken one is still the one
+    // reported. A parse that failed here is done again by File(), which reports it as always. The
+    // helpers see only the file names and their own results, never the caches.
+    const size_t count = scenes.size();
+    std::vector<std::string> files(count);  // empty: parsed already, or being prefetched
+    for (size_t i = 0; i < count; ++i) {
+        const bool prefetching = std::any_of(_prefetched.begin(), _prefetched.end(),
+                                             [&](const PrefetchedFile& f) { return f.path == scenes[i]; });
+        if (!_files.count(scenes[i]) && !prefetching) files[i] = (_dir / scenes[i]).string();
+    }
+    std::vector<std::promise<std::shared_ptr<const Json>>> parses(count);
+    std::atomic<size_t> next{0};
+    const auto parseSome = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < count;) {
+            std::shared_ptr<const Json> json;
+            try {
+                if (!files[i].empty())
+                    json = std::make_shared<const Json>(JsonText::ReadFile(files[i], scenes[i]));
+            } catch (const std::exception&) {
+            }
+            parses[i].set_value(std::move(json));
+        }
+    };
+    std::vector<std::future<std::shared_ptr<const Json>>> parsed;
+    for (auto& p : parses) parsed.push_back(p.get_future());
+    std::vector<std::future<void>> helpers;  // joined before what they read goes
+    const size_t threads = std::min<size_t>(kValidationThreads, count);
+    try {
+        for (size_t t = 0; t < threads; ++t) helpers.push_back(std::async(std::launch::async, parseSome));
+    } catch (const std::system_error&) {
+        parseSome();  // no thread to be had: this one parses what is left
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (auto json = parsed[i].get(); json && !_files.count(scenes[i])) {
+            _files[scenes[i]] = std::move(json);
+            ++_filesRead;
+        }
+        BuildScene(scenes[i]);
+    }
 }
 
 }  // namespace sleigh

@@ -55,8 +55,10 @@ public:
 
     /// The JSON text of a scene's objects (the authoring tool writes it back to the file).
     std::string WriteScene(const Scene& scene) const;
-    /// Validates every scene of the build list by building it; throws the first ContentError.
+    /// Validates every scene of the build list by building it; throws the first ContentError. The files
+    /// are parsed on up to kValidationThreads threads meanwhile.
     void ValidateBuild(const std::vector<std::string>& scenes);
+    static constexpr size_t kValidationThreads = 4;
 
     /// The file's parsed JSON, cached; throws ContentError naming the file on a read or parse failure.
     /// A file being prefetched is waited for and taken over.
