@@ -95,9 +95,9 @@ void ContentLibrary::Prefetch(const std::string& path, PrefetchStep then) {
     _worker.Post([promise, file = (_dir / path).string(), path, then = std::move(then), this] {
         std::shared_ptr<const Json> json;
         try {
-            json = std::make_shared<const Json>(JsonText::ReadFile(file, path));
+            json = std::make_shared<const Json>(JsonText::ReadFile(file, path, &_worker.StopFlag()));
         } catch (const std::exception&) {
-            // Silent: File() reads it again and reports the error.
+            // Silent (a broken file, or a shutdown): File() reads it again and reports any error.
         }
         promise->set_value(json);
         if (json && then && !_worker.Stopping()) then(*json, _worker);

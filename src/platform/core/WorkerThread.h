@@ -23,6 +23,8 @@ public:
     void Post(std::function<void()> job);
     /// True once the worker is being shut down: a long job stops between its steps.
     bool Stopping() const { return _stopping.load(std::memory_order_relaxed); }
+    /// The flag behind Stopping(), for work that polls it itself (a parse).
+    const std::atomic<bool>& StopFlag() const { return _stopping; }
     /// Drops the queued jobs, lets the running one end and joins the thread (Post starts a new one).
     void Stop();
     /// Returns once every job queued so far has run (tests and tools that need the work done).
