@@ -5,8 +5,6 @@
 
 #include "app/ContentCheck.h"
 #include "core/GameTypes.h"
-#include "core/LevelManager.h"
-#include "core/SceneController.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Errors.h"
@@ -44,10 +42,6 @@ std::unique_ptr<GameSession> GameSession::Create(const CommandLine& options, std
     if (options.startLevel) engine.Prefs().Overlay("Level", *options.startLevel - 1);
     try {
         engine.SetBuildList(engine.Content().ReadBuildList());
-        // The first level's scene is read while the rest starts up.
-        if (engine.SceneCountInBuild() > 1)
-            engine.PrepareScene(SceneController::SceneIndexOf(engine.Prefs().GetInt(LevelManager::kLevelKey),
-                                                              engine.SceneCountInBuild() - 1));
         ContentCheck(engine.Config().contentDir, engine.Config().dataDir)
             .Run(engine.Content(), engine.BuildList());
     } catch (const std::exception& e) {

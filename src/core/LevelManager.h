@@ -12,9 +12,8 @@ class TypeBuilder;
 /// Keeps the persisted level number (counted from 0), advances it after a won level and formats it.
 class LevelManager : public Manager<LevelManager> {
 public:
-    static constexpr const char* kLevelKey = "Level";
-    PersistentInt persistentLevel{kLevelKey, 0};  ///< preferences key "Level"
-    CallbackList<> onIncreaseLevel;               ///< called after each advance
+    PersistentInt persistentLevel{"Level", 0};  ///< preferences key "Level"
+    CallbackList<> onIncreaseLevel;             ///< called after each advance
 
     void Created() override;
     /// The stored level number.

@@ -23,12 +23,8 @@ void SceneController::RequireLevelScenes() const {
 
 int SceneController::GetSceneIndexFromLevel(int levelIndex) const {
     RequireLevelScenes();
-    return SceneIndexOf(levelIndex, scenesInBuild);
-}
-
-int SceneController::SceneIndexOf(int levelIndex, int levelScenes) {
     // A floored remainder keeps a tampered negative level off the main scene's index 0.
-    const int wrapped = ((levelIndex % levelScenes) + levelScenes) % levelScenes;
+    const int wrapped = ((levelIndex % scenesInBuild) + scenesInBuild) % scenesInBuild;
     return wrapped + 1;
 }
 

@@ -17,8 +17,6 @@ public:
     void FirstFrame() override;
     /// Build index of a level: level mod N + 1.
     int GetSceneIndexFromLevel(int levelIndex) const;
-    /// The same for a build of `levelScenes` level scenes (at least 1), before any controller exists.
-    static int SceneIndexOf(int levelIndex, int levelScenes);
     /// Replaces the loaded level scene by the current level's scene (additive load, next frame), and
     /// starts preparing the next level's scene in the background, so that it loads without a hitch.
     void LoadScene();
