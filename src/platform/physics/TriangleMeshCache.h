@@ -45,7 +45,9 @@ private:
 ///
 /// Threads: Get runs on the main thread; Prepare may run on a worker at the same time. The list is kept
 /// under a lock, the long build runs outside it, and a Get that asks for a mesh being built waits for it
-/// instead of building it twice. A mesh is immutable once built, so both threads may hold it.
+/// instead of building it twice. A mesh is immutable once built, so both threads may hold it. Building
+/// one touches no state of Bullet's shared with a stepping world; only Bullet's allocator bumps its
+/// global statistics counters unlocked, as the edge-map threads always have.
 class TriangleMeshCache {
 public:
     static constexpr size_t kDefaultIdleBudget = size_t{64} << 20;
