@@ -51,11 +51,8 @@ uint64_t SceneNode::Refresh() const {
         _worldRotationKnown = false;
         _worldScaleKnown = false;
     } else {
+        // A root's world rotation and scale are its local ones, read as such: only the matrix is kept.
         _worldMatrix = Mat4::TRS(_localPosition, _localRotation, _localScale);
-        _worldRotation = _localRotation;
-        _worldScale = _localScale;
-        _worldRotationKnown = true;
-        _worldScaleKnown = true;
     }
     _worldStamp = chain;
     return chain;

@@ -70,10 +70,24 @@ public:
     /// change stamp along the chain to the root.
     inline uint64_t PoseVersion() const;  // inline, in SceneObject.h: asked of every body at every step
 
+    /// Asks for the memory a refresh of this node reads, ahead of a pass over many scattered nodes.
+    /// `underParent` adds the local matrix, which only a child's refresh reads.
+    void PrefetchRefresh(bool underParent) const {
+        PrefetchSpan(&_owner, &_worldScaleKnown + 1);
+        if (underParent) PrefetchSpan(&_localStamp, &_localMatrix + 1);
+    }
+
 private:
     static constexpr uint64_t kNeverComputed = ~uint64_t{0};
 
     void MarkChanged() { _poseVersion = ++detail::gPoseStamp; }
+    static void PrefetchSpan(const void* begin, const void* end) {
+        constexpr long kLine = 64;
+        const char* first = static_cast<const char*>(begin);
+        const char* last = static_cast<const char*>(end) - 1;
+        for (const char* p = first; p < last; p += kLine) __builtin_prefetch(p);
+        __builtin_prefetch(last);
+    }
     /// After a re-parenting: the local pose that gives the world pose the node had before.
     void KeepWorldPose(const Mat4& world, const Quat& worldRotation, Vec3 worldScale);
     /// Brings the cached world pose up to date with the chain to the root; returns the chain's newest stamp.

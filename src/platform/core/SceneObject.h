@@ -48,6 +48,12 @@ public:
     const std::vector<std::unique_ptr<SceneObject>>& Children() const { return _children; }
     const std::vector<std::unique_ptr<Behaviour>>& Behaviours() const { return _behaviours; }
 
+    /// Asks for the memory a refresh of its node reads (see SceneNode::PrefetchRefresh).
+    void PrefetchPose(bool underParent) const {
+        __builtin_prefetch(&_parent);
+        _node.PrefetchRefresh(underParent);
+    }
+
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
     /// Activates or deactivates the object; hooks run at once for the affected subtree.

@@ -1,8 +1,19 @@
 #include "platform/render/Material.h"
 
+#include "platform/render/DrawStamp.h"
+
 namespace sleigh {
 
+Material& Material::operator=(const Material& other) {
+    _base = other._base;
+    _dim = other._dim;
+    _colors = other._colors;
+    MarkDrawStateChanged();
+    return *this;
+}
+
 void Material::SetColor(std::string_view property, Rgba color) {
+    MarkDrawStateChanged();
     if (Slot* known = Known(property)) {
         *known = {color, true};
         return;

@@ -15,6 +15,11 @@ public:
     static constexpr std::string_view kBaseColor = "_BaseColor";
     static constexpr std::string_view kColorDim = "_ColorDim";
 
+    Material() = default;
+    Material(const Material&) = default;
+    /// Changes what its renderer draws, as SetColor does.
+    Material& operator=(const Material& other);
+
     void SetColor(std::string_view property, Rgba color);
     /// The colour of a property; white when it was never set.
     Rgba GetColor(std::string_view property) const;

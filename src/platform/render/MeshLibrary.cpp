@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/render/DrawStamp.h"
 #include "platform/render/Primitives.h"
 
 namespace sleigh {
@@ -73,6 +74,7 @@ MeshId MeshLibrary::Register(const std::string& name, MeshData data, uint64_t so
     entry.permanent = false;
     entry.live = true;
     ++entry.generation;
+    MarkDrawStateChanged();  // a renderer may have been waiting for this name
     return id;
 }
 
@@ -153,6 +155,7 @@ uint64_t MeshLibrary::SourceKey(MeshId id) const { return At(id).sourceKey; }
 void MeshLibrary::Remove(MeshId id) {
     Entry& entry = _entries[id];
     entry.live = false;
+    MarkDrawStateChanged();  // renderers of this id look their mesh up again
     entry.name.clear();
     entry.data = MeshData{};
     _freeSlots.push_back(id);

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/render/DrawStamp.h"
+
 namespace sleigh {
 
 /// The mesh name of a renderer: a text that counts how often it was set, so the renderer looks its
@@ -20,6 +22,7 @@ public:
     MeshName& operator=(std::string name) {
         _name = std::move(name);
         ++_writes;
+        MarkDrawStateChanged();
         return *this;
     }
     MeshName& operator=(const char* name) { return *this = std::string(name); }

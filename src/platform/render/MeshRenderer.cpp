@@ -4,6 +4,7 @@
 
 #include "platform/content/TypeBuilder.h"
 #include "platform/core/Engine.h"
+#include "platform/render/DrawStamp.h"
 #include "platform/render/MeshLibrary.h"
 
 namespace sleigh {
@@ -37,6 +38,7 @@ void MeshRenderer::Use(MeshLibrary& meshes, MeshId id) {
     if (_usedLibrary) _usedLibrary->RemoveUser(_meshId);
     _usedLibrary = &meshes;
     _meshId = id;
+    MarkDrawStateChanged();
 }
 
 void MeshRenderer::SetMesh(MeshId id, std::string name) {

@@ -6,6 +6,7 @@
 #include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawStamp.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
@@ -57,6 +58,8 @@ void RenderExtractor::Extract(RenderFrame& frame) {
     frame.uiOrder.clear();
     _slots = {};
     _instanceCount = 0;
+    _inMeshOrder = true;
+    _lastMesh = 0;
     _canvases.clear();
     _library = &_engine.Meshes();
     _quadMesh = _library->Find("quad");
@@ -64,7 +67,7 @@ void RenderExtractor::Extract(RenderFrame& frame) {
     ExtractCamera(frame);
     ExtractWorld(frame);
     CopyPendingMatrix();
-    _unsorted.resize(_instanceCount);
+    frame.meshes.resize(_instanceCount);
     SortMeshesById(frame);
     SortCanvases();
     for (const Canvas* canvas : _canvases) VisitUi(canvas->Owner(), *canvas, true, UiScale{}, frame);
@@ -94,6 +97,7 @@ void RenderExtractor::RefreshDraws() {
     for (const auto& scene : _engine.Scenes())
         for (const auto& root : scene->Roots()) CollectDraws(*root);
     _drawsVersion = version;
+    _recordsStamp = kNeverListed;
 }
 
 void RenderExtractor::CollectDraws(const SceneObject& object) {
@@ -103,7 +107,7 @@ void RenderExtractor::CollectDraws(const SceneObject& object) {
         const Kind kind = KindOf(*behaviour);
         if (kind == Kind::Mesh || kind == Kind::Sprite || kind == Kind::Particles || kind == Kind::Text ||
             kind == Kind::Canvas)
-            _draws.push_back({behaviour.get(), &object.Node(), &object, object.Parent(), kind});
+            _draws.push_back({behaviour.get(), &object, object.Parent(), kind, false, 0, {}, {}});
         if (kind == Kind::Particles) _particleRoom += ParticleEffect::kMaxParticles;
     }
     for (const auto& child : object.Children()) CollectDraws(*child);
@@ -111,18 +115,25 @@ void RenderExtractor::CollectDraws(const SceneObject& object) {
 
 void RenderExtractor::ExtractWorld(RenderFrame& frame) {
     RefreshDraws();
-    // Each drawable adds at most one instance: room for all of them saves a check per instance.
-    if (_unsorted.size() < _draws.size()) _unsorted.resize(_draws.size());
+    // Each drawable adds at most one instance: room for all of them saves a check per instance. They go
+    // straight into the frame, in hierarchy order; sorting by mesh, when needed, comes after.
+    if (frame.meshes.size() < _draws.size()) frame.meshes.resize(_draws.size());
+    _instances = frame.meshes.data();
     // Room for every effect's fullest burst, so particles coming and going never grow the list.
     if (frame.particles.capacity() < _particleRoom) frame.particles.reserve(_particleRoom);
+    // Taken before the pass: a renderer read in it may move the stamp (its first material), and then the
+    // next frame reads them all again.
+    const uint64_t stamp = DrawStamp();
+    const bool readRenderers = _recordsStamp != stamp;
     for (size_t i = 0; i < _draws.size(); ++i) {
         // A herd's objects lie scattered on the heap: ask for the next items' memory ahead of time.
-        if (i + kPrefetchAhead < _draws.size()) Prefetch(_draws[i + kPrefetchAhead]);
-        const DrawItem& item = _draws[i];
+        if (i + kPrefetchAhead < _draws.size()) Prefetch(_draws[i + kPrefetchAhead], readRenderers);
+        DrawItem& item = _draws[i];
         Behaviour& b = *item.behaviour;
         switch (item.kind) {
             case Kind::Mesh:
-                AddMesh(static_cast<MeshRenderer&>(b), *item.node);
+                if (readRenderers) ReadRenderer(item);
+                if (item.drawn) AddMesh(item);
                 break;
             case Kind::Sprite:
                 AddSprite(static_cast<const SpriteRenderer&>(b));
@@ -140,34 +151,45 @@ void RenderExtractor::ExtractWorld(RenderFrame& frame) {
                 break;
         }
     }
+    _recordsStamp = stamp;
 }
 
-void RenderExtractor::Prefetch(const DrawItem& item) {
-    // The behaviour's fields, and each object's front: its parent link, node and pose.
-    PrefetchLines(item.behaviour, 3);
-    PrefetchLines(item.object, 4);
-    if (item.parent) PrefetchLines(item.parent, 4);
+void RenderExtractor::Prefetch(const DrawItem& item, bool withBehaviour) {
+    // What the refresh of the node and of its parent reads; the behaviour's fields when they are read.
+    if (withBehaviour || item.kind != Kind::Mesh) PrefetchLines(item.behaviour, 3);
+    item.object->PrefetchPose(item.parent != nullptr);
+    if (item.parent) item.parent->PrefetchPose(true);
 }
 
-void RenderExtractor::AddMesh(MeshRenderer& renderer, const SceneNode& node) {
-    if (!renderer.ResolveMesh(*_library)) return;
+void RenderExtractor::ReadRenderer(DrawItem& item) {
+    MeshRenderer& renderer = static_cast<MeshRenderer&>(*item.behaviour);
+    item.drawn = renderer.ResolveMesh(*_library);
+    if (!item.drawn) return;
     const Material& material = renderer.GetMaterial();
-    const Mat4& world = node.WorldMatrix();
+    item.mesh = renderer.Mesh();
+    item.color = material.BaseColor();
+    item.dimColor = material.ColorDim();
+}
+
+void RenderExtractor::AddMesh(const DrawItem& item) {
+    const Mat4& world = item.object->Node().WorldMatrix();
     CopyPendingMatrix();
     _pendingWorld = &world;
     _pendingIndex = _instanceCount;
-    MeshInstance& instance = _unsorted[_instanceCount++];
-    instance.mesh = renderer.Mesh();
-    instance.color = material.BaseColor();
-    instance.dimColor = material.ColorDim();
+    NoteMesh(item.mesh);
+    MeshInstance& instance = _instances[_instanceCount++];
+    instance.mesh = item.mesh;
+    instance.color = item.color;
+    instance.dimColor = item.dimColor;
 }
 
 void RenderExtractor::AddSprite(const SpriteRenderer& sprite) {
     if (!_quadMesh) return;
     const Mat4 size = Mat4::TRS(Vec3::Zero(), Quat::Identity(), {sprite.size.x, sprite.size.y, 1.0f});
     // A flat panel has no shaded side: both faces take the sprite's colour.
-    _unsorted[_instanceCount++] = {*_quadMesh, sprite.Node().LocalToWorld() * size, sprite.color,
-                                   sprite.color};
+    NoteMesh(*_quadMesh);
+    _instances[_instanceCount++] = {*_quadMesh, sprite.Node().LocalToWorld() * size, sprite.color,
+                                    sprite.color};
 }
 
 void RenderExtractor::AddParticles(const ParticleEffect& effect, RenderFrame& frame) {
@@ -195,21 +217,17 @@ void RenderExtractor::AddWorldText(const TextLabel& label, RenderFrame& frame) {
 void RenderExtractor::CopyPendingMatrix() {
     // A node's matrix is copied one instance later rather than at once: read back while its stores are
     // still in flight, it would cost more than computing it.
-    if (_pendingWorld) _unsorted[_pendingIndex].model = *_pendingWorld;
+    if (_pendingWorld) _instances[_pendingIndex].model = *_pendingWorld;
     _pendingWorld = nullptr;
 }
 
 void RenderExtractor::SortMeshesById(RenderFrame& frame) {
     // Counting sort of indices: stable (hierarchy order within a mesh), free of allocation once sized,
     // and each instance is copied once.
-    // Already in order (a scene of one kind of mesh): hand the list over as it is; both keep capacity.
-    bool sorted = true;
-    for (size_t i = 1; i < _unsorted.size() && sorted; ++i)
-        sorted = _unsorted[i - 1].mesh <= _unsorted[i].mesh;
-    if (sorted) {
-        frame.meshes.swap(_unsorted);
-        return;
-    }
+    // Already in order (a scene of one kind of mesh): the list stays as it is. Otherwise it is sorted
+    // from a copy; both keep their capacity.
+    if (_inMeshOrder) return;
+    frame.meshes.swap(_unsorted);
     const size_t meshCount = _engine.Meshes().SlotCount();
     _meshStarts.assign(meshCount + 1, 0);
     for (const MeshInstance& m : _unsorted) ++_meshStarts[m.mesh + 1];
@@ -217,9 +235,10 @@ void RenderExtractor::SortMeshesById(RenderFrame& frame) {
     _order.resize(_unsorted.size());
     for (uint32_t i = 0; i < _unsorted.size(); ++i) _order[_meshStarts[_unsorted[i].mesh]++] = i;
     frame.meshes.clear();
-    // Grown by half again at a time: a herd growing one deer at a time must not reallocate per deer.
-    if (frame.meshes.capacity() < _unsorted.size())
-        frame.meshes.reserve(std::max(_unsorted.size(), frame.meshes.capacity() * 3 / 2));
+    // Room for every drawable, as the next extraction fills this list; grown by half again at a time, so
+    // a herd growing one deer at a time does not reallocate per deer.
+    if (frame.meshes.capacity() < _draws.size())
+        frame.meshes.reserve(std::max(_draws.size(), frame.meshes.capacity() * 3 / 2));
     for (const uint32_t i : _order) frame.meshes.push_back(_unsorted[i]);
 }
 

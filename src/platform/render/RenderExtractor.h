@@ -35,7 +35,8 @@ struct CanvasRect;
 /// In steady state an extraction allocates nothing: the frame's lists keep their capacity.
 /// The world's drawables are listed once and walked flat each frame; the list is made again when the
 /// engine's SceneVersion moves, so a change of objects, parents, activation or enabled flags shows in
-/// the next extraction.
+/// the next extraction. The list also holds what each mesh renderer draws (its mesh and colours), read
+/// again only when the DrawStamp moves, so a steady frame reads no renderer, only the nodes' poses.
 class RenderExtractor : public EngineSystem {
 public:
     explicit RenderExtractor(Engine& engine) : _engine(engine) {}
@@ -56,11 +57,14 @@ private:
     /// An enabled drawable on an active object, in hierarchy order.
     struct DrawItem {
         Behaviour* behaviour;
-        const SceneNode* node;
-        // For prefetching: the objects whose poses a refresh of the node reads.
-        const SceneObject* object;
-        const SceneObject* parent;  ///< null at the root
+        const SceneObject* object;  ///< the behaviour's owner, whose node a refresh reads
+        const SceneObject* parent;  ///< null at the root; for prefetching
         Kind kind;
+        // A mesh renderer's drawn state, as read at _recordsStamp.
+        bool drawn = false;  ///< its mesh resolved
+        MeshId mesh = 0;
+        Rgba color;
+        Rgba dimColor;
     };
     /// Text-holding draws are reused slot by slot so their strings keep their buffers.
     struct TextSlots {
@@ -76,8 +80,9 @@ private:
     void RefreshDraws();
     void CollectDraws(const SceneObject& object);
     void ExtractWorld(RenderFrame& frame);
-    static void Prefetch(const DrawItem& item);
-    void AddMesh(MeshRenderer& renderer, const SceneNode& node);
+    static void Prefetch(const DrawItem& item, bool withBehaviour);
+    void ReadRenderer(DrawItem& item);
+    void AddMesh(const DrawItem& item);
     void AddSprite(const SpriteRenderer& sprite);
     static void AddParticles(const ParticleEffect& effect, RenderFrame& frame);
     void AddWorldText(const TextLabel& label, RenderFrame& frame);
@@ -86,6 +91,11 @@ private:
                  const UiScale& parentScale, RenderFrame& frame);
     void AddUiElement(const Behaviour& element, Kind kind, const CanvasRect& rect, float textScale,
                       const Canvas& canvas, RenderFrame& frame);
+    /// Keeps _inMeshOrder for an instance of `mesh` added after the others.
+    void NoteMesh(MeshId mesh) {
+        _inMeshOrder = _inMeshOrder && mesh >= _lastMesh;
+        _lastMesh = mesh;
+    }
     void CopyPendingMatrix();
     void SortMeshesById(RenderFrame& frame);
     void TrimTextSlots(RenderFrame& frame) const;
@@ -98,10 +108,15 @@ private:
     static constexpr uint64_t kNeverListed = ~uint64_t{0};
     std::vector<DrawItem> _draws;
     uint64_t _drawsVersion = kNeverListed;  ///< the engine's SceneVersion when _draws was made
+    uint64_t _recordsStamp = kNeverListed;  ///< the DrawStamp when the renderers' states were read
     size_t _particleRoom = 0;               ///< the most particles the listed effects can show at once
     std::vector<const Canvas*> _canvases;
-    std::vector<MeshInstance> _unsorted;  ///< the first _instanceCount are this frame's
+    std::vector<MeshInstance>
+        _unsorted;  ///< this frame's instances in hierarchy order, when out of mesh order
+    MeshInstance* _instances = nullptr;  ///< the frame's list being filled; the first _instanceCount are set
     size_t _instanceCount = 0;
+    bool _inMeshOrder = true;             ///< the instances so far come sorted by mesh
+    MeshId _lastMesh = 0;                 ///< the mesh of the latest instance
     const Mat4* _pendingWorld = nullptr;  ///< the node matrix of instance _pendingIndex, still to copy
     size_t _pendingIndex = 0;
     std::vector<uint32_t> _meshStarts;

@@ -50,11 +50,16 @@ TEST_F(UnevenScaleTest, WorldPlacementAndReparentingKeepWhatTheWorldSees) {
     loose.Node().SetRotation(Quat::Euler(0.0f, 90.0f, 0.0f));
     const Vec3 probe{1.0f, 2.0f, 3.0f};
     const Vec3 before = loose.Node().TransformPoint(probe);
+    const Vec3 forward = loose.Node().Forward();
     loose.Node().SetParent(&parent.Node());
     ExpectNear(loose.Node().TransformPoint(probe), before, "re-parenting keeps the world pose");
     ExpectNear(loose.Node().LossyScale(), {1.0f, 1.0f, 1.0f}, "and the world scale");
     loose.Node().Detach();
     ExpectNear(loose.Node().TransformPoint(probe), before, "and so does detaching");
+    // Back under a turned parent, the world rotation and scale are worked out for the new chain.
+    loose.Node().SetParent(&child.Node());
+    ExpectNear(loose.Node().Forward(), forward, "a root put under a turned parent keeps its heading");
+    ExpectNear(loose.Node().TransformPoint(probe), before, "and its world pose");
 }
 
 }  // namespace

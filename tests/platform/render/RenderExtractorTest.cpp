@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/Primitives.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
@@ -114,6 +117,126 @@ TEST_F(RenderExtractorTest, InstanceTakesTheNodePoseAndTheMaterialColours) {
     EXPECT_EQ(m.mesh, engine.Meshes().Get("cylinder"));
     EXPECT_EQ(m.color, (Rgba{1.0f, 0.0f, 0.0f, 1.0f}));
     EXPECT_EQ(m.dimColor, (Rgba{0.4f, 0.4f, 0.8f, 0.8f}));
+}
+
+TEST_F(RenderExtractorTest, EveryChangeOfWhatARendererDrawsShowsInTheNextExtraction) {
+    // Extracted twice after each change: the second finds nothing new and must keep what the first read.
+    const auto drawn = [&] {
+        Extract();
+        return Extract().meshes;
+    };
+    MeshRenderer& renderer = AddRenderer("Part", {}, "track");
+    EXPECT_TRUE(drawn().empty()) << "no mesh of that name yet";
+
+    const MeshId track = engine.Meshes().Register("track", Primitives::Cube());
+    ASSERT_EQ(drawn().size(), 1u) << "the mesh came";
+    EXPECT_EQ(drawn()[0].mesh, track);
+
+    const Rgba red{1.0f, 0.0f, 0.0f, 1.0f}, blue{0.0f, 0.0f, 1.0f, 1.0f};
+    renderer.GetMaterial().SetColor("_BaseColor", red);
+    EXPECT_EQ(drawn()[0].color, red);
+    renderer.GetMaterial().SetColor("_ColorDim", blue);
+    EXPECT_EQ(drawn()[0].dimColor, blue);
+    Material plain;
+    renderer.GetMaterial() = plain;
+    EXPECT_EQ(drawn()[0].color, Rgba::White()) << "a material assigned whole";
+
+    renderer.mesh = "sphere";
+    EXPECT_EQ(drawn()[0].mesh, engine.Meshes().Get("sphere"));
+    renderer.SetMesh(track, "track");
+    EXPECT_EQ(drawn()[0].mesh, track);
+    renderer.mesh = "nothing";
+    EXPECT_TRUE(drawn().empty()) << "a renamed mesh that is not there";
+}
+
+/// The world pose of an object worked out from the local poses up its chain, without the nodes' caches.
+Mat4 ChainMatrix(const SceneObject& object) {
+    const SceneNode& node = object.Node();
+    const Mat4 local = Mat4::TRS(node.LocalPosition(), node.LocalRotation(), node.LocalScale());
+    if (!object.Parent()) return local;
+    Mat4 world;
+    Mat4::MultiplyAffine(ChainMatrix(*object.Parent()), local, world);
+    return world;
+}
+
+/// What the extractor must hand out, from a plain walk of the hierarchy that keeps nothing between frames.
+void PlainWalk(const SceneObject& object, const MeshLibrary& meshes, std::vector<MeshInstance>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    for (const auto& behaviour : object.Behaviours()) {
+        if (!behaviour->IsEnabled()) continue;
+        if (const auto* renderer = dynamic_cast<const MeshRenderer*>(behaviour.get())) {
+            const auto mesh = meshes.Find(renderer->mesh.Str());
+            const Material& material = renderer->GetMaterial();
+            if (mesh) out.push_back({*mesh, ChainMatrix(object), material.BaseColor(), material.ColorDim()});
+        } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(behaviour.get())) {
+            const Mat4 size = Mat4::TRS({}, Quat::Identity(), {sprite->size.x, sprite->size.y, 1.0f});
+            out.push_back({meshes.Get("quad"), ChainMatrix(object) * size, sprite->color, sprite->color});
+        }
+    }
+    for (const auto& child : object.Children()) PlainWalk(*child, meshes, out);
+}
+
+TEST_F(RenderExtractorTest, FrameAfterFrameTheInstancesAreExactlyThoseOfAPlainWalk) {
+    // Roots of alternating meshes, each with a quad mesh and a sprite under it: out of mesh order, so the
+    // instances are sorted; then moves, colours, parents, activation and names change frame by frame.
+    std::vector<SceneObject*> roots;
+    for (int i = 0; i < 4; ++i) {
+        MeshRenderer& root =
+            AddRenderer("Root", {static_cast<float>(i), 0.0f, 0.0f}, i % 2 ? "sphere" : "cube");
+        AddRenderer("Card", {0.0f, 1.0f, 0.0f}, "quad", &root.Node())
+            .Node()
+            .SetLocalScale({2.0f, 1.0f, 1.0f});
+        SpriteRenderer& sprite = engine.CreateObject("Sprite", &root.Node()).AddComponent<SpriteRenderer>();
+        sprite.size = {0.5f, 3.0f};
+        roots.push_back(&root.Owner());
+    }
+    const auto change = [&](int frame) {
+        SceneObject& root = *roots[frame % roots.size()];
+        root.Node().SetPositionAndRotation({1.0f, 0.5f * static_cast<float>(frame), 2.0f},
+                                           Quat::Euler(0.0f, 10.0f * static_cast<float>(frame), 5.0f));
+        MeshRenderer* card =
+            root.Children().empty() ? nullptr : root.Children()[0]->GetComponent<MeshRenderer>();
+        switch (frame) {
+            case 2:
+                card->GetMaterial().SetColor("_BaseColor", {1.0f, 0.0f, 0.0f, 1.0f});
+                break;
+            case 3:
+                card->Node().SetParent(&roots[0]->Node());
+                break;
+            case 4:
+                roots[1]->SetActive(false);
+                break;
+            case 5:
+                roots[1]->SetActive(true);
+                break;
+            case 6:
+                engine.DestroyImmediate(*roots[2]->Children()[1]);
+                break;
+            case 7:
+                roots[3]->GetComponent<MeshRenderer>()->mesh = "cylinder";
+                break;
+            default:
+                break;
+        }
+    };
+    for (int frame = 0; frame < 12; ++frame) {
+        change(frame);
+        std::vector<MeshInstance> expected;
+        for (const auto& root : engine.ActiveScene().Roots()) PlainWalk(*root, engine.Meshes(), expected);
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const MeshInstance& a, const MeshInstance& b) { return a.mesh < b.mesh; });
+
+        const std::vector<MeshInstance>& drawn = Extract().meshes;
+
+        ASSERT_EQ(drawn.size(), expected.size()) << "frame " << frame;
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            EXPECT_EQ(drawn[i].mesh, expected[i].mesh) << "frame " << frame << ", instance " << i;
+            EXPECT_EQ(std::memcmp(&drawn[i].model, &expected[i].model, sizeof(Mat4)), 0)
+                << "frame " << frame << ", instance " << i;
+            EXPECT_EQ(drawn[i].color, expected[i].color) << "frame " << frame << ", instance " << i;
+            EXPECT_EQ(drawn[i].dimColor, expected[i].dimColor) << "frame " << frame << ", instance " << i;
+        }
+    }
 }
 
 TEST_F(RenderExtractorTest, CameraSpritesParticlesAndWorldTexts) {
