@@ -211,9 +211,8 @@ void Engine::RunEveryFrames() {
     const size_t count = _frameList.size();
     const uint64_t version = _sceneVersion;
     if (_runnableVersion != version || _runnableStarts != _firstFramesRun) ListRunnable();
-    // While nothing changes, the behaviours that run are the ones listed; after a change, every entry
-    // left is asked again.
-    // A listed entry is known to be alive, started, active and enabled until the version changes.
+    // While nothing changes, the behaviours that run are the ones listed (each known to be alive, started,
+    // active and enabled); after a change, every entry left is asked again.
     size_t from = count;
     for (const uint32_t i : _runnable) {
         const UpdateEntry& e = _frameList[i];
