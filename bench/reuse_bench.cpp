@@ -1,6 +1,8 @@
 // What the game builds once and reuses, as ratios measured side by side in one run:
 //   BM_LevelLoad       the frames that start a level: its first load in the process against loads of
-//                      the same level again (a retry), counters first_ms, repeat_ms and first_per_repeat.
+//                      the same level again (a retry), counters first_ms, repeat_ms and first_per_repeat;
+//                      and the first load of the next level, prepared while this one played, counters
+//                      prepared_ms and prepared_per_repeat.
 //   BM_ExtractHerd     extraction of 1,000 deer of the real template, moving every frame, against the
 //                      floor of turning 1,000 poses of a flat array into the frame's instances: counters
 //                      herd_ns, floor_ns, herd_per_floor and instances_per_deer. Argument 1: the template
@@ -18,6 +20,7 @@
 #include "AllocationCounter.h"
 #include "app/GameSession.h"
 #include "app/RunDriver.h"
+#include "core/LevelManager.h"
 #include "core/SceneController.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Clock.h"
@@ -63,8 +66,8 @@ double TimeLevelStart(Engine& engine, RunDriver& driver, ManualClock& clock) {
 
 void BM_LevelLoad(benchmark::State& state) {
     Log::SetQuietBelow(LogLevel::Error);
-    double first = 0.0, repeat = 0.0;
-    int firstCount = 0, repeatCount = 0;
+    double first = 0.0, repeat = 0.0, prepared = 0.0;
+    int firstCount = 0, repeatCount = 0, preparedCount = 0;
     for (auto _ : state) {
         const std::string dataDir = DataDir();
         std::filesystem::remove_all(dataDir);
@@ -91,6 +94,11 @@ void BM_LevelLoad(benchmark::State& state) {
             repeat += TimeLevelStart(engine, driver, clock);
             ++repeatCount;
         }
+        engine.Content().WaitForPrefetch();  // as when the level has been played
+        LevelManager::Instance().NextLevel();
+        SceneController::instance->LoadScene();
+        prepared += TimeLevelStart(engine, driver, clock);
+        ++preparedCount;
         session.reset();
         std::filesystem::remove_all(dataDir);
     }
@@ -98,6 +106,8 @@ void BM_LevelLoad(benchmark::State& state) {
     state.counters["first_ms"] = firstMs;
     state.counters["repeat_ms"] = repeatMs;
     state.counters["first_per_repeat"] = firstMs / repeatMs;
+    state.counters["prepared_ms"] = 1e3 * prepared / preparedCount;
+    state.counters["prepared_per_repeat"] = 1e3 * prepared / preparedCount / repeatMs;
 }
 BENCHMARK(BM_LevelLoad)->Iterations(5)->Unit(benchmark::kMillisecond);
 

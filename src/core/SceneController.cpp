@@ -1,5 +1,7 @@
 #include "core/SceneController.h"
 
+#include <limits>
+
 #include "core/LevelManager.h"
 #include "platform/content/TypeBuilder.h"
 #include "platform/core/Engine.h"
@@ -34,6 +36,9 @@ void SceneController::LoadScene() {
     if (lastLoadedLevelIndex != -1) engine.UnloadSceneAsync(GetSceneIndexFromLevel(lastLoadedLevelIndex));
     lastLoadedLevelIndex = LevelManager::Instance().Level();
     engine.LoadScene(GetSceneIndexFromLevel(lastLoadedLevelIndex), LoadMode::Additive);
+    // A won level is followed by the next; a lost one is loaded again and is ready already.
+    if (lastLoadedLevelIndex < std::numeric_limits<int>::max())
+        engine.PrepareScene(GetSceneIndexFromLevel(lastLoadedLevelIndex + 1));
 }
 
 void SceneController::Describe(TypeBuilder& t) {

@@ -17,7 +17,8 @@ public:
     void FirstFrame() override;
     /// Build index of a level: level mod N + 1.
     int GetSceneIndexFromLevel(int levelIndex) const;
-    /// Replaces the loaded level scene by the current level's scene (additive load, next frame).
+    /// Replaces the loaded level scene by the current level's scene (additive load, next frame), and
+    /// starts preparing the next level's scene in the background, so that it loads without a hitch.
     void LoadScene();
     void ReloadScene() { LoadScene(); }
 

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "core/FlowHarness.h"
+#include "core/LevelManager.h"
 #include "platform/core/Preferences.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "player/Player.h"
 #include "ui/MenuScreen.h"
 #include "ui/UiWindow.h"
@@ -81,6 +84,28 @@ TEST(SceneControllerLoad, TheLastLevelSceneIsFollowedByTheFirst) {
     game.Frames(2);
     EXPECT_EQ(game.engine.FindScene(n), nullptr);
     EXPECT_NE(game.engine.FindScene(1), nullptr);
+}
+
+// While a level plays the next one is read and its track collision built on the worker, so that its
+// load builds no mesh and parses no file on the main thread. The first level here was not prepared
+// (the harness starts without the game's start-up), and its load shows what that costs.
+TEST(SceneControllerLoad, TheNextLevelIsPreparedWhileOnePlays) {
+    FlowHarness game;
+    ASSERT_NE(game.engine.FindObject("Level1"), nullptr);
+    ContentLibrary& content = game.engine.Content();
+    TriangleMeshCache& meshes = game.engine.Physics().World().TriangleMeshes();
+    EXPECT_GT(meshes.Builds(), 0u) << "an unprepared level builds its track collision at its load";
+    content.WaitForPrefetch();
+    const uint64_t builds = meshes.Builds(), reads = content.FilesRead();
+    LevelManager::Instance().NextLevel();
+    SceneController::instance->LoadScene();
+    game.Frames(2);
+    ASSERT_NE(game.engine.FindObject("Level2"), nullptr);
+    EXPECT_EQ(meshes.Builds(), builds);
+    EXPECT_EQ(content.FilesRead(), reads);
+    std::vector<MeshCollider*> tracks;
+    game.engine.FindAll(tracks, false);
+    EXPECT_GT(tracks.size(), 3u) << "level 2 has tracks whose bodies found their meshes";
 }
 
 }  // namespace

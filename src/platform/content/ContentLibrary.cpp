@@ -1,7 +1,9 @@
 #include "platform/content/ContentLibrary.h"
 
 #include <algorithm>
+#include <atomic>
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "platform/content/ContentContext.h"
 #include "platform/content/ContentLimits.h"
@@ -53,13 +55,53 @@ void ContentLibrary::EnterTemplate(const std::string& file, const LoadContext& c
 ContentLibrary::ContentLibrary(Engine& engine, std::filesystem::path contentDir)
     : _engine(engine), _dir(std::move(contentDir)) {}
 
-ContentLibrary::~ContentLibrary() = default;
+ContentLibrary::~ContentLibrary() { _worker.Stop(); }
 
 const Json& ContentLibrary::File(const std::string& path) {
     const auto cached = _files.find(path);
     if (cached != _files.end()) return *cached->second;
-    auto parsed = std::make_shared<const Json>(JsonText::ReadFile((_dir / path).string(), path));
+    std::shared_ptr<const Json> parsed = TakePrefetched(path);
+    if (!parsed) {
+        parsed = std::make_shared<const Json>(JsonText::ReadFile((_dir / path).string(), path));
+        ++_filesRead;
+    }
     return *(_files[path] = std::move(parsed));
+}
+
+std::shared_ptr<const Json> ContentLibrary::TakePrefetched(const std::string& path) {
+    const auto it = std::find_if(_prefetched.begin(), _prefetched.end(),
+                                 [&](const PrefetchedFile& f) { return f.path == path; });
+    if (it == _prefetched.end()) return nullptr;
+    const auto parsed = std::move(it->parsed);
+    _prefetched.erase(it);
+    try {
+        return parsed.get();  // waits while the worker still parses it
+    } catch (const std::future_error&) {
+        return nullptr;  // the job was dropped (shutdown, or no thread could be started)
+    }
+}
+
+void ContentLibrary::Prefetch(const std::string& path, PrefetchStep then) {
+    if (const auto cached = _files.find(path); cached != _files.end()) {
+        if (then)
+            _worker.Post([json = cached->second, then = std::move(then), this] { then(*json, _worker); });
+        return;
+    }
+    for (const PrefetchedFile& f : _prefetched)
+        if (f.path == path) return;
+    if (_prefetched.size() >= kMaxPrefetched) _prefetched.erase(_prefetched.begin());
+    auto promise = std::make_shared<std::promise<std::shared_ptr<const Json>>>();
+    _prefetched.push_back({path, promise->get_future().share()});
+    _worker.Post([promise, file = (_dir / path).string(), path, then = std::move(then), this] {
+        std::shared_ptr<const Json> json;
+        try {
+            json = std::make_shared<const Json>(JsonText::ReadFile(file, path, &_worker.StopFlag()));
+        } catch (const std::exception&) {
+            // Silent (a broken file, or a shutdown): File() reads it again and reports any error.
+        }
+        promise->set_value(json);
+        if (json && then && !_worker.Stopping()) then(*json, _worker);
+    });
 }
 
 std::vector<std::string> ContentLibrary::ReadBuildList(const std::string& file) const {
@@ -352,7 +394,46 @@ std::string ContentLibrary::WriteScene(const Scene& scene) const {
 }
 
 void ContentLibrary::ValidateBuild(const std::vector<std::string>& scenes) {
-    for (const std::string& path : scenes) BuildScene(path);
+    // Parsing is most of the cost and needs nothing but the file: the scenes are parsed side by side,
+    // and built one by one in order as their parses come in, so the first broken one is still the one
+    // reported. A parse that failed here is done again by File(), which reports it as always. The
+    // helpers see only the file names and their own results, never the caches.
+    const size_t count = scenes.size();
+    std::vector<std::string> files(count);  // empty: parsed already, or being prefetched
+    for (size_t i = 0; i < count; ++i) {
+        const bool prefetching = std::any_of(_prefetched.begin(), _prefetched.end(),
+                                             [&](const PrefetchedFile& f) { return f.path == scenes[i]; });
+        if (!_files.count(scenes[i]) && !prefetching) files[i] = (_dir / scenes[i]).string();
+    }
+    std::vector<std::promise<std::shared_ptr<const Json>>> parses(count);
+    std::atomic<size_t> next{0};
+    const auto parseSome = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < count;) {
+            std::shared_ptr<const Json> json;
+            try {
+                if (!files[i].empty())
+                    json = std::make_shared<const Json>(JsonText::ReadFile(files[i], scenes[i]));
+            } catch (const std::exception&) {
+            }
+            parses[i].set_value(std::move(json));
+        }
+    };
+    std::vector<std::future<std::shared_ptr<const Json>>> parsed;
+    for (auto& p : parses) parsed.push_back(p.get_future());
+    std::vector<std::future<void>> helpers;  // joined before what they read goes
+    const size_t threads = std::min<size_t>(kValidationThreads, count);
+    try {
+        for (size_t t = 0; t < threads; ++t) helpers.push_back(std::async(std::launch::async, parseSome));
+    } catch (const std::system_error&) {
+        parseSome();  // no thread to be had: this one parses what is left
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (auto json = parsed[i].get(); json && !_files.count(scenes[i])) {
+            _files[scenes[i]] = std::move(json);
+            ++_filesRead;
+        }
+        BuildScene(scenes[i]);
+    }
 }
 
 }  // namespace sleigh

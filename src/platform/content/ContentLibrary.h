@@ -1,5 +1,7 @@
 #pragma once
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "platform/content/ObjectTemplate.h"
+#include "platform/core/WorkerThread.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
 
@@ -21,6 +24,10 @@ class SceneObject;
 
 /// Reads scene and template files, builds objects from them, clones live objects and writes scenes
 /// back. Every content error names the file, the object path and the field.
+///
+/// Threads: everything runs on the main thread except the prefetch jobs, which see only their file's
+/// text, its immutable parsed JSON (shared, never written after the parse) and their own results; the
+/// parsed JSON reaches File() through a future.
 class ContentLibrary {
 public:
     ContentLibrary(Engine& engine, std::filesystem::path contentDir);
@@ -48,11 +55,31 @@ public:
 
     /// The JSON text of a scene's objects (the authoring tool writes it back to the file).
     std::string WriteScene(const Scene& scene) const;
-    /// Validates every scene of the build list by building it; throws the first ContentError.
+    /// Validates every scene of the build list by building it; throws the first ContentError. The files
+    /// are parsed on up to kValidationThreads threads meanwhile.
     void ValidateBuild(const std::vector<std::string>& scenes);
+    static constexpr size_t kValidationThreads = 4;
 
     /// The file's parsed JSON, cached; throws ContentError naming the file on a read or parse failure.
+    /// A file being prefetched is waited for and taken over.
     const nlohmann::json& File(const std::string& path);
+
+    /// Work on a prefetched file's JSON, run on the worker thread: it only reads the JSON and hands what
+    /// it makes over under a lock of its own; it returns early once the worker is Stopping().
+    using PrefetchStep = std::function<void(const nlohmann::json& file, const WorkerThread& worker)>;
+    /// Reads and parses `path` on the worker thread so that a later File() finds it parsed, then runs
+    /// `then` there on the result (also on a file parsed already). A failure is silent and costs nothing:
+    /// File() reads the file again and reports the error as it always does. At most kMaxPrefetched
+    /// files wait to be taken; a further one pushes out the oldest.
+    void Prefetch(const std::string& path, PrefetchStep then = {});
+    /// Returns once the prefetch work asked for so far is done (tests, tools).
+    void WaitForPrefetch() { _worker.Wait(); }
+    /// Drops the prefetch work not yet started and waits for the running one (before what its steps
+    /// write into goes away).
+    void StopPrefetch() { _worker.Stop(); }
+    static constexpr size_t kMaxPrefetched = 2;
+    /// Files File() has read and parsed itself so far (a prefetched file it took over is not one).
+    uint64_t FilesRead() const { return _filesRead; }
 
     // Used by the codecs.
     std::unique_ptr<SceneObject> BuildObject(const nlohmann::json& entry, LoadContext& ctx);
@@ -68,6 +95,8 @@ private:
     /// Marks `file` as being built; a ContentError when it is built already (it places itself) or the
     /// chain of templates is too deep.
     void EnterTemplate(const std::string& file, const LoadContext& ctx);
+    /// The prefetched parse of `path`, waited for; null when there is none or it failed.
+    std::shared_ptr<const nlohmann::json> TakePrefetched(const std::string& path);
 
     Engine& _engine;
     std::filesystem::path _dir;
@@ -76,6 +105,15 @@ private:
     std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> _batched;
     /// The template files being built, outermost first: a template that places itself is found here.
     std::vector<std::string> _templateChain;
+    /// Files parsed (or being parsed) on the worker that File() has not taken yet; null when it failed.
+    struct PrefetchedFile {
+        std::string path;
+        std::shared_future<std::shared_ptr<const nlohmann::json>> parsed;
+    };
+    std::vector<PrefetchedFile> _prefetched;
+    uint64_t _filesRead = 0;
+    /// Declared last, so it is joined before anything its jobs were given goes.
+    WorkerThread _worker;
 };
 
 }  // namespace sleigh

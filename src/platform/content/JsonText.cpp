@@ -155,7 +155,7 @@ int JsonText::NestingDepth(std::string_view text, int stopAt, int* line) {
     return deepest;
 }
 
-Json JsonText::Parse(std::string_view text, std::string_view file) {
+Json JsonText::Parse(std::string_view text, std::string_view file, const std::atomic<bool>* stop) {
     const std::string name(file);
     int line = 0;
     if (NestingDepth(text, ContentLimits::kMaxJsonDepth, &line) > ContentLimits::kMaxJsonDepth) {
@@ -164,7 +164,12 @@ Json JsonText::Parse(std::string_view text, std::string_view file) {
                            std::to_string(line) + ")");
     }
     try {
-        return Json::parse(text.begin(), text.end());
+        if (!stop) return Json::parse(text.begin(), text.end());
+        // Keeping every value, the callback parser builds the same JSON as the plain one.
+        return Json::parse(text.begin(), text.end(), [stop](int, Json::parse_event_t, Json&) {
+            if (stop->load(std::memory_order_relaxed)) throw Stopped();
+            return true;
+        });
     } catch (const Json::parse_error& e) {
         throw ContentError(name + ": malformed JSON: " + e.what());
     } catch (const Json::exception& e) {
@@ -173,7 +178,7 @@ Json JsonText::Parse(std::string_view text, std::string_view file) {
     }
 }
 
-Json JsonText::ReadFile(const std::string& path, std::string_view name) {
+Json JsonText::ReadFile(const std::string& path, std::string_view name, const std::atomic<bool>* stop) {
     const std::string unreadable = std::string(name) + ": cannot be read (looked in " + path + ")";
     std::ifstream in(path, std::ios::binary);
     std::error_code error;
@@ -184,13 +189,13 @@ Json JsonText::ReadFile(const std::string& path, std::string_view name) {
         std::string text(static_cast<size_t>(size), '\0');
         in.read(text.data(), static_cast<std::streamsize>(size));
         if (static_cast<std::uintmax_t>(in.gcount()) != size) throw ContentError(unreadable);
-        return Parse(text, name);
+        return Parse(text, name, stop);
     }
     if (std::filesystem::is_directory(path, error)) throw ContentError(unreadable);
     std::stringstream text;
     if (in) text << in.rdbuf();
     if (!in && !in.eof()) throw ContentError(unreadable);
-    return Parse(text.str(), name);
+    return Parse(text.str(), name, stop);
 }
 
 std::string JsonText::Write(const Json& value) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <exception>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -12,9 +14,17 @@ public:
     /// Parses `text`. Throws ContentError "`file`: ..." when it is not JSON, holds a number beyond the
     /// range of a double, or nests deeper than ContentLimits::kMaxJsonDepth (checked before parsing, so
     /// nothing recurses that deep).
-    static nlohmann::json Parse(std::string_view text, std::string_view file);
+    /// With `stop`, a parse on a worker that gives up (throws Stopped) as soon as `stop` turns true: the
+    /// same JSON otherwise.
+    static nlohmann::json Parse(std::string_view text, std::string_view file,
+                                const std::atomic<bool>* stop = nullptr);
     /// Reads and parses a whole file; throws ContentError naming it when it cannot be read or parsed.
-    static nlohmann::json ReadFile(const std::string& path, std::string_view name);
+    static nlohmann::json ReadFile(const std::string& path, std::string_view name,
+                                   const std::atomic<bool>* stop = nullptr);
+    /// Thrown by a parse whose `stop` turned true.
+    struct Stopped : std::exception {
+        const char* what() const noexcept override { return "parse stopped"; }
+    };
     /// A value for an error message: one line of at most ContentLimits::kMaxQuotedChars characters,
     /// deep or long values cut short with "...".
     static std::string Quote(const nlohmann::json& value);

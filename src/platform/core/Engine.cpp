@@ -17,6 +17,7 @@
 #include "platform/render/MeshLibrary.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/sdk/SocialSdk.h"
+#include "platform/spline/TrackPrefetch.h"
 
 namespace sleigh {
 namespace {
@@ -61,6 +62,7 @@ Engine::Engine(EngineConfig config) : _config(std::move(config)) {
 }
 
 Engine::~Engine() {
+    _content->StopPrefetch();  // its jobs write into the physics system's mesh cache
     scheduler.KillAll();
     // Tear down scenes without hooks: the run is over.
     while (!_scenes.empty()) {
@@ -397,6 +399,16 @@ void Engine::CompleteSceneRequests() {
 }
 
 Scene& Engine::LoadSceneNow(int buildIndex) { return InstantiateBuildScene(buildIndex); }
+
+void Engine::PrepareScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= SceneCountInBuild()) return;
+    const std::string& path = _buildList[static_cast<size_t>(buildIndex)];
+    TriangleMeshCache& meshes = _physics->World().TriangleMeshes();
+    _content->Prefetch(
+        path, [path, &meshes, &content = *_content](const nlohmann::json& scene, const WorkerThread& worker) {
+            TrackPrefetch::Prepare(scene, path, content, meshes, worker);
+        });
+}
 
 Scene& Engine::InstantiateBuildScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= SceneCountInBuild())

@@ -115,6 +115,10 @@ public:
     void UnloadSceneAsync(int buildIndex);
     /// Loads a build-list scene at once (start-up of tests and tools); hooks run as in a frame.
     Scene& LoadSceneNow(int buildIndex);
+    /// Starts preparing a build-list scene on a worker thread (its file parsed, its track collision
+    /// built), so that a later load of it finds both ready. Silent when anything fails; an index outside
+    /// the build is ignored.
+    void PrepareScene(int buildIndex);
     /// A scene made in code, loaded at once.
     Scene& CreateScene(std::string name);
     /// Where new objects go: the first loaded scene (made on demand).

@@ -106,17 +106,22 @@ void BodyShape::BuildMesh(const ShapeDesc& desc, bool convexMesh, TriangleMeshCa
 }
 
 void BodyShape::CopyTriangles(const MeshData& mesh, Vec3 scale, Vec3 offset) {
+    MeshArrays(mesh, scale, offset, _vertices, _indices);
+}
+
+void BodyShape::MeshArrays(const MeshData& mesh, Vec3 scale, Vec3 offset, std::vector<btScalar>& vertices,
+                           std::vector<int>& indices) {
     Require(!mesh.positions.empty(), "mesh has no positions");
     Require(mesh.indices.size() % 3 == 0, "mesh index count is not a multiple of 3");
-    _vertices.reserve(mesh.positions.size() * 3);
+    vertices.reserve(mesh.positions.size() * 3);
     for (Vec3 p : mesh.positions) {
         Require(IsFinite(p), "mesh has a non-finite position");
         const Vec3 v = p.Scaled(scale) + offset;
-        _vertices.insert(_vertices.end(), {v.x, v.y, v.z});
+        vertices.insert(vertices.end(), {v.x, v.y, v.z});
     }
     // A mirroring scale flips the winding; swap two corners to keep triangles facing outward.
     const bool mirrored = scale.x * scale.y * scale.z < 0.0f;
-    _indices.reserve(mesh.indices.size());
+    indices.reserve(mesh.indices.size());
     for (size_t i = 0; i < mesh.indices.size(); i += 3) {
         uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
         Require(std::max({a, b, c}) < mesh.positions.size(), "mesh index out of range");
@@ -124,9 +129,9 @@ void BodyShape::CopyTriangles(const MeshData& mesh, Vec3 scale, Vec3 offset) {
         const Vec3 pc = mesh.positions[c].Scaled(scale);
         if ((pb - pa).Cross(pc - pa).Length() < kMinTwiceArea) continue;
         if (mirrored) std::swap(b, c);
-        _indices.insert(_indices.end(), {int(a), int(b), int(c)});
+        indices.insert(indices.end(), {int(a), int(b), int(c)});
     }
-    Require(!_indices.empty(), "mesh has no triangle with an area");
+    Require(!indices.empty(), "mesh has no triangle with an area");
 }
 
 void BodyShape::WrapInCompound(Vec3 offset) {

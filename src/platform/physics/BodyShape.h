@@ -28,6 +28,12 @@ public:
     /// Local inertia for a mass in kilograms, about the shape's own centre.
     btVector3 LocalInertia(float mass) const;
 
+    /// The arrays a triangle-mesh shape of `mesh` is made of: x, y, z per vertex, scaled and offset, and
+    /// three corners per triangle with an area (the winding kept under a mirroring scale). Throws as the
+    /// constructor does. Pure, so a worker preparing a course makes the very arrays a body asks for.
+    static void MeshArrays(const MeshData& mesh, Vec3 scale, Vec3 offset, std::vector<btScalar>& vertices,
+                           std::vector<int>& indices);
+
 private:
     void BuildSphere(const ShapeDesc& desc, Vec3 scale);
     void BuildBox(const ShapeDesc& desc, Vec3 scale);

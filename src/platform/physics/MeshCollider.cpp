@@ -8,11 +8,10 @@
 #include "platform/render/MeshLibrary.h"
 
 namespace sleigh {
-namespace {
 
 // Meshes wind counter-clockwise seen from outside in the engine's left-handed frame; Bullet reads the
 // same corners right-handed, so each triangle is reversed to keep its faces pointing out of the solid.
-void CopyForBullet(const MeshData& source, MeshData& out) {
+void MeshCollider::CopyForBullet(const MeshData& source, MeshData& out) {
     out.positions.assign(source.positions.begin(), source.positions.end());
     out.indices.resize(source.indices.size());
     const size_t whole = source.indices.size() - source.indices.size() % 3;
@@ -23,8 +22,6 @@ void CopyForBullet(const MeshData& source, MeshData& out) {
     }
     for (size_t i = whole; i < source.indices.size(); ++i) out.indices[i] = source.indices[i];
 }
-
-}  // namespace
 
 void MeshCollider::SetMesh(const MeshData& data) {
     _given = data;

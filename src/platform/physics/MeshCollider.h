@@ -12,6 +12,8 @@ class MeshCollider : public Collider {
 public:
     std::string mesh;
     void SetMesh(const MeshData& data);
+    /// `source` with each triangle's corners reversed, as Bullet must read a mesh wound for the engine.
+    static void CopyForBullet(const MeshData& source, MeshData& out);
     static void Describe(TypeBuilder& t);
 
 protected:

@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
+#include <algorithm>
 #include <cstring>
 #include <future>
 #include <utility>
@@ -70,9 +71,9 @@ uint64_t TriangleMeshCache::KeyOf(const std::vector<btScalar>& vertices, const s
     return Fnv(indices.data(), indices.size() * sizeof(int), hash);
 }
 
-std::shared_ptr<const TriangleMesh> TriangleMeshCache::Get(std::vector<btScalar> vertices,
-                                                           std::vector<int> indices) {
-    const uint64_t key = KeyOf(vertices, indices);
+std::shared_ptr<const TriangleMesh> TriangleMeshCache::FindLocked(uint64_t key,
+                                                                  const std::vector<btScalar>& vertices,
+                                                                  const std::vector<int>& indices) {
     for (auto it = _entries.begin(); it != _entries.end(); ++it) {
         if (it->key != key || !SameBytes(it->mesh->Vertices(), vertices) ||
             !SameBytes(it->mesh->Indices(), indices))
@@ -80,14 +81,74 @@ std::shared_ptr<const TriangleMesh> TriangleMeshCache::Get(std::vector<btScalar>
         _entries.splice(_entries.begin(), _entries, it);
         return _entries.front().mesh;
     }
-    auto mesh = std::make_shared<const TriangleMesh>(std::move(vertices), std::move(indices));
+    return nullptr;
+}
+
+bool TriangleMeshCache::BuildingLocked(uint64_t key) const {
+    return std::find(_building.begin(), _building.end(), key) != _building.end();
+}
+
+std::shared_ptr<const TriangleMesh> TriangleMeshCache::Get(std::vector<btScalar> vertices,
+                                                           std::vector<int> indices) {
+    const uint64_t key = KeyOf(vertices, indices);
+    std::unique_lock lock(_mutex);
+    for (;;) {
+        if (auto held = FindLocked(key, vertices, indices)) return held;
+        if (!BuildingLocked(key)) break;
+        _built.wait(lock);  // the same triangles (most likely) are being prepared: take those
+    }
+    _building.push_back(key);
+    return Build(lock, key, std::move(vertices), std::move(indices));
+}
+
+void TriangleMeshCache::Prepare(std::vector<btScalar> vertices, std::vector<int> indices) {
+    const uint64_t key = KeyOf(vertices, indices);
+    std::unique_lock lock(_mutex);
+    if (BuildingLocked(key) || FindLocked(key, vertices, indices)) return;
+    _building.push_back(key);
+    Build(lock, key, std::move(vertices), std::move(indices));
+}
+
+std::shared_ptr<const TriangleMesh> TriangleMeshCache::Build(std::unique_lock<std::mutex>& lock, uint64_t key,
+                                                             std::vector<btScalar> vertices,
+                                                             std::vector<int> indices) {
+    std::shared_ptr<const TriangleMesh> mesh;
+    lock.unlock();
+    try {
+        mesh = std::make_shared<const TriangleMesh>(std::move(vertices), std::move(indices));
+    } catch (...) {
+        lock.lock();
+        _building.erase(std::find(_building.begin(), _building.end(), key));
+        _built.notify_all();
+        throw;
+    }
+    lock.lock();
+    _building.erase(std::find(_building.begin(), _building.end(), key));
     ++_builds;
     _entries.push_front({key, mesh});
-    Trim();
+    TrimLocked();
+    _built.notify_all();
     return mesh;
 }
 
+size_t TriangleMeshCache::Count() const {
+    std::lock_guard lock(_mutex);
+    return _entries.size();
+}
+
+uint64_t TriangleMeshCache::Builds() const {
+    std::lock_guard lock(_mutex);
+    return _builds;
+}
+
 size_t TriangleMeshCache::IdleBytes() const {
+    std::lock_guard lock(_mutex);
+    return IdleBytesLocked();
+}
+
+// A mesh whose only owner is the list is idle. A worker holds its own copy only briefly, between
+// keeping a mesh and returning, and a mesh counted in use then is merely kept a little longer.
+size_t TriangleMeshCache::IdleBytesLocked() const {
     size_t bytes = 0;
     for (const Entry& entry : _entries)
         if (entry.mesh.use_count() == 1) bytes += entry.mesh->Bytes();
@@ -95,12 +156,13 @@ size_t TriangleMeshCache::IdleBytes() const {
 }
 
 void TriangleMeshCache::SetIdleBudget(size_t bytes) {
+    std::lock_guard lock(_mutex);
     _idleBudget = bytes;
-    Trim();
+    TrimLocked();
 }
 
-void TriangleMeshCache::Trim() {
-    size_t idle = IdleBytes();
+void TriangleMeshCache::TrimLocked() {
+    size_t idle = IdleBytesLocked();
     for (auto it = _entries.end(); idle > _idleBudget && it != _entries.begin();) {
         --it;
         if (it->mesh.use_count() != 1) continue;

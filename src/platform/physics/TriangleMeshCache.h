@@ -1,10 +1,12 @@
 #pragma once
 #include <btBulletCollisionCommon.h>
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace sleigh {
@@ -40,6 +42,12 @@ private:
 /// mesh no body uses any more stays for a later load of the same course (a retry, the next cycle of the
 /// levels) until the unused ones exceed the byte budget; then the least recently used go first, so the
 /// memory stays bounded however long the game runs.
+///
+/// Threads: Get runs on the main thread; Prepare may run on a worker at the same time. The list is kept
+/// under a lock, the long build runs outside it, and a Get that asks for a mesh being built waits for it
+/// instead of building it twice. A mesh is immutable once built, so both threads may hold it. Building
+/// one touches no state of Bullet's shared with a stepping world; only Bullet's allocator bumps its
+/// global statistics counters unlocked, as the edge-map threads always have.
 class TriangleMeshCache {
 public:
     static constexpr size_t kDefaultIdleBudget = size_t{64} << 20;
@@ -48,11 +56,14 @@ public:
 
     /// The mesh of exactly these triangles, built now when none is held.
     std::shared_ptr<const TriangleMesh> Get(std::vector<btScalar> vertices, std::vector<int> indices);
+    /// Builds and keeps the mesh of these triangles unless it is held or being built already, so that a
+    /// later Get finds it (a worker preparing a course before it loads).
+    void Prepare(std::vector<btScalar> vertices, std::vector<int> indices);
 
     /// Meshes held, in use or not.
-    size_t Count() const { return _entries.size(); }
-    /// Meshes built so far (a hit builds none).
-    uint64_t Builds() const { return _builds; }
+    size_t Count() const;
+    /// Meshes built so far, prepared ones included (a hit builds none).
+    uint64_t Builds() const;
     /// Bytes of the meshes no body uses now.
     size_t IdleBytes() const;
     void SetIdleBudget(size_t bytes);
@@ -63,10 +74,22 @@ private:
         std::shared_ptr<const TriangleMesh> mesh;
     };
     static uint64_t KeyOf(const std::vector<btScalar>& vertices, const std::vector<int>& indices);
-    /// Drops the least recently used meshes nobody holds while those exceed the budget.
-    void Trim();
+    /// The held mesh of these triangles, moved to the front; null when there is none. Under the lock.
+    std::shared_ptr<const TriangleMesh> FindLocked(uint64_t key, const std::vector<btScalar>& vertices,
+                                                   const std::vector<int>& indices);
+    /// Whether a mesh of this key is being built on some thread now. Under the lock.
+    bool BuildingLocked(uint64_t key) const;
+    /// Builds outside the lock and keeps the result; the caller has marked `key` as being built.
+    std::shared_ptr<const TriangleMesh> Build(std::unique_lock<std::mutex>& lock, uint64_t key,
+                                              std::vector<btScalar> vertices, std::vector<int> indices);
+    size_t IdleBytesLocked() const;
+    /// Drops the least recently used meshes nobody holds while those exceed the budget. Under the lock.
+    void TrimLocked();
 
-    std::list<Entry> _entries;  ///< most recently used first
+    mutable std::mutex _mutex;
+    std::condition_variable _built;   ///< a mesh being built was kept
+    std::list<Entry> _entries;        ///< most recently used first
+    std::vector<uint64_t> _building;  ///< keys of the meshes being built now
     size_t _idleBudget;
     uint64_t _builds = 0;
 };

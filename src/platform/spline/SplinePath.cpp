@@ -61,9 +61,9 @@ SplinePoint SplinePath::GetPoint(int index) const {
     return p;
 }
 
-SplineCurve SplinePath::Curve() const {
+SplineCurve SplinePath::CurveThrough(SplineCurve::Mode mode, const std::vector<SplinePoint>& points) {
     SplineCurve curve(mode);
-    for (int i = 0; i < PointCount(); ++i) curve.SetPoint(i, points[static_cast<size_t>(i)]);
+    for (size_t i = 0; i < points.size(); ++i) curve.SetPoint(static_cast<int>(i), points[i]);
     return curve;
 }
 

@@ -22,12 +22,17 @@ public:
     SplinePath(const SplinePath&) = delete;
     SplinePath& operator=(const SplinePath&) = delete;
 
+    static constexpr SplineCurve::Mode kDefaultMode = SplineCurve::Mode::CatmullRom;
+    static constexpr float kDefaultTrackWidth = 8.0f;
+    static constexpr float kDefaultTrackThickness = 1.0f;
+    static constexpr int kDefaultSamplesPerSegment = 8;
+
     std::vector<SplinePoint> points;
-    SplineCurve::Mode mode = SplineCurve::Mode::CatmullRom;
+    SplineCurve::Mode mode = kDefaultMode;
     bool generateTrack = false;
-    float trackWidth = 8.0f;      ///< world units
-    float trackThickness = 1.0f;  ///< world units
-    int samplesPerSegment = 8;
+    float trackWidth = kDefaultTrackWidth;          ///< world units
+    float trackThickness = kDefaultTrackThickness;  ///< world units
+    int samplesPerSegment = kDefaultSamplesPerSegment;
 
     void Created() override;
 
@@ -38,7 +43,9 @@ public:
     /// Point i with its position in world space (IndexOutOfRange outside 0..count-1).
     SplinePoint GetPoint(int index) const;
     /// The curve in local space through the current points.
-    SplineCurve Curve() const;
+    SplineCurve Curve() const { return CurveThrough(mode, points); }
+    /// The curve of that shape through `points`: Curve(), and the same for points read from a file.
+    static SplineCurve CurveThrough(SplineCurve::Mode mode, const std::vector<SplinePoint>& points);
     /// World position at curve parameter u (0 .. count-1).
     Vec3 EvaluateWorld(float u) const;
     /// Regenerates the track mesh and hands it to the renderer and the collider on this object.

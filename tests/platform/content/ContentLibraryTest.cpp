@@ -307,5 +307,69 @@ TEST_F(ContentTest, AuthoredCallsReportBadArgumentsWithoutStopping) {
     EXPECT_TRUE(log.Contains("has no operation Missing"));
 }
 
+// A scene read ahead on the worker is taken over by its load; a broken one, or one whose read was cut
+// short by a shutdown, still fails at the load exactly as an unprefetched one does, naming its file, the
+// object and the field.
+TEST_F(ContentTest, PrefetchedScenesLoadAsReadOnesAndBrokenOnesFailTheSame) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool stopFirst;  // shut the worker down before it may have run
+    };
+    const Case cases[] = {
+        {"good", kScene, false},
+        {"good, worker stopped", kScene, true},
+        {"not JSON", "{\"objects\": [", false},
+        {"bad field", R"({"objects": [{"name": "Root", "components": [{"type": "Widget", "count": "x"}]}]})",
+         false},
+    };
+    for (const Case& c : cases) {
+        Write("scenes/a.json", c.text);
+        const auto load = [&](bool prefetch) {
+            Engine engine(config);
+            engine.Registry().Add<Widget>("Widget");
+            engine.SetBuildList({"scenes/a.json"});
+            ContentLibrary& content = engine.Content();
+            if (prefetch) {
+                engine.PrepareScene(0);
+                if (c.stopFirst) content.StopPrefetch();
+                content.WaitForPrefetch();
+            }
+            const uint64_t readBefore = content.FilesRead();
+            std::string outcome;
+            try {
+                outcome = "loaded " + engine.LoadSceneNow(0).Roots().front()->name;
+            } catch (const ContentError& e) {
+                outcome = e.what();
+            }
+            return std::make_pair(outcome, content.FilesRead() - readBefore);
+        };
+        const auto [plain, plainReads] = load(false);
+        const auto [prefetched, prefetchedReads] = load(true);
+        EXPECT_EQ(prefetched, plain) << c.name;
+        if (c.name == std::string("good")) {
+            EXPECT_EQ(plain, "loaded Root");
+            EXPECT_EQ(plainReads, 1u);
+            EXPECT_EQ(prefetchedReads, 0u) << "the load parses nothing itself";
+        } else if (!c.stopFirst) {
+            EXPECT_NE(plain.find("scenes/a.json"), std::string::npos) << plain;
+        }
+    }
+}
+
+// Shutting down while the worker reads and builds ahead ends cleanly (the sanitizer suite runs this):
+// queued work is dropped, the running job stops, nothing is left behind.
+TEST_F(ContentTest, ShuttingDownWhilePrefetchingIsClean) {
+    Write("scenes/a.json", kScene);
+    for (int i = 0; i < 20; ++i) {
+        Engine engine(config);
+        engine.Registry().Add<Widget>("Widget");
+        engine.SetBuildList({"scenes/a.json"});
+        engine.PrepareScene(0);
+        engine.PrepareScene(0);  // asked twice: read once
+        if (i % 2) engine.Content().File("scenes/a.json");
+    }
+}
+
 }  // namespace
 }  // namespace sleigh

@@ -55,6 +55,18 @@ TEST(JsonTextTest, WrittenTextParsesBackToTheSameValue) {
     for (const Json& value : values) EXPECT_EQ(Json::parse(JsonText::Write(value)), value) << value.dump();
 }
 
+// A worker's parse that can be stopped builds the very JSON of the plain parse (a level scene, numbers
+// and all), and gives up once asked to.
+TEST(JsonTextTest, AStoppableParseGivesTheSameJsonAndStopsWhenAsked) {
+    const std::string file = std::string(SLEIGH_CONTENT_DIR) + "/scenes/level1.json";
+    std::atomic<bool> stop{false};
+    const nlohmann::json plain = JsonText::ReadFile(file, "level1");
+    EXPECT_EQ(JsonText::ReadFile(file, "level1", &stop), plain);
+    EXPECT_EQ(JsonText::Write(JsonText::ReadFile(file, "level1", &stop)), JsonText::Write(plain));
+    stop = true;
+    EXPECT_THROW(JsonText::ReadFile(file, "level1", &stop), JsonText::Stopped);
+}
+
 TEST(JsonTextTest, NestingDepthSkipsStringsAndNamesTheLineFirstReached) {
     struct Case {
         const char* text;
