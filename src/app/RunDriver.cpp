@@ -134,15 +134,20 @@ void RunDriver::TrackNewGates(bool bonus) {
     _session.GetEngine().FindAll(_gates, true);
     for (MultiplierObject* gate : _gates) {
         if (!_known.insert(Key(gate->Identity())).second) continue;
-        _tracked.push_back({Ref<MultiplierObject>(gate), bonus, false});
+        _tracked.push_back({Ref<MultiplierObject>(gate), {}, bonus, false});
         if (bonus) ++_current.boostedTakeOffs;
     }
 }
 
 bool RunDriver::TookOff() {
-    const Player* player =
-        PlayerController::instance ? PlayerController::instance->currentPlayer.Get() : nullptr;
-    const auto* ball = player ? player->Owner().GetComponent<PlayerInputController>() : nullptr;
+    Player* player = PlayerController::instance ? PlayerController::instance->currentPlayer.Get() : nullptr;
+    if (!player) {
+        _ballOf.Reset();
+    } else if (_ballOf != player || !_ball) {
+        _ballOf = player;
+        _ball = player->Owner().GetComponent<PlayerInputController>();
+    }
+    const PlayerInputController* ball = player ? _ball.Get() : nullptr;
     const bool flying = ball && ball->isFlying;
     const bool tookOff = flying && !_wasFlying;
     _wasFlying = flying;
@@ -155,7 +160,9 @@ void RunDriver::CountGates() {
     for (TrackedGate& tracked : _tracked) {
         const MultiplierObject* gate = tracked.gate.Get();
         if (tracked.counted || !gate || !gate->setup) continue;
-        const Collider* collider = gate->GetComponent<Collider>();
+        // An object's first collider stays its first while it lives (behaviours only go with it).
+        if (!tracked.collider) tracked.collider = gate->GetComponent<Collider>();
+        const Collider* collider = tracked.collider.Get();
         if (!collider || collider->IsEnabled()) continue;
         tracked.counted = true;
         ++_current.gatesPassed;

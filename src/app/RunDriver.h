@@ -13,7 +13,10 @@
 namespace sleigh {
 
 class GameSession;
+class Collider;
 class MultiplierObject;
+class Player;
+class PlayerInputController;
 class TweenPlayer;
 
 /// What a run does besides the game itself: picks the input (the bot with --autoplay), watches the
@@ -80,12 +83,15 @@ private:
     /// A gate of the level being played, the level's own or one placed by a boosted take-off.
     struct TrackedGate {
         Ref<MultiplierObject> gate;
+        Ref<Collider> collider;  ///< the gate's, once it has one
         bool bonus = false;
         bool counted = false;
     };
     std::vector<TrackedGate> _tracked;
     std::unordered_set<uint64_t> _known;  ///< every gate tracked in this level
     std::vector<MultiplierObject*> _gates;
+    Ref<Player> _ballOf;  ///< the ball whose controller `_ball` is
+    Ref<PlayerInputController> _ball;
     bool _wasFlying = false;
     bool _wasDead = false;
     float _lastTweenTime = 0.0f;

@@ -77,7 +77,7 @@ void MultiplierObject::FirstFrame() {
 }
 
 void MultiplierObject::EveryFrame() {
-    label->SetText(multiplierValue);
+    if (label->Text() != multiplierValue) label->SetText(multiplierValue);
     if (setup) return;
     const float ahead = Node().Position().z - PlayerSanta::Instance().Unwrap().Node().Position().z;
     if (ahead < kRandomizeDistance) Randomize();

@@ -21,14 +21,24 @@ namespace {
 
 constexpr double kPassPauseSeconds = 0.001;
 
-Vec2 PivotPoint(const UiRect& rect) {
-    const CanvasRect area = rect.Rect();
-    return {area.x + area.width * rect.pivot.x, area.y + area.height * rect.pivot.y};
+Vec2 PivotIn(const CanvasRect& area, Vec2 pivot) {
+    return {area.x + area.width * pivot.x, area.y + area.height * pivot.y};
 }
 
+Vec2 PivotPoint(const UiRect& rect) { return PivotIn(rect.Rect(), rect.pivot); }
+
+// The parent's rectangle is worked out once, for both pivots.
 Vec2 LocalPivotPoint(const UiRect& rect) {
     const UiRect* parent = rect.ParentRect();
-    return parent ? PivotPoint(rect) - PivotPoint(*parent) : PivotPoint(rect);
+    if (!parent) return PivotIn(rect.RectIn({}), rect.pivot);
+    const CanvasRect parentArea = parent->Rect();
+    return PivotIn(rect.RectIn(parentArea), rect.pivot) - PivotIn(parentArea, parent->pivot);
+}
+
+/// Moves an element's rectangle so that its local pivot point, now at `pivot`, lands on `position`.
+void MovePivot(UiRect& rect, Vec3 position, Vec2 pivot) {
+    // The pivot point moves one for one with the anchored position.
+    rect.anchoredPosition = rect.anchoredPosition + (Vec2{position.x, position.y} - pivot);
 }
 
 }  // namespace
@@ -51,11 +61,21 @@ Vec3 CoinFeedback::FlightPositionOf(const SceneNode& uiNode) const {
 
 void CoinFeedback::SetUiLocalPosition(SceneNode& node, Vec3 position) {
     node.SetLocalPosition(position);
+    if (UiRect* rect = node.Owner().GetComponent<UiRect>())
+        MovePivot(*rect, position, LocalPivotPoint(*rect));
+}
+
+void CoinFeedback::StepToward(SceneNode& node, Vec3 target, float t) {
     UiRect* rect = node.Owner().GetComponent<UiRect>();
-    if (!rect) return;
-    // The pivot point moves one for one with the anchored position.
-    const Vec2 now = LocalPivotPoint(*rect);
-    rect->anchoredPosition = rect->anchoredPosition + (Vec2{position.x, position.y} - now);
+    if (!rect) {
+        node.SetLocalPosition(Lerp(node.LocalPosition(), target, t));
+        return;
+    }
+    // Where it is and where it goes from are the same point: the rectangles are worked out once.
+    const Vec2 pivot = LocalPivotPoint(*rect);
+    const Vec3 position = Lerp(Vec3{pivot.x, pivot.y, node.LocalPosition().z}, target, t);
+    node.SetLocalPosition(position);
+    MovePivot(*rect, position, pivot);
 }
 
 void CoinFeedback::FirstFrame() {
@@ -114,7 +134,7 @@ RealTimeSequence CoinFeedback::StartFeedback(Ref<SceneNode> entryTransform, Vec3
     while (t < 1.0f) {
         if (curve.Count() == 0) throw NullReference(LogName() + " has no flight curve");
         const Vec3 target = Lerp(scatter, finalPosition, curve.Evaluate(t));
-        SetUiLocalPosition(*entryTransform, Lerp(UiLocalPosition(*entryTransform), target, t));
+        StepToward(*entryTransform, target, t);
         t += Time::DeltaTime() / flightTime;
         co_await WaitRealSeconds(kPassPauseSeconds);
     }

@@ -59,6 +59,8 @@ public:
     /// The local position used for flights (see the class note).
     static Vec3 UiLocalPosition(const SceneNode& node);
     static void SetUiLocalPosition(SceneNode& node, Vec3 position);
+    /// Sets the local position `t` of the way from where the element is to `target`.
+    static void StepToward(SceneNode& node, Vec3 target, float t);
 
     static void Describe(TypeBuilder& t);
 

@@ -9,14 +9,28 @@
 
 namespace sleigh {
 
+/// A trail loads and saves as the list of its points.
+template <>
+struct Codec<TrailPoints> {
+    static void Read(const Json& j, TrailPoints& out, LoadContext& ctx) {
+        std::vector<Vec3> points;
+        Codec<std::vector<Vec3>>::Read(j, points, ctx);
+        out.clear();
+        for (const Vec3 point : points) out.push_back(point);
+    }
+    static Json Write(const TrailPoints& trail, SaveContext& ctx) {
+        return Codec<std::vector<Vec3>>::Write(std::vector<Vec3>(trail.begin(), trail.end()), ctx);
+    }
+};
+
 void PositionTracking::FirstFrame() {
-    positions.reserve(static_cast<size_t>(std::max(count, 0)) + 1);
+    positions.ReserveWindow(static_cast<size_t>(std::max(count, 0)) + 1);
     const Vec3 here = Node().Position();
     for (int i = 0; i < count; ++i) positions.push_back(here);
 }
 
 void PositionTracking::EveryFrame() {
-    if (!positions.empty() && static_cast<long>(positions.size()) > count) positions.erase(positions.begin());
+    if (!positions.empty() && static_cast<long>(positions.size()) > count) positions.pop_front();
     positions.push_back(Node().Position());
 }
 

@@ -2,6 +2,7 @@
 #include <optional>
 #include <vector>
 
+#include "herd/TrailPoints.h"
 #include "platform/core/Behaviour.h"
 #include "platform/math/Vec3.h"
 
@@ -19,7 +20,7 @@ public:
     /// Trail capacity: the trail holds count + 1 points once running.
     int count = 20;
     /// The trail in world space, oldest first.
-    std::vector<Vec3> positions;
+    TrailPoints positions;
     /// Arc length marked by the editor drawing only.
     float distance = 0.0f;
 

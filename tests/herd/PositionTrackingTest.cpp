@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -23,13 +24,18 @@ TEST_F(PositionTrackingTest, TrailHoldsCountPointsAfterFirstFrameThenCountPlusOn
     ASSERT_EQ(trail.positions.size(), 20u);
     EXPECT_EQ(trail.positions.front(), (Vec3{1.0f, 2.0f, 3.0f}));
     trail.positions.clear();
-    for (int frame = 1; frame <= 30; ++frame) {
+    // Long enough for the window over the trail's buffer to wrap several times; the first frame fills it
+    // with where the head stands then.
+    for (int frame = 1; frame <= 100; ++frame) {
         head.Node().SetPosition({0.0f, 0.0f, static_cast<float>(frame)});
         Frames(1);
         ASSERT_EQ(trail.positions.size(), 21u);
-        EXPECT_EQ(trail.positions.back().z, static_cast<float>(frame)) << "newest last";
+        for (int i = 0; i < 21; ++i)
+            ASSERT_EQ(trail.positions[static_cast<size_t>(i)].z,
+                      static_cast<float>(std::max(1, frame - 20 + i)))
+                << "frame " << frame << ", point " << i << ": oldest first, newest last";
     }
-    EXPECT_EQ(trail.positions.front().z, 10.0f) << "the oldest of the last 21 frames first";
+    EXPECT_EQ(trail.positions.front().z, 80.0f) << "the oldest of the last 21 frames first";
 }
 
 struct LookupCase {

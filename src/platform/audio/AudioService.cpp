@@ -248,7 +248,8 @@ void AudioService::EndFrame(double realSeconds) {
     FadeMusic(static_cast<float>(std::max(elapsed, 0.0)));
     if (const Camera* camera = Camera::Main()) {
         const SceneNode& node = camera->Node();
-        SetListener(node.Position(), node.Forward(), node.Up());
+        const Quat rotation = node.Rotation();  // worked out once for both axes
+        SetListener(node.Position(), rotation.Forward(), rotation.Up());
     }
 }
 

@@ -134,18 +134,48 @@ void Engine::RunFixedSteps() {
         time.deltaTime = step;
         RefreshUpdateLists();
         if (_idleHooksSeen) DropIdleHooks();
-        for (size_t i = 0; i < _stepList.size(); ++i) {
-            const UpdateEntry e = _stepList[i];
-            if (!e.identity.Alive() || !e.behaviour->IsActiveAndEnabled()) continue;
-            Guard(*e.behaviour, "PhysicsStep", [&] { e.behaviour->PhysicsStep(); });
-            if (e.identity.Alive() && e.behaviour->_noPhysicsStep) _idleHooksSeen = true;
-        }
+        RunPhysicsSteps();
         for (auto& system : _systems) system->FixedStep(step);
         time.inFixedStep = false;
         time.deltaTime = frameDelta;
     }
     if (steps == TimeState::kMaxStepsPerFrame)
         _fixedAccumulator = std::min(_fixedAccumulator, double(time.fixedDeltaTime));
+}
+
+void Engine::RunPhysicsSteps() {
+    const size_t count = _stepList.size();
+    const uint64_t version = _sceneVersion;
+    if (_stepRunnableVersion != version) ListStepRunnable();
+    // As for the frame pass: the listed entries while nothing changes, every entry left after a change.
+    size_t from = count;
+    for (const uint32_t i : _stepRunnable) {
+        const UpdateEntry e = _stepList[i];
+        Guard(*e.behaviour, "PhysicsStep", [&] { e.behaviour->PhysicsStep(); });
+        if (_sceneVersion != version) {
+            if (e.identity.Alive() && e.behaviour->_noPhysicsStep) _idleHooksSeen = true;
+            from = i + 1;
+            break;
+        }
+        if (e.behaviour->_noPhysicsStep) _idleHooksSeen = true;
+    }
+    for (size_t i = from; i < count && i < _stepList.size(); ++i) RunPhysicsStep(_stepList[i]);
+}
+
+void Engine::RunPhysicsStep(const UpdateEntry e) {
+    if (!e.identity.Alive() || !e.behaviour->IsActiveAndEnabled()) return;
+    Guard(*e.behaviour, "PhysicsStep", [&] { e.behaviour->PhysicsStep(); });
+    if (e.identity.Alive() && e.behaviour->_noPhysicsStep) _idleHooksSeen = true;
+}
+
+void Engine::ListStepRunnable() {
+    _stepRunnable.clear();
+    for (size_t i = 0; i < _stepList.size(); ++i) {
+        const UpdateEntry& e = _stepList[i];
+        if (e.identity.Alive() && e.behaviour->IsActiveAndEnabled())
+            _stepRunnable.push_back(static_cast<uint32_t>(i));
+    }
+    _stepRunnableVersion = _sceneVersion;
 }
 
 float Engine::FixedStepFraction() const {
@@ -183,15 +213,18 @@ void Engine::RunEveryFrames() {
     const size_t count = _frameList.size();
     const uint64_t version = _sceneVersion;
     if (_runnableVersion != version || _runnableStarts != _firstFramesRun) ListRunnable();
-    // While nothing changes, the behaviours that run are the ones listed; after a change, every entry
-    // left is asked again.
+    // While nothing changes, the behaviours that run are the ones listed (each known to be alive, started,
+    // active and enabled); after a change, every entry left is asked again.
     size_t from = count;
     for (const uint32_t i : _runnable) {
-        RunEveryFrame(_frameList[i]);
+        const UpdateEntry& e = _frameList[i];
+        Guard(*e.behaviour, "EveryFrame", [&] { e.behaviour->EveryFrame(); });
         if (_sceneVersion != version) {
+            if (e.identity.Alive() && e.behaviour->_noEveryFrame) _idleHooksSeen = true;
             from = i + 1;
             break;
         }
+        if (e.behaviour->_noEveryFrame) _idleHooksSeen = true;
     }
     for (size_t i = from; i < count && i < _frameList.size(); ++i) RunEveryFrame(_frameList[i]);
 }
@@ -319,6 +352,7 @@ void Engine::DropIdleHooks() {
 void Engine::ForgetRunnable() {
     _startListChecked = kNoVersion;
     _runnableVersion = kNoVersion;
+    _stepRunnableVersion = kNoVersion;
 }
 
 // --- scenes ---------------------------------------------------------------------------------

@@ -233,6 +233,10 @@ private:
     void RunEveryFrame(const UpdateEntry& e);
     /// Lists the frame list's entries that run while nothing changes.
     void ListRunnable();
+    void RunPhysicsSteps();
+    void RunPhysicsStep(UpdateEntry e);
+    /// Lists the step list's entries that run while nothing changes (alive, active and enabled).
+    void ListStepRunnable();
     /// The lists changed: what was found about them must be found again.
     void ForgetRunnable();
     Scene& InstantiateBuildScene(int buildIndex);
@@ -283,6 +287,8 @@ private:
     long _firstFramesRun = 0;
     long _runnableStarts = 0;
     std::vector<uint32_t> _runnable;  ///< indices into _frameList
+    uint64_t _stepRunnableVersion = kNoVersion;
+    std::vector<uint32_t> _stepRunnable;  ///< indices into _stepList
     std::vector<SceneObject*> _destroyQueue;
     std::vector<SceneObject*> _dueDestroys;
     std::vector<ObjectIdentity> _dueIdentities;  ///< of _dueDestroys, taken before any of them goes

@@ -34,6 +34,19 @@ void Canvas::EveryFrame() { FitToScreen(); }
 
 float Canvas::ScaleFactor() const {
     const Vec2 screen = ScreenSize();
+    // Asked every frame and by every pointer look-up, and the same while the screen and the fields stay.
+    if (screen == _scaledScreen && referenceResolution == _scaledReference &&
+        matchWidthOrHeight == _scaledMatch && expand == _scaledExpand)
+        return _scale;
+    _scaledScreen = screen;
+    _scaledReference = referenceResolution;
+    _scaledMatch = matchWidthOrHeight;
+    _scaledExpand = expand;
+    _scale = WorkOutScaleFactor(screen);
+    return _scale;
+}
+
+float Canvas::WorkOutScaleFactor(Vec2 screen) const {
     const float match =
         matchWidthOrHeight < 0.0f ? 0.0f : (matchWidthOrHeight > 1.0f ? 1.0f : matchWidthOrHeight);
     // Blending in log space keeps the factor symmetric: halving one side weighs like doubling the other.
@@ -51,9 +64,10 @@ Vec2 Canvas::ScreenToCanvas(Vec2 screen) const {
 Vec2 Canvas::CanvasToScreen(Vec2 canvas) const { return canvas * ScaleFactor() + ScreenSize() * 0.5f; }
 
 UiRect& Canvas::Rect() const {
-    UiRect* rect = GetComponent<UiRect>();
-    if (!rect) throw NullReference(Owner().Path() + " has a Canvas without a UiRect");
-    return *rect;
+    // An object's first UiRect stays its first while it lives (behaviours only go with their object).
+    if (!_rect) _rect = GetComponent<UiRect>();
+    if (!_rect) throw NullReference(Owner().Path() + " has a Canvas without a UiRect");
+    return *_rect;
 }
 
 void Canvas::FitToScreen() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
 #include "platform/math/Vec2.h"
 
 namespace sleigh {
@@ -32,6 +33,17 @@ public:
     void FitToScreen();
 
     static void Describe(TypeBuilder& t);
+
+private:
+    float WorkOutScaleFactor(Vec2 screen) const;
+
+    mutable Ref<UiRect> _rect;
+    // The last scale factor and what it was worked out from.
+    mutable Vec2 _scaledScreen{-1.0f, -1.0f};
+    mutable Vec2 _scaledReference;
+    mutable float _scaledMatch = 0.0f;
+    mutable bool _scaledExpand = false;
+    mutable float _scale = 1.0f;
 };
 
 }  // namespace sleigh

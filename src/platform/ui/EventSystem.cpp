@@ -137,8 +137,17 @@ Behaviour* EventSystem::Raycast(Vec2 screenPoint) const {
     return best.element;
 }
 
+bool EventSystem::IsCurrent() {
+    const uint64_t version = Engine::Current().SceneVersion();
+    if (version != _currentAt) {
+        _current = Current() == this;
+        _currentAt = version;
+    }
+    return _current;
+}
+
 void EventSystem::EveryFrame() {
-    if (Current() != this) return;
+    if (!IsCurrent()) return;
     const InputSnapshot& input = Engine::Current().input;
     const Vec2 pointer = PrimaryPointer(input);
     // Down and up in one frame while not held is a tap; while held it is a release and a new press.

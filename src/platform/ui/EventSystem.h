@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/content/AuthoredCall.h"
@@ -33,11 +34,16 @@ public:
     static void Describe(TypeBuilder& t);
 
 private:
+    /// Whether this is the live event system; asked again only after the scenes change (which one is live
+    /// depends on nothing else).
+    bool IsCurrent();
     void Press(Vec2 screenPoint);
     void Release(Vec2 screenPoint);
 
     Button* _pressed = nullptr;
     ObjectIdentity _pressedId;
+    uint64_t _currentAt = ~uint64_t{0};  ///< the scene version `_current` was found at
+    bool _current = false;
 };
 
 }  // namespace sleigh

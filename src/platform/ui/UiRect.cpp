@@ -27,7 +27,10 @@ Vec2 UiRect::Size() const {
 
 CanvasRect UiRect::Rect() const {
     const UiRect* parent = ParentRect();
-    const CanvasRect area = parent ? parent->Rect() : CanvasRect{};
+    return RectIn(parent ? parent->Rect() : CanvasRect{});
+}
+
+CanvasRect UiRect::RectIn(const CanvasRect& area) const {
     const Vec2 origin{area.x, area.y};
     const Vec2 areaSize{area.width, area.height};
     const Vec2 lowAnchor = origin + Scaled(anchorMin, areaSize);

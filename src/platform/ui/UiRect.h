@@ -28,6 +28,8 @@ public:
     Vec2 Size() const;
     /// The rectangle in canvas units from the canvas centre.
     CanvasRect Rect() const;
+    /// The rectangle it takes inside `area`, its parent's rectangle (Rect() when that is ParentRect()'s).
+    CanvasRect RectIn(const CanvasRect& area) const;
     /// The parent's UiRect, or null at the canvas root.
     UiRect* ParentRect() const;
 

@@ -146,6 +146,47 @@ TEST_F(EngineTest, AChangeDuringThePassReachesTheBehavioursAfterIt) {
     EXPECT_EQ(gHooks, (std::vector<std::string>{"W.EveryFrame", "S.EveryFrame"}));
 }
 
+// The same for the physics steps: after steady steps, one woken between frames or by a hook earlier in
+// the step runs in that step, and one switched off does not.
+class StepSwitcher : public Behaviour {
+public:
+    void PhysicsStep() override {
+        if (!armed) return;
+        armed = false;
+        wake->SetActive(true);
+        silence->SetEnabled(false);
+    }
+    bool armed = false;
+    SceneObject* wake = nullptr;
+    Behaviour* silence = nullptr;
+};
+
+TEST_F(EngineTest, PhysicsStepsFollowChangesBetweenAndDuringSteps) {
+    StepSwitcher& switcher = engine.CreateObject("Switcher").AddComponent<StepSwitcher>();
+    SceneObject& sleeper = engine.CreateObject("Sleeper");
+    Recorder& woken = sleeper.AddComponent<Recorder>("S");
+    Recorder& silenced = engine.CreateObject("Silenced").AddComponent<Recorder>("X");
+    SceneObject& toggled = engine.CreateObject("Toggled");
+    Recorder& paused = toggled.AddComponent<Recorder>("T");
+    sleeper.SetActive(false);
+    engine.RunFrames(5, 0.02);
+    EXPECT_EQ(woken.steps, 0);
+    toggled.SetActive(false);
+    engine.RunFrames(5, 0.02);
+    EXPECT_EQ(paused.steps, 5);
+    toggled.SetActive(true);
+    switcher.wake = &sleeper;
+    switcher.silence = &silenced;
+    switcher.armed = true;
+    engine.RunFrame(0.02);
+    EXPECT_EQ(paused.steps, 6);
+    EXPECT_EQ(woken.steps, 1);
+    EXPECT_EQ(silenced.steps, 10);
+    engine.RunFrame(0.02);
+    EXPECT_EQ(woken.steps, 2);
+    EXPECT_EQ(silenced.steps, 10);
+}
+
 // Objects added one by one to a running scene (a growing herd) join the hook lists without a rebuild,
 // in hierarchy order: after their own scene's objects and before those of a later scene.
 TEST_F(EngineTest, AdoptedRootsJoinTheListsInHierarchyOrderWithoutARebuild) {

@@ -68,6 +68,11 @@ TEST_F(CanvasTest, MatchPicksWidthOrHeight) {
     EXPECT_NEAR(canvas.ScaleFactor(), 1080.0f / 1920.0f, kTolerance);
     canvas.referenceResolution = {0.0f, -5.0f};  // broken content: treated as the screen itself
     EXPECT_NEAR(canvas.ScaleFactor(), 1.0f, kTolerance);
+    canvas.referenceResolution = {1080.0f, 1920.0f};
+    canvas.matchWidthOrHeight = 0.0f;
+    EXPECT_NEAR(canvas.ScaleFactor(), 1.0f, kTolerance);
+    canvas.expand = true;  // the smaller ratio, whatever the match
+    EXPECT_NEAR(canvas.ScaleFactor(), 1080.0f / 1920.0f, kTolerance);
 }
 
 TEST_F(CanvasTest, ExpandKeepsTheWholeReferenceOnAnyScreen) {

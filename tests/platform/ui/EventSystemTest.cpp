@@ -225,6 +225,23 @@ TEST_F(EventSystemTest, NonInteractableButtonsAndGroupsDoNotClick) {
     }
 }
 
+// Only the live event system handles the pointer, and which one is live follows the scenes between frames.
+TEST_F(EventSystemTest, TheLiveEventSystemHandlesClicksAfterASwitch) {
+    Load(SceneText("", "", R"({"name": "Events", "components": [{"type": "EventSystem",
+        "onAnyClick": [{"target": "Counter", "call": "Add", "args": [10]}]}]},
+        {"name": "Spare", "components": [{"type": "EventSystem",
+        "onAnyClick": [{"target": "Counter", "call": "Add", "args": [100]}]}]},)"));
+    input.MouseAt(1, kOnButton).Hold(1, 1).Hold(5, 1).Hold(9, 1);
+    engine.RunFrames(3);
+    EXPECT_EQ(Clicks(), 11);
+    engine.FindObject("Events")->SetActive(false);
+    engine.RunFrames(4);
+    EXPECT_EQ(Clicks(), 112) << "the spare one took over";
+    engine.FindObject("Events")->SetActive(true);
+    engine.RunFrames(4);
+    EXPECT_EQ(Clicks(), 123) << "and handed back";
+}
+
 TEST_F(EventSystemTest, ClickRunsTheAuthoredCallAndASecondTapClicksAgain) {
     LoadDefault();
     input.MouseAt(1, kOnButton).Hold(1, 2).Hold(5, 1);
