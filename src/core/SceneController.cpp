@@ -37,8 +37,15 @@ void SceneController::LoadScene() {
     lastLoadedLevelIndex = LevelManager::Instance().Level();
     engine.LoadScene(GetSceneIndexFromLevel(lastLoadedLevelIndex), LoadMode::Additive);
     // A won level is followed by the next; a lost one is loaded again and is ready already.
-    if (lastLoadedLevelIndex < std::numeric_limits<int>::max())
-        engine.PrepareScene(GetSceneIndexFromLevel(lastLoadedLevelIndex + 1));
+    const int current = GetSceneIndexFromLevel(lastLoadedLevelIndex);
+    const int next = lastLoadedLevelIndex < std::numeric_limits<int>::max()
+                         ? GetSceneIndexFromLevel(lastLoadedLevelIndex + 1)
+                         : current;
+    engine.PrepareScene(next);
+    // Only these two stay parsed, so the memory held does not grow with the levels played (a full
+    // content check parses them all).
+    for (int index = 1; index <= scenesInBuild; ++index)
+        if (index != current && index != next) engine.ReleaseScene(index);
 }
 
 void SceneController::Describe(TypeBuilder& t) {

@@ -18,7 +18,8 @@ public:
     /// Build index of a level: level mod N + 1.
     int GetSceneIndexFromLevel(int levelIndex) const;
     /// Replaces the loaded level scene by the current level's scene (additive load, next frame), and
-    /// starts preparing the next level's scene in the background, so that it loads without a hitch.
+    /// starts preparing the next level's scene in the background, so that it loads without a hitch. The
+    /// parsed files of the other level scenes are let go.
     void LoadScene();
     void ReloadScene() { LoadScene(); }
 

@@ -87,7 +87,8 @@ TEST(SceneControllerLoad, TheLastLevelSceneIsFollowedByTheFirst) {
 }
 
 // While a level plays the next one is read and its track collision built on the worker, so that its
-// load builds no mesh and parses no file on the main thread. The first level here was not prepared
+// load builds no mesh and parses no file on the main thread, and the level left no longer holds its
+// parsed file. The first level here was not prepared
 // (the harness starts without the game's start-up), and its load shows what that costs.
 TEST(SceneControllerLoad, TheNextLevelIsPreparedWhileOnePlays) {
     FlowHarness game;
@@ -103,6 +104,9 @@ TEST(SceneControllerLoad, TheNextLevelIsPreparedWhileOnePlays) {
     ASSERT_NE(game.engine.FindObject("Level2"), nullptr);
     EXPECT_EQ(meshes.Builds(), builds);
     EXPECT_EQ(content.FilesRead(), reads);
+    const std::vector<std::string>& scenes = game.engine.BuildList();
+    EXPECT_FALSE(content.Holds(scenes[1])) << "the level left is let go";
+    EXPECT_TRUE(content.Holds(scenes[2]));
     std::vector<MeshCollider*> tracks;
     game.engine.FindAll(tracks, false);
     EXPECT_GT(tracks.size(), 3u) << "level 2 has tracks whose bodies found their meshes";

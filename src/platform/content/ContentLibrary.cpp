@@ -104,6 +104,14 @@ void ContentLibrary::Prefetch(const std::string& path, PrefetchStep then) {
     });
 }
 
+void ContentLibrary::Release(const std::string& path) {
+    const auto held = _files.find(path);
+    if (held == _files.end()) return;
+    // A scene's tree is hundreds of thousands of small blocks: freeing them is left to the worker.
+    _worker.Post([json = std::move(held->second)]() mutable { json.reset(); });
+    _files.erase(held);
+}
+
 std::vector<std::string> ContentLibrary::ReadBuildList(const std::string& file) const {
     const_cast<ContentLibrary*>(this)->_files.erase(file);
     const Json& j = const_cast<ContentLibrary*>(this)->File(file);

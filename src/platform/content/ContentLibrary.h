@@ -80,6 +80,11 @@ public:
     static constexpr size_t kMaxPrefetched = 2;
     /// Files File() has read and parsed itself so far (a prefetched file it took over is not one).
     uint64_t FilesRead() const { return _filesRead; }
+    /// Lets go of a file's parsed JSON: a later File() reads it again. The JSON is freed on the worker
+    /// thread, off the frame; whoever still shares it (a running prefetch step) keeps it until done.
+    void Release(const std::string& path);
+    /// Whether the file's parsed JSON is held (taken over from a prefetch or read by File()).
+    bool Holds(const std::string& path) const { return _files.count(path) != 0; }
 
     // Used by the codecs.
     std::unique_ptr<SceneObject> BuildObject(const nlohmann::json& entry, LoadContext& ctx);

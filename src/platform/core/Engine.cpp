@@ -410,6 +410,11 @@ void Engine::PrepareScene(int buildIndex) {
         });
 }
 
+void Engine::ReleaseScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= SceneCountInBuild()) return;
+    _content->Release(_buildList[static_cast<size_t>(buildIndex)]);
+}
+
 Scene& Engine::InstantiateBuildScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= SceneCountInBuild())
         throw IndexOutOfRange("scene " + std::to_string(buildIndex) + " of a build of " +

@@ -119,6 +119,9 @@ public:
     /// built), so that a later load of it finds both ready. Silent when anything fails; an index outside
     /// the build is ignored.
     void PrepareScene(int buildIndex);
+    /// Lets the content library go of a build-list scene's parsed file (it is read again if the scene
+    /// loads later); an index outside the build is ignored.
+    void ReleaseScene(int buildIndex);
     /// A scene made in code, loaded at once.
     Scene& CreateScene(std::string name);
     /// Where new objects go: the first loaded scene (made on demand).
