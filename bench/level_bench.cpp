@@ -79,7 +79,7 @@ LevelRun PlayLevels(int levels, uint64_t seed) {
         if (!game) game = engine.FindFirstActive<GameManager>();
         const bool inLevel = game && game->currentGameState == GameManager::GameState::INGAME;
         const double gameBefore = engine.time.time;
-        const long allocationsBefore = bench::Allocations();
+        const long allocationsBefore = bench::ThreadAllocations();
         const auto wallBefore = std::chrono::steady_clock::now();
         input.lastSeconds = 0.0;
         engine.RunFrame(clock);
@@ -88,7 +88,7 @@ LevelRun PlayLevels(int levels, uint64_t seed) {
             levelFrame = 0;
             continue;
         }
-        const long allocated = bench::Allocations() - allocationsBefore;
+        const long allocated = bench::ThreadAllocations() - allocationsBefore;
         if (++levelFrame > kSettlingFrames) {
             ++run.steadyFrames;
             run.steadyAllocations += allocated;

@@ -3,8 +3,9 @@
 // engine frame: physics, herd, gates, camera, screens, bot), the extraction of what is drawn, and the
 // submission of the draw calls to OpenGL. Waiting for the GPU (Mesa's software rasteriser under Xvfb) is
 // outside the timed parts. Without a display the submission is skipped and the rest is still measured.
-// Allocations are counted over all frames and over the steady ones apart: a gate passed with 1,000 deer
-// adds deer one by one for many frames, and a frame that builds an object allocates it.
+// The frame loop's own allocations (not a worker's, preparing the next level) are counted over all frames
+// and over the steady ones apart: a gate passed with 1,000 deer adds deer one by one for many frames, and
+// a frame that builds an object allocates it.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -114,13 +115,13 @@ void BM_PlayFrameWithThousandDeer(benchmark::State& state) {
     long steadyFrames = 0, steadyAllocations = 0;
     for (auto _ : state) {
         const uint64_t sceneBefore = engine.SceneVersion();
-        const long before = bench::Allocations();
+        const long before = bench::ThreadAllocations();
         const auto start = Clock::now();
         scene.Step();
         const auto simulated = Clock::now();
         extractor.Extract(frame);
         const auto extracted = Clock::now();
-        const long extractedAllocations = bench::Allocations();
+        const long extractedAllocations = bench::ThreadAllocations();
         if (gWindow.renderer) gWindow.renderer->Draw(frame, engine.Meshes());
         const auto submitted = Clock::now();
         ownAllocations += extractedAllocations - before;
@@ -130,7 +131,7 @@ void BM_PlayFrameWithThousandDeer(benchmark::State& state) {
             ++steadyFrames;
             steadyAllocations += extractedAllocations - before;
         }
-        submitAllocations += bench::Allocations() - extractedAllocations;
+        submitAllocations += bench::ThreadAllocations() - extractedAllocations;
         state.SetIterationTime(Micros(start, submitted) * 1e-6);
         if (gWindow.renderer) glFinish();  // the rasteriser's work stays outside the CPU side
         simulation += Micros(start, simulated);
