@@ -144,38 +144,52 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunPhysicsSteps() {
-    const size_t count = _stepList.size();
+    const auto runs = [](const UpdateEntry& e) {
+        return e.identity.Alive() && e.behaviour->IsActiveAndEnabled();
+    };
+    if (_stepRunnableVersion != _sceneVersion) {
+        ListRunnable(_stepList, _stepRunnable, runs);
+        _stepRunnableVersion = _sceneVersion;
+    }
+    RunHookPass(
+        _stepList, _stepRunnable, runs,
+        [this](const UpdateEntry& e) {
+            Guard(*e.behaviour, "PhysicsStep", [&] { e.behaviour->PhysicsStep(); });
+        },
+        [](const UpdateEntry& e) { return e.behaviour->_noPhysicsStep; });
+}
+
+template <class Runs, class Call, class Idle>
+void Engine::RunHookPass(const std::vector<UpdateEntry>& list, const std::vector<uint32_t>& runnable,
+                         Runs runs, Call call, Idle idle) {
+    const size_t count = list.size();
     const uint64_t version = _sceneVersion;
-    if (_stepRunnableVersion != version) ListStepRunnable();
-    // As for the frame pass: the listed entries while nothing changes, every entry left after a change.
+    // While nothing changes, the entries that run are the ones listed (each known to pass `runs`); after
+    // a change, every entry left is asked again.
     size_t from = count;
-    for (const uint32_t i : _stepRunnable) {
-        const UpdateEntry e = _stepList[i];
-        Guard(*e.behaviour, "PhysicsStep", [&] { e.behaviour->PhysicsStep(); });
+    for (const uint32_t i : runnable) {
+        const UpdateEntry e = list[i];
+        call(e);
         if (_sceneVersion != version) {
-            if (e.identity.Alive() && e.behaviour->_noPhysicsStep) _idleHooksSeen = true;
+            if (e.identity.Alive() && idle(e)) _idleHooksSeen = true;
             from = i + 1;
             break;
         }
-        if (e.behaviour->_noPhysicsStep) _idleHooksSeen = true;
+        if (idle(e)) _idleHooksSeen = true;
     }
-    for (size_t i = from; i < count && i < _stepList.size(); ++i) RunPhysicsStep(_stepList[i]);
+    for (size_t i = from; i < count && i < list.size(); ++i) {
+        const UpdateEntry e = list[i];
+        if (!runs(e)) continue;
+        call(e);
+        if (e.identity.Alive() && idle(e)) _idleHooksSeen = true;
+    }
 }
 
-void Engine::RunPhysicsStep(const UpdateEntry e) {
-    if (!e.identity.Alive() || !e.behaviour->IsActiveAndEnabled()) return;
-    Guard(*e.behaviour, "PhysicsStep", [&] { e.behaviour->PhysicsStep(); });
-    if (e.identity.Alive() && e.behaviour->_noPhysicsStep) _idleHooksSeen = true;
-}
-
-void Engine::ListStepRunnable() {
-    _stepRunnable.clear();
-    for (size_t i = 0; i < _stepList.size(); ++i) {
-        const UpdateEntry& e = _stepList[i];
-        if (e.identity.Alive() && e.behaviour->IsActiveAndEnabled())
-            _stepRunnable.push_back(static_cast<uint32_t>(i));
-    }
-    _stepRunnableVersion = _sceneVersion;
+template <class Runs>
+void Engine::ListRunnable(const std::vector<UpdateEntry>& list, std::vector<uint32_t>& runnable, Runs runs) {
+    runnable.clear();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (runs(list[i])) runnable.push_back(static_cast<uint32_t>(i));
 }
 
 float Engine::FixedStepFraction() const {
@@ -210,40 +224,20 @@ void Engine::RunFirstFrames() {
 }
 
 void Engine::RunEveryFrames() {
-    const size_t count = _frameList.size();
-    const uint64_t version = _sceneVersion;
-    if (_runnableVersion != version || _runnableStarts != _firstFramesRun) ListRunnable();
-    // While nothing changes, the behaviours that run are the ones listed (each known to be alive, started,
-    // active and enabled); after a change, every entry left is asked again.
-    size_t from = count;
-    for (const uint32_t i : _runnable) {
-        const UpdateEntry& e = _frameList[i];
-        Guard(*e.behaviour, "EveryFrame", [&] { e.behaviour->EveryFrame(); });
-        if (_sceneVersion != version) {
-            if (e.identity.Alive() && e.behaviour->_noEveryFrame) _idleHooksSeen = true;
-            from = i + 1;
-            break;
-        }
-        if (e.behaviour->_noEveryFrame) _idleHooksSeen = true;
+    const auto runs = [](const UpdateEntry& e) {
+        return e.identity.Alive() && e.behaviour->_started && e.behaviour->IsActiveAndEnabled();
+    };
+    if (_runnableVersion != _sceneVersion || _runnableStarts != _firstFramesRun) {
+        ListRunnable(_frameList, _runnable, runs);
+        _runnableVersion = _sceneVersion;
+        _runnableStarts = _firstFramesRun;
     }
-    for (size_t i = from; i < count && i < _frameList.size(); ++i) RunEveryFrame(_frameList[i]);
-}
-
-void Engine::RunEveryFrame(const UpdateEntry& e) {
-    if (!e.identity.Alive() || !e.behaviour->_started || !e.behaviour->IsActiveAndEnabled()) return;
-    Guard(*e.behaviour, "EveryFrame", [&] { e.behaviour->EveryFrame(); });
-    if (e.identity.Alive() && e.behaviour->_noEveryFrame) _idleHooksSeen = true;
-}
-
-void Engine::ListRunnable() {
-    _runnable.clear();
-    for (size_t i = 0; i < _frameList.size(); ++i) {
-        const UpdateEntry& e = _frameList[i];
-        if (e.identity.Alive() && e.behaviour->_started && e.behaviour->IsActiveAndEnabled())
-            _runnable.push_back(static_cast<uint32_t>(i));
-    }
-    _runnableVersion = _sceneVersion;
-    _runnableStarts = _firstFramesRun;
+    RunHookPass(
+        _frameList, _runnable, runs,
+        [this](const UpdateEntry& e) {
+            Guard(*e.behaviour, "EveryFrame", [&] { e.behaviour->EveryFrame(); });
+        },
+        [](const UpdateEntry& e) { return e.behaviour->_noEveryFrame; });
 }
 
 void Engine::RunTimedWork() {

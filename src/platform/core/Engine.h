@@ -233,13 +233,17 @@ private:
     void DropIdleHooks();
     void RunFirstFrames();
     void RunEveryFrames();
-    void RunEveryFrame(const UpdateEntry& e);
-    /// Lists the frame list's entries that run while nothing changes.
-    void ListRunnable();
     void RunPhysicsSteps();
-    void RunPhysicsStep(UpdateEntry e);
-    /// Lists the step list's entries that run while nothing changes (alive, active and enabled).
-    void ListStepRunnable();
+    /// One hook pass over `list`: the `runnable` entries while nothing changes, then, after a change made
+    /// during the pass, every entry left that `runs` says may run. `call` runs an entry's hook; `idle`
+    /// says whether the entry's behaviour has no such hook of its own.
+    template <class Runs, class Call, class Idle>
+    void RunHookPass(const std::vector<UpdateEntry>& list, const std::vector<uint32_t>& runnable, Runs runs,
+                     Call call, Idle idle);
+    /// The indices of the entries of `list` that run while nothing changes.
+    template <class Runs>
+    static void ListRunnable(const std::vector<UpdateEntry>& list, std::vector<uint32_t>& runnable,
+                             Runs runs);
     /// The lists changed: what was found about them must be found again.
     void ForgetRunnable();
     Scene& InstantiateBuildScene(int buildIndex);
