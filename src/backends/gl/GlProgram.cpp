@@ -14,9 +14,17 @@ std::string ShaderLog(GLuint shader) {
     return log.data();
 }
 
+// The first line of every shader: desktop GL 3.3 core, or WebGL2's GLSL ES 3.00 with its default precision.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kShaderPreamble = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
+constexpr const char* kShaderPreamble = "#version 330 core\n";
+#endif
+
 GLuint Compile(GLenum type, const char* source, std::string& error) {
     const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[] = {kShaderPreamble, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -2,21 +2,21 @@
 
 namespace sleigh {
 
-/// GLSL 3.30 sources of the renderer's three programs.
+/// Sources of the renderer's programs, without their first line: `GlProgram` puts the `#version` line (and,
+/// for GLSL ES 3.00, the default precision) in front, so one text serves desktop GL and WebGL2. Use nothing
+/// that GLSL ES 3.00 lacks.
 struct GlShaderSources {
     /// Full-screen triangle: a sky gradient from the horizon up to the zenith, a faint range of distant
     /// hills on the horizon, and below it a hazy valley that darkens towards the ground colour, so the
     /// white course stands out against what lies beneath it.
-    static constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+    static constexpr const char* kSkyVertex = R"(out vec2 vNdc;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vNdc = corner * 2.0 - 1.0;
     gl_Position = vec4(vNdc, 1.0, 1.0);
 }
 )";
-    static constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
+    static constexpr const char* kSkyFragment = R"(in vec2 vNdc;
 uniform vec3 uRight;
 uniform vec3 uUp;
 uniform vec3 uForward;
@@ -53,8 +53,7 @@ void main() {
     /// Lit, instanced meshes (the instance's colours times the mesh's own vertex colours): the authored shade
     /// ramp from the dim colour (faces away from the light) to the base colour, lit by a sun and a sky/ground
     /// ambient, then distance fog into the horizon colour.
-    static constexpr const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+    static constexpr const char* kMeshVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iModel0;
 layout(location = 3) in vec4 iModel1;
@@ -85,8 +84,7 @@ void main() {
     gl_Position = uViewProj * world;
 }
 )";
-    static constexpr const char* kMeshFragment = R"(#version 330 core
-in vec3 vNormal;
+    static constexpr const char* kMeshFragment = R"(in vec3 vNormal;
 in vec3 vColor;
 in vec3 vDim;
 in float vDistance;
@@ -111,8 +109,7 @@ void main() {
 )";
 
     /// Instanced quads: UI rectangles, discs and sprite pictures, glyphs, particles and world text.
-    static constexpr const char* kQuadVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
+    static constexpr const char* kQuadVertex = R"(layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec3 iOrigin;
 layout(location = 2) in vec3 iAxisX;
 layout(location = 3) in vec3 iAxisY;
@@ -138,8 +135,7 @@ void main() {
     gl_Position = uViewProj * vec4(p, 1.0);
 }
 )";
-    static constexpr const char* kQuadFragment = R"(#version 330 core
-in vec2 vLocal;
+    static constexpr const char* kQuadFragment = R"(in vec2 vLocal;
 in vec2 vUv;
 in vec4 vColor;
 flat in float vMode;
