@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/Fnv1a.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Hash.h"
 
 namespace sleigh {
 namespace {

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "app/Fnv1a.h"
+#include "platform/core/Hash.h"
 
 #ifndef SLEIGH_VERSION
 #define SLEIGH_VERSION "unknown"
