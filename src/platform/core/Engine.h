@@ -65,7 +65,7 @@ public:
 
     // --- frame loop -------------------------------------------------------------------------
     void RunFrame(double realSeconds);
-    void RunFrames(int count, double realSeconds = 1.0 / 60.0);
+    void RunFrames(int count, double realSeconds = TimeState::kFrameSeconds);
     /// One frame with the length the clock gives.
     void RunFrame(Clock& clock) { RunFrame(clock.NextFrameSeconds()); }
     /// The part of a fixed step that scaled time has run since the last step, 0..1 (0 without steps).
