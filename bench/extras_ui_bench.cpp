@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
-#include "core/GameTypes.h"
+#include "game/GameTypes.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "core/GameTypes.h"
 #include "course/MultiplierObject.h"
 #include "feedback/VibrationManager.h"
+#include "game/GameTypes.h"
 #include "herd/PlayerSanta.h"
 #include "herd/PositionTracking.h"
 #include "platform/content/ContentLibrary.h"

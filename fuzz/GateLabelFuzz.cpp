@@ -1,10 +1,10 @@
 #include <nlohmann/json.hpp>
 
-#include "core/GameTypes.h"
 #include "course/MultiplierObject.h"
 #include "fuzz/FirstLoggedError.h"
 #include "fuzz/FuzzContentFolder.h"
 #include "fuzz/FuzzTarget.h"
+#include "game/GameTypes.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Engine.h"
