@@ -144,6 +144,11 @@ int Preferences::GetInt(std::string_view key, int fallback) const {
     return it == _values.end() ? fallback : it->second;
 }
 
+int Preferences::GetStoredInt(std::string_view key, int fallback) const {
+    const auto it = _values.find(key);
+    return it == _values.end() ? fallback : it->second;
+}
+
 void Preferences::SetInt(std::string_view key, int value) {
     if (const auto overlay = _overlays.find(key); overlay != _overlays.end()) _overlays.erase(overlay);
     const auto [it, added] = _values.try_emplace(std::string(key), value);

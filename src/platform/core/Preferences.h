@@ -33,6 +33,8 @@ public:
 
     int GetInt(std::string_view key, int fallback = 0) const;
     void SetInt(std::string_view key, int value);
+    /// The value stored under `key`, an overlay or not.
+    int GetStoredInt(std::string_view key, int fallback = 0) const;
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
