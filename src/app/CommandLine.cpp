@@ -103,7 +103,7 @@ const Option kOptions[] = {
     {"--threads", "N", "threads the game may run at once, this one counted (0 or 1: no others)",
      [](CommandLine& cl, const std::string& v, std::string& error) {
          unsigned n = 0;
-         if (!ParseNumber(v, n) || n > kMostThreads)
+         if (!ParseNumber(v, n, 0u, kMostThreads))
              return Fail(error, "--threads needs a whole number from 0 to " + std::to_string(kMostThreads) +
                                     ", not \"" + v + "\"");
          cl.threads = n;
