@@ -38,6 +38,7 @@ int RunHeadless(GameSession& session) {
     session.Start();
     const long frameBudget = options.frames ? *options.frames : (options.levels ? -1 : kDefaultFrames);
     bool stuck = false;
+    bool loadFailed = false;
     while (!driver.Finished()) {
         // A replay runs as long as its recording, whatever budget the recorded run had.
         if (tape.Replaying()) {
@@ -50,13 +51,19 @@ int RunHeadless(GameSession& session) {
             }
         }
         engine.RunFrame(tape);
+        // The failure is logged with the file; there is nothing to play on.
+        if (engine.LastSceneLoadFailure()) {
+            loadFailed = true;
+            break;
+        }
         driver.AfterFrame();
         if (!tape.AfterFrame()) break;
     }
     engine.SetInputSource(nullptr);
-    if (!tape.Replaying()) ReportShortBudget(options, static_cast<int>(driver.Levels().size()), stuck);
+    if (!tape.Replaying() && !loadFailed)
+        ReportShortBudget(options, static_cast<int>(driver.Levels().size()), stuck);
     const int code = tape.Finish(driver);
-    return stuck ? 1 : code;
+    return stuck || loadFailed ? 1 : code;
 }
 
 }  // namespace sleigh

@@ -389,6 +389,8 @@ void Engine::CompleteSceneRequests() {
             InstantiateBuildScene(load.buildIndex);
         } catch (const std::exception& e) {
             Log::Error(std::string("scene load failed: ") + e.what());
+            _lastLoadFailure = SceneLoadFailure{load.buildIndex, e.what()};
+            onSceneLoadFailed.Call();
         }
     }
 }
@@ -396,7 +398,7 @@ void Engine::CompleteSceneRequests() {
 Scene& Engine::LoadSceneNow(int buildIndex) { return InstantiateBuildScene(buildIndex); }
 
 void Engine::PrepareScene(int buildIndex) {
-    if (buildIndex < 0 || buildIndex >= SceneCountInBuild()) return;
+    if (_levelsToPlay == 0 || buildIndex < 0 || buildIndex >= SceneCountInBuild()) return;
     const std::string& path = _buildList[static_cast<size_t>(buildIndex)];
     TriangleMeshCache& meshes = _physics->World().TriangleMeshes();
     _content->Prefetch(
