@@ -9,6 +9,7 @@ namespace sleigh {
 namespace {
 
 constexpr int kLargestWindow = 16384;  ///< points on a side
+constexpr unsigned kMostThreads = 256;
 
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
@@ -95,6 +96,15 @@ const Option kOptions[] = {
          return true;
      },
      true},
+    {"--threads", "N", "threads the game may run at once, this one counted (0 or 1: no others)",
+     [](CommandLine& cl, const std::string& v, std::string& error) {
+         unsigned n = 0;
+         if (!ParseNumber(v, n) || n > kMostThreads)
+             return Fail(error, "--threads needs a whole number from 0 to " + std::to_string(kMostThreads) +
+                                    ", not \"" + v + "\"");
+         cl.threads = n;
+         return true;
+     }},
     {"--data-dir", "DIR", "preferences and event logs (default: the XDG data folder)",
      [](CommandLine& cl, const std::string& v, std::string&) {
          cl.dataDir = v;

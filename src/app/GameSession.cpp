@@ -33,6 +33,7 @@ std::unique_ptr<GameSession> GameSession::Create(const CommandLine& options, std
     config.dataDir = run.dataDir.empty() ? DefaultDataDir() : run.dataDir;
     config.seed = run.seed;
     config.testMode = run.testMode;
+    if (options.threads) config.threads = *options.threads;
 
     session->_engine = std::make_unique<Engine>(config);
     Engine& engine = *session->_engine;

@@ -145,6 +145,21 @@ TEST(AutoplayTest, TheSameSeedGivesTheSameReport) {
     std::filesystem::remove_all(dir);
 }
 
+// Where the work runs (the main thread alone, or beside a worker and helpers) changes nothing played.
+TEST(AutoplayTest, TheThreadBudgetDoesNotChangeTheRun) {
+    const auto dir = sleigh::testing::TempPath("autoplay-threads").string();
+    std::vector<Played> runs;
+    for (const unsigned threads : {1u, 4u}) {
+        CommandLine options = Bot("random", 3, 2);
+        options.threads = threads;
+        runs.push_back(Play(options, dir));
+    }
+    ASSERT_EQ(runs[0].levels.size(), 3u);
+    EXPECT_EQ(runs[0].report, runs[1].report);
+    EXPECT_EQ(runs[0].heldOnCourse, runs[1].heldOnCourse);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(AutoplayTest, AWonLevelIsHeardFromTheFirstJumpToTheLastCoin) {
     const auto dir = sleigh::testing::TempPath("autoplay-heard").string();
     const HeardRun run = PlayAndListen(dir);

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <future>
 #include <utility>
 
+#include "platform/core/ThreadBudget.h"
 #include "platform/physics/TriangleEdgeInfo.h"
 
 namespace sleigh {
@@ -45,14 +45,13 @@ TriangleMesh::TriangleMesh(std::vector<btScalar> vertices, std::vector<int> indi
     // Bounds given up front, equal to those the shape would find itself, spare it six passes over the mesh.
     btVector3 lo, hi;
     if (TriangleBounds(_vertices, _indices, lo, hi)) _triangles->setPremadeAabb(lo, hi);
-    // The edge map needs no tree, so a second thread makes it while this one builds the tree (or after
-    // it, when no thread can be started).
+    // The edge map needs no tree, so a second thread makes it while this one builds the tree (or this
+    // one after it, when the thread budget has none free).
     _edgeInfo = std::make_unique<btTriangleInfoMap>();
-    std::future<bool> edges = std::async(std::launch::async | std::launch::deferred, [this] {
-        return FillInternalEdgeInfo(_vertices, _indices, *_edgeInfo);
-    });
+    ThreadBudget::Job<bool> edges =
+        ThreadBudget::Run([this] { return FillInternalEdgeInfo(_vertices, _indices, *_edgeInfo); });
     _shape = std::make_unique<btBvhTriangleMeshShape>(_triangles.get(), true);
-    if (edges.get()) {
+    if (edges.Get()) {
         _shape->setTriangleInfoMap(_edgeInfo.get());
     } else {
         btGenerateInternalEdgeInfo(_shape.get(), _edgeInfo.get());

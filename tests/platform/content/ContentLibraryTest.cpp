@@ -323,6 +323,7 @@ TEST_F(ContentTest, PrefetchedScenesLoadAsReadOnesAndBrokenOnesFailTheSame) {
         {"bad field", R"({"objects": [{"name": "Root", "components": [{"type": "Widget", "count": "x"}]}]})",
          false},
     };
+    config.threads = 2;  // a worker to read ahead on
     for (const Case& c : cases) {
         Write("scenes/a.json", c.text);
         const auto load = [&](bool prefetch) {
@@ -361,6 +362,7 @@ TEST_F(ContentTest, PrefetchedScenesLoadAsReadOnesAndBrokenOnesFailTheSame) {
 // queued work is dropped, the running job stops, nothing is left behind.
 TEST_F(ContentTest, ShuttingDownWhilePrefetchingIsClean) {
     Write("scenes/a.json", kScene);
+    config.threads = 2;
     for (int i = 0; i < 20; ++i) {
         Engine engine(config);
         engine.Registry().Add<Widget>("Widget");
