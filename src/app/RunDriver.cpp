@@ -21,6 +21,7 @@
 #include "player/Player.h"
 #include "player/PlayerController.h"
 #include "player/PlayerInputController.h"
+#include "ui/GamePause.h"
 
 namespace sleigh {
 namespace {
@@ -43,13 +44,19 @@ RunDriver::RunDriver(GameSession& session, InputSource* human) : _session(sessio
         const auto skill = AutoplayBot::SkillNamed(options.bot).value_or(AutoplayBot::Skill::SKILLED);
         _bot = std::make_unique<AutoplayBot>(session.GetEngine(), skill, options.seed);
         _input = _bot.get();
+        _botPlays = true;
     } else {
         _input = human ? human : &_idle;
+        const InputRecording* replay = session.Replay();
+        _botPlays = replay && !replay->bot.empty();
     }
 }
 
 void RunDriver::AfterFrame() {
     Engine& engine = _session.GetEngine();
+    // A bot's run (live or replayed) plays on while the window is away; a person's pauses.
+    if (_botPlays)
+        if (GamePause* pause = GamePause::instance.Get()) pause->pauseWhenHidden = false;
     // The frame's counts go to the level it was played in, before a state change ends that level.
     if (_inLevel) {
         CountGates();

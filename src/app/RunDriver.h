@@ -65,6 +65,7 @@ private:
     std::unique_ptr<AutoplayBot> _bot;
     IdleInput _idle;
     InputSource* _input = nullptr;
+    bool _botPlays = false;  ///< a bot gives the input, or gave the input of the run being replayed
     Ref<GameManager> _gameManager;
     GameManager::GameState _state = GameManager::GameState::MENU;
     std::vector<LevelRecord> _levels;
