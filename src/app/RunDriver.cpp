@@ -21,6 +21,7 @@
 #include "player/Player.h"
 #include "player/PlayerController.h"
 #include "player/PlayerInputController.h"
+#include "progress/BestRuns.h"
 #include "ui/GamePause.h"
 
 namespace sleigh {
@@ -125,6 +126,7 @@ void RunDriver::OnStateChanged(GameManager::GameState, GameManager::GameState to
         _current.poseHash = PoseHash();
         _current.coins = -1;  // filled once the page is left and its coins have landed
         _current.formation = _formation.Figures();
+        _current.best = BestOf();
         _levels.push_back(_current);
         _soundsOpen = true;
         _inLevel = false;
@@ -134,6 +136,22 @@ void RunDriver::OnStateChanged(GameManager::GameState, GameManager::GameState to
                   std::to_string(_current.herd) + ", gates " + std::to_string(_current.gatesPassed) +
                   ", boosted take-offs " + std::to_string(_current.boostedTakeOffs));
     }
+}
+
+std::optional<BestFigures> RunDriver::BestOf() {
+    BestRuns* best = BestRuns::instance.Get();
+    if (!best) return std::nullopt;
+    best->Observe();  // the level's end may come after the recorder's hook in the frame
+    const BestRuns::Outcome& outcome = best->LastOutcome();
+    return BestFigures{outcome.best.herd, outcome.best.step, outcome.best.coins,
+                       outcome.newBest,   outcome.ghost,     outcome.stars};
+}
+
+void RunDriver::SettleBestCoins() {
+    BestRuns* best = BestRuns::instance.Get();
+    if (!best || _levels.empty() || !_levels.back().best) return;
+    best->Observe();  // coins land in the frame's timed work, after the recorder's hook
+    _levels.back().best = BestOf();
 }
 
 void RunDriver::TrackNewGates(bool bonus) {
@@ -217,6 +235,7 @@ void RunDriver::SettleCoins() {
     const CoinFeedback* coins = CoinFeedback::Instance().Get();
     if (coins && coins->BusyCount() > 0) return;
     _levels.back().coins = CurrentCoins();
+    SettleBestCoins();
     CloseCoinSounds();
 }
 
@@ -250,6 +269,7 @@ void RunDriver::CloseCoinSounds() {
 int RunDriver::Finish() {
     for (LevelRecord& r : _levels)
         if (r.coins < 0) r.coins = CurrentCoins();
+    SettleBestCoins();
     CloseSounds();
     CloseCoinSounds();
     const auto& options = _session.Options();

@@ -54,6 +54,10 @@ private:
     /// The ball has just entered a fail volume (the player turned DEAD).
     void CountFall();
     int CurrentHerd() const;
+    /// The level's best run as it ended, from the game's recorder of best runs.
+    static std::optional<BestFigures> BestOf();
+    /// A new best's coins are known once its page is left.
+    void SettleBestCoins();
     int CurrentCoins() const;
     /// The last ended level's coins, once its page has been left and every coin of it has landed.
     void SettleCoins();

@@ -4,6 +4,7 @@
 #include "feedback/VibrationManager.h"
 #include "platform/content/TypeBuilder.h"
 #include "platform/ui/TextLabel.h"
+#include "progress/BestRuns.h"
 #include "ui/GamePause.h"
 #include "ui/SettingsPopup.h"
 
@@ -36,6 +37,11 @@ void PauseScreen::ToggleVibration() {
     RefreshSwitches();
 }
 
+void PauseScreen::ToggleGhosts() {
+    if (BestRuns* best = BestRuns::instance.Get()) best->ToggleGhosts();
+    RefreshSwitches();
+}
+
 void PauseScreen::OpenSettings() {
     UiPopup* settings = SettingsPopup::instance.Get();
     if (!settings) return;
@@ -58,16 +64,20 @@ void PauseScreen::RefreshSwitches() {
         label->SetText(SoundManager::Instance().UseSound() ? "SOUND ON" : "SOUND OFF");
     if (TextLabel* label = vibrationLabel.Get())
         label->SetText(VibrationManager::Instance().useVibration ? "VIBRATION ON" : "VIBRATION OFF");
+    if (TextLabel* label = ghostLabel.Get())
+        label->SetText(BestRuns::GhostsOn() ? "GHOSTS ON" : "GHOSTS OFF");
 }
 
 void PauseScreen::Describe(TypeBuilder& t) {
     UiWindow::Describe(t);
     t.Field("soundLabel", &PauseScreen::soundLabel)
         .Field("vibrationLabel", &PauseScreen::vibrationLabel)
+        .Field("ghostLabel", &PauseScreen::ghostLabel)
         .Operation("Resume", &PauseScreen::Resume)
         .Operation("Restart", &PauseScreen::Restart)
         .Operation("ToggleSound", &PauseScreen::ToggleSound)
         .Operation("ToggleVibration", &PauseScreen::ToggleVibration)
+        .Operation("ToggleGhosts", &PauseScreen::ToggleGhosts)
         .Operation("OpenSettings", &PauseScreen::OpenSettings)
         .Operation("RefreshSwitches", &PauseScreen::RefreshSwitches);
 }
