@@ -15,7 +15,7 @@
 namespace sleigh::testing {
 
 /// One frame at 60 frames a second: the frame length of every test unless it says otherwise.
-inline constexpr double kFrame = 1.0 / 60.0;
+inline constexpr double kFrame = TimeState::kFrameSeconds;
 
 /// A path in the temporary folder that is this test process's own, so that test programs run side by side
 /// (the plain and the sanitizer build, two checkouts) never share a data folder.

@@ -11,6 +11,7 @@ namespace sleigh {
 namespace {
 
 constexpr int kLargestWindow = 16384;  ///< points on a side
+constexpr unsigned kMostThreads = 256;
 
 constexpr double kLatestScreenshot = 1e7;  ///< game seconds: some four months of play
 
@@ -99,6 +100,15 @@ const Option kOptions[] = {
          return true;
      },
      true},
+    {"--threads", "N", "threads the game may run at once, this one counted (0 or 1: no others)",
+     [](CommandLine& cl, const std::string& v, std::string& error) {
+         unsigned n = 0;
+         if (!ParseNumber(v, n, 0u, kMostThreads))
+             return Fail(error, "--threads needs a whole number from 0 to " + std::to_string(kMostThreads) +
+                                    ", not \"" + v + "\"");
+         cl.threads = n;
+         return true;
+     }},
     {"--data-dir", "DIR", "preferences and event logs (default: the XDG data folder)",
      [](CommandLine& cl, const std::string& v, std::string&) {
          cl.dataDir = v;

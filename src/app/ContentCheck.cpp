@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/Fnv1a.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/ContentLimits.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Hash.h"
 #include "platform/core/TextFile.h"
 
 namespace sleigh {

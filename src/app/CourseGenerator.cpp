@@ -571,8 +571,15 @@ private:
         children.push_back({{"name", "Gates"}, {"children", gates}});
         for (const Json& volume : FailVolumes(out.length)) children.push_back(volume);
         // The multiplier steps run along the course (the row's local x turned onto world z) on the
-        // run-out: the first step the ball reaches wins the level. The finish volume stands on that step,
-        // as high as the steps catch a ball, and marks the end of the course for the progress bar.
+        // run-out. The finish volume stands on the first step, as high as the steps catch a ball, and a
+        // level carries both because each does a part of the finish the other does not:
+        // - the volume (FinishTrigger) is what wins a shipped level: the ball enters it in the same
+        //   physics step as the first step's volume, and its hook runs first, so PlaytimeController's
+        //   Victory stores the level there; it also marks the end of the course for the progress bar;
+        // - the step (EndLevelStep, through GameManager) then finds the level won, so it stores nothing
+        //   again, but it turns the player VICTORY (the camera's victory framing) and flashes.
+        // Whichever hook ran first, the level is stored once: the controller wins once.
+        // VictoryTrigger, which only sets the player's state, is not placed.
         const float finishZ = final.origin.z + kFinishAhead;
         children.push_back({{"template", "templates/finish_line.json"},
                             {"name", "FinishArea"},

@@ -31,7 +31,7 @@ void ReportShortBudget(const CommandLine& options, int played, bool stuck) {
 int RunHeadless(GameSession& session) {
     Engine& engine = session.GetEngine();
     const CommandLine& options = session.Options();
-    ManualClock clock(1.0 / 60.0);
+    ManualClock clock(TimeState::kFrameSeconds);
     RunDriver driver(session, nullptr);
     RunTape tape(session, driver.Input(), clock);
     engine.SetInputSource(&tape);

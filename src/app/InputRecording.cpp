@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "app/Fnv1a.h"
 #include "platform/content/ContentLimits.h"
+#include "platform/core/Hash.h"
 #include "platform/core/TextFile.h"
 
 #ifndef SLEIGH_VERSION

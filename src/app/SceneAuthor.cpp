@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/GameTypes.h"
 #include "course/MultiplierObject.h"
+#include "game/GameTypes.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/ContentLimits.h"
 #include "platform/content/TypeRegistry.h"

@@ -8,13 +8,11 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/GameSession.h"
-#include "app/RunDriver.h"
+#include "app/HeadlessPlay.h"
 #include "app/RunReport.h"
 #include "backends/headless/RecordingAudio.h"
 #include "core/GameManager.h"
 #include "platform/audio/AudioService.h"
-#include "platform/core/Clock.h"
 #include "platform/core/Preferences.h"
 
 namespace sleigh {
@@ -59,26 +57,22 @@ Played Play(CommandLine options, const std::string& dataDir, RecordingAudio* aud
     std::filesystem::remove_all(dataDir);
     options.dataDir = dataDir;
     std::string error;
-    auto session = GameSession::Create(options, error);
-    EXPECT_TRUE(session) << error;
-    if (!session) return {};
-    Engine& engine = session->GetEngine();
+    auto play = HeadlessPlay::Open(options, error);
+    EXPECT_TRUE(play) << error;
+    if (!play) return {};
+    Engine& engine = play->GetEngine();
     if (audio) engine.Audio().SetBackend(audio);
-    RunDriver driver(*session, nullptr);
+    RunDriver& driver = play->Driver();
     WatchedInput input(driver.Input(), engine);
-    engine.SetInputSource(&input);
-    ManualClock clock(1.0 / 60.0);
-    session->Start();
-    while (!driver.Finished() && engine.time.frameCount < 60L * 60 * 5) {
-        engine.RunFrame(clock);
-        driver.AfterFrame();
-        const GameManager* game = engine.FindFirstActive<GameManager>();
-        const bool running = game && game->currentGameState == GameManager::GameState::INGAME;
-        if (audio && firstPlayOfTheRun && running && *firstPlayOfTheRun == SIZE_MAX)
+    play->PollFrom(&input);
+    play->Start();
+    play->Play(60L * 60 * 5, [&] {
+        if (audio && firstPlayOfTheRun && *firstPlayOfTheRun == SIZE_MAX && play->InGame())
             *firstPlayOfTheRun = audio->Plays().size();
-    }
+    });
     driver.Finish();
     engine.Audio().SetBackend(nullptr);
+    play->PollFrom(nullptr);
     return {driver.Levels(), input.heldOnCourse, WriteRunReport(driver.Levels(), options.seed, options.bot)};
 }
 
@@ -142,6 +136,21 @@ TEST(AutoplayTest, TheSameSeedGivesTheSameReport) {
     const std::string random = Play(Bot("random", 1, 7), dir).report;
     EXPECT_EQ(random, Play(Bot("random", 1, 7), dir).report);
     EXPECT_NE(random.find("\"bot\": \"random\""), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+// Where the work runs (the main thread alone, or beside a worker and helpers) changes nothing played.
+TEST(AutoplayTest, TheThreadBudgetDoesNotChangeTheRun) {
+    const auto dir = sleigh::testing::TempPath("autoplay-threads").string();
+    std::vector<Played> runs;
+    for (const unsigned threads : {1u, 4u}) {
+        CommandLine options = Bot("random", 3, 2);
+        options.threads = threads;
+        runs.push_back(Play(options, dir));
+    }
+    ASSERT_EQ(runs[0].levels.size(), 3u);
+    EXPECT_EQ(runs[0].report, runs[1].report);
+    EXPECT_EQ(runs[0].heldOnCourse, runs[1].heldOnCourse);
     std::filesystem::remove_all(dir);
 }
 

@@ -40,6 +40,7 @@ std::filesystem::path FreshDataDir() {
 Engine::Engine(EngineConfig config) : _config(std::move(config)) {
     _previous = CurrentEngine();
     CurrentEngine() = this;
+    ThreadBudget::Set(_config.threads);
     if (_config.dataDir.empty()) _config.dataDir = FreshDataDir();
     _prefs = std::make_unique<Preferences>(_config.dataDir / "prefs.json", _config.saveClock);
     _random = std::make_unique<RandomService>(_config.seed);

@@ -17,6 +17,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Scheduler.h"
+#include "platform/core/ThreadBudget.h"
 #include "platform/core/TimeState.h"
 #include "platform/input/InputSnapshot.h"
 
@@ -38,6 +39,8 @@ struct EngineConfig {
     std::filesystem::path dataDir;  ///< preferences and event logs; empty: a fresh temporary folder
     uint64_t seed = 1;              ///< seed of every random draw
     bool testMode = false;          ///< the authoring-editor mode
+    /// Threads the engine's work may run on at once, the main one counted; 0 or 1 starts no thread.
+    unsigned threads = ThreadBudget::Default();
     /// Bytes of unused course meshes kept for the next load of their course, for the render meshes and
     /// for the collision meshes each (the dozen courses of the game take a few megabytes).
     size_t keptCourseBytes = size_t{48} << 20;
@@ -67,7 +70,7 @@ public:
 
     // --- frame loop -------------------------------------------------------------------------
     void RunFrame(double realSeconds);
-    void RunFrames(int count, double realSeconds = 1.0 / 60.0);
+    void RunFrames(int count, double realSeconds = TimeState::kFrameSeconds);
     /// One frame with the length the clock gives.
     void RunFrame(Clock& clock) { RunFrame(clock.NextFrameSeconds()); }
     /// The part of a fixed step that scaled time has run since the last step, 0..1 (0 without steps).
