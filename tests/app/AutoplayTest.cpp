@@ -8,14 +8,12 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/GameSession.h"
-#include "app/RunDriver.h"
+#include "app/HeadlessPlay.h"
 #include "app/RunReport.h"
 #include "backends/headless/RecordingAudio.h"
 #include "core/GameManager.h"
 #include "platform/audio/AudioService.h"
 #include "platform/content/ContentLibrary.h"
-#include "platform/core/Clock.h"
 #include "platform/core/Preferences.h"
 #include "platform/physics/PhysicsSystem.h"
 
@@ -62,26 +60,22 @@ Played Play(CommandLine options, const std::string& dataDir, RecordingAudio* aud
     std::filesystem::remove_all(dataDir);
     options.dataDir = dataDir;
     std::string error;
-    auto session = GameSession::Create(options, error);
-    EXPECT_TRUE(session) << error;
-    if (!session) return {};
-    Engine& engine = session->GetEngine();
+    auto play = HeadlessPlay::Open(options, error);
+    EXPECT_TRUE(play) << error;
+    if (!play) return {};
+    Engine& engine = play->GetEngine();
     if (audio) engine.Audio().SetBackend(audio);
-    RunDriver driver(*session, nullptr);
+    RunDriver& driver = play->Driver();
     WatchedInput input(driver.Input(), engine);
-    engine.SetInputSource(&input);
-    ManualClock clock(1.0 / 60.0);
-    session->Start();
-    while (!driver.Finished() && engine.time.frameCount < 60L * 60 * 5) {
-        engine.RunFrame(clock);
-        driver.AfterFrame();
-        const GameManager* game = engine.FindFirstActive<GameManager>();
-        const bool running = game && game->currentGameState == GameManager::GameState::INGAME;
-        if (audio && firstPlayOfTheRun && running && *firstPlayOfTheRun == SIZE_MAX)
+    play->PollFrom(&input);
+    play->Start();
+    play->Play(60L * 60 * 5, [&] {
+        if (audio && firstPlayOfTheRun && *firstPlayOfTheRun == SIZE_MAX && play->InGame())
             *firstPlayOfTheRun = audio->Plays().size();
-    }
+    });
     driver.Finish();
     engine.Audio().SetBackend(nullptr);
+    play->PollFrom(nullptr);
     engine.Content().WaitForPrefetch();
     return {driver.Levels(), input.heldOnCourse, WriteRunReport(driver.Levels(), options.seed, options.bot),
             engine.Physics().World().TriangleMeshes().Builds()};

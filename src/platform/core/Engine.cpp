@@ -389,6 +389,8 @@ void Engine::CompleteSceneRequests() {
             InstantiateBuildScene(load.buildIndex);
         } catch (const std::exception& e) {
             Log::Error(std::string("scene load failed: ") + e.what());
+            _lastLoadFailure = SceneLoadFailure{load.buildIndex, e.what()};
+            onSceneLoadFailed.Call();
         }
     }
 }
