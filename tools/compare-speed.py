@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # Whole headless processes of two or more builds of the game, run in turns so that the machine's load
 # falls on each alike: the median times faster than real time for 1 and for 20 levels, each from a data
-# folder that has seen the content checked, with the median peak RSS of each, and the wall time of
+# folder that has seen the content checked and keeps the built collision meshes, with the median peak RSS of each, and the wall time of
 # `--help` and of a start to the first frame (the fixed cost of a process). Usage:
 # tools/compare-speed.py OLD_BINARY NEW_BINARY [...]
 # (N=runs of 20 levels, default 5; a binary built elsewhere takes CONTENT=DIR for its --content).
@@ -16,7 +16,7 @@ content = ["--content", os.environ["CONTENT"]] if os.environ.get("CONTENT") else
 
 def play(binary, levels, data):
     for name in os.listdir(data):
-        if name != "content-checked":
+        if name not in ("content-checked", "meshes"):
             path = os.path.join(data, name)
             shutil.rmtree(path) if os.path.isdir(path) else os.remove(path)
     report = os.path.join(data, "report.json")
