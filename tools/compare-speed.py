@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # Whole headless processes of two or more builds of the game, run in turns so that the machine's load
 # falls on each alike: the median times faster than real time for 1 and for 20 levels, each from a data
-# folder that has seen the content checked and keeps the built collision meshes, with the median peak RSS of each, and the wall time of
-# `--help` and of a start to the first frame (the fixed cost of a process). Usage:
+# folder that has seen the content checked and keeps the built collision meshes, with the median peak
+# RSS of each, and the wall time of `--help` and of a start to the first frame (the fixed cost of a
+# process). Usage:
 # tools/compare-speed.py OLD_BINARY NEW_BINARY [...]
 # (N=runs of 20 levels, default 5; a binary built elsewhere takes CONTENT=DIR for its --content).
 import json, os, shutil, statistics, subprocess, sys, tempfile, time
