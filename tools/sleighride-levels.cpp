@@ -4,23 +4,25 @@
 //   sleighride-levels [--content-dir DIR] rebuild [--check]
 //
 // generate writes one level scene (relative to the content folder, or absolute) from a seed and a
-// difficulty in [0, 1]. rebuild writes every generated level of levels/manifest.json again; with --check
-// it writes them into a temporary folder instead and compares them byte for byte with the shipped ones.
-// Exit code 0 when all went well, 1 when --check found a scene that differs, 2 on any failure (one line
-// naming what was wrong).
+// difficulty in [0, 1], with 1 to 32 middle segments if given; it replaces only a regular file. rebuild
+// writes every generated level of levels/manifest.json again; with --check it writes them into a temporary
+// folder instead and compares them byte for byte with the shipped ones. Exit code 0 when all went well, 1
+// when --check found a scene that differs, 2 on any failure (one line naming what was wrong).
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/CourseGenerator.h"
 #include "app/LevelManifest.h"
+#include "app/NumberArgument.h"
 #include "app/SegmentLibrary.h"
+#include "platform/content/ContentLimits.h"
+#include "platform/core/TextFile.h"
 
 namespace {
 
@@ -46,37 +48,58 @@ std::string Summary(const std::string& scene, const LevelRecipe& recipe, const G
     return scene + " (" + recipe.name + ", " + figures + row + ")";
 }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+constexpr int kMostSegments = 32;  ///< middle segments a course may be asked for
+
+/// Whether both files can be read and hold the same bytes.
+bool SameBytes(const fs::path& a, const fs::path& b) {
+    try {
+        return TextFile::ReadText(a, ContentLimits::kMaxFileBytes) ==
+               TextFile::ReadText(b, ContentLimits::kMaxFileBytes);
+    } catch (const TextFile::Error&) {
+        return false;
+    }
 }
 
-int Generate(const fs::path& content, std::vector<std::string> args) {
-    LevelRecipe recipe;
-    std::string scene;
+/// Reads the options of generate into `recipe` and `scene`; returns the message of the first bad one.
+std::string ReadGenerateOptions(const std::vector<std::string>& args, LevelRecipe& recipe,
+                                std::string& scene) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
-        try {
-            if (a == "--name" && hasValue) {
-                recipe.name = args[++i];
-            } else if (a == "--seed" && hasValue) {
-                recipe.seed = std::stoull(args[++i]);
-            } else if (a == "--difficulty" && hasValue) {
-                recipe.difficulty = std::stof(args[++i]);
-            } else if (a == "--segments" && hasValue) {
-                recipe.segments = std::stoi(args[++i]);
-            } else if (a.rfind("--", 0) != 0 && scene.empty()) {
-                scene = a;
-            } else {
-                return Fail("generate: unexpected \"" + a + "\" (see the usage at the top of the tool)");
-            }
-        } catch (const std::exception&) {
-            return Fail("generate: " + a + " needs a number, not \"" + args[i] + "\"");
+        const std::string value = hasValue ? args[i + 1] : std::string();
+        const auto refuse = [&](const char* what) {
+            return "generate: " + a + " needs " + what + ", not \"" + value + "\"";
+        };
+        if (a == "--name" && hasValue) {
+            recipe.name = value;
+        } else if (a == "--seed" && hasValue) {
+            const auto seed = NumberArgument::Whole<uint64_t>(value, 0, UINT64_MAX);
+            if (!seed) return refuse("a non-negative whole number");
+            recipe.seed = *seed;
+        } else if (a == "--difficulty" && hasValue) {
+            const auto difficulty = NumberArgument::Decimal(value, 0.0, 1.0);
+            if (!difficulty) return refuse("a number from 0 to 1");
+            recipe.difficulty = static_cast<float>(*difficulty);
+        } else if (a == "--segments" && hasValue) {
+            const auto segments = NumberArgument::Whole<int>(value, 1, kMostSegments);
+            if (!segments)
+                return refuse(("a whole number from 1 to " + std::to_string(kMostSegments)).c_str());
+            recipe.segments = *segments;
+        } else if (a.rfind("--", 0) != 0 && scene.empty()) {
+            scene = a;
+            continue;
+        } else {
+            return "generate: unexpected \"" + a + "\" (see the usage at the top of the tool)";
         }
+        ++i;
     }
+    return {};
+}
+
+int Generate(const fs::path& content, const std::vector<std::string>& args) {
+    LevelRecipe recipe;
+    std::string scene;
+    if (const std::string bad = ReadGenerateOptions(args, recipe, scene); !bad.empty()) return Fail(bad);
     if (recipe.name.empty() || scene.empty()) return Fail("generate needs --name NAME and a scene file");
     const SegmentLibrary library = SegmentLibrary::Load(content / "levels/segments.json");
     const GeneratedLevel level = CourseGenerator(library).Generate(recipe);
@@ -106,7 +129,7 @@ int Rebuild(const fs::path& content, bool check) {
             status = Fail(entry.scene + ": " + written.message);
             break;
         }
-        if (check && ReadFile(out) != ReadFile(content / entry.scene)) {
+        if (check && !SameBytes(out, content / entry.scene)) {
             std::printf("%s differs from what its recipe gives\n", entry.scene.c_str());
             status = kDiffers;
             continue;

@@ -1,10 +1,11 @@
 #include "app/LevelManifest.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <stdexcept>
+
+#include "platform/content/ContentLimits.h"
+#include "platform/core/TextFile.h"
 
 namespace sleigh {
 namespace {
@@ -44,11 +45,11 @@ LevelManifest::Entry ReadEntry(const json& e, const std::string& where) {
 }  // namespace
 
 LevelManifest LevelManifest::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read the level manifest " + file.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    try {
+        return Parse(TextFile::ReadText(file, ContentLimits::kMaxFileBytes), file.string());
+    } catch (const TextFile::Error& e) {
+        throw std::runtime_error(std::string("cannot read the level manifest ") + e.what());
+    }
 }
 
 LevelManifest LevelManifest::Parse(const std::string& text, const std::string& name) {

@@ -51,6 +51,12 @@ RunDriver::RunDriver(GameSession& session, InputSource* human) : _session(sessio
         const InputRecording* replay = session.Replay();
         _botPlays = replay && !replay->bot.empty();
     }
+    TellLevelsToPlay();
+}
+
+void RunDriver::TellLevelsToPlay() {
+    const auto& levels = _session.Options().levels;
+    _session.GetEngine().SetLevelsToPlay(levels ? std::max(*levels - _ended, 0) : -1);
 }
 
 void RunDriver::AfterFrame() {
@@ -131,6 +137,7 @@ void RunDriver::OnStateChanged(GameManager::GameState, GameManager::GameState to
         _soundsOpen = true;
         _inLevel = false;
         ++_ended;
+        TellLevelsToPlay();
         _lastEndTime = engine.time.time;
         Log::Info("level " + std::to_string(_current.level + 1) + " " + _current.result + ": herd " +
                   std::to_string(_current.herd) + ", gates " + std::to_string(_current.gatesPassed) +

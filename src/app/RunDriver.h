@@ -45,6 +45,8 @@ private:
     };
 
     void OnStateChanged(GameManager::GameState from, GameManager::GameState to);
+    /// Tells the engine how many levels the budget leaves, so it prepares no level beyond.
+    void TellLevelsToPlay();
     void CountGates();
     /// Starts tracking every gate not tracked yet; `bonus` marks them as placed by a boosted take-off.
     void TrackNewGates(bool bonus);

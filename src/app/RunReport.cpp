@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "app/Fnv1a.h"
+#include "platform/core/Hash.h"
 
 namespace sleigh {
 namespace {

@@ -1,4 +1,3 @@
-#include "core/GameTypes.h"
 #include "feedback/CoinFeedback.h"
 #include "feedback/CoinManager.h"
 #include "feedback/CoinWidget.h"
@@ -12,6 +11,7 @@
 #include "feedback/TextTemplate.h"
 #include "feedback/TimeManager.h"
 #include "feedback/VibrationManager.h"
+#include "game/GameTypes.h"
 #include "platform/content/TypeBuilder.h"
 
 namespace sleigh {

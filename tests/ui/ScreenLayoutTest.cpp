@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
 
 #include "TestSupport.h"
 #include "app/GameSession.h"
@@ -49,6 +52,53 @@ TEST(ScreenLayoutTest, EveryElementIsOnTheScreenInPortraitAndLandscape) {
         session.reset();
         std::filesystem::remove_all(dataDir);
     }
+}
+
+/// Every UI element's rectangle by path, after `frames` frames at `first` and, with `then`, as many at
+/// `then` after a tap that starts the run.
+std::map<std::string, std::string> LayoutAfter(std::pair<int, int> first,
+                                               std::optional<std::pair<int, int>> then) {
+    const auto dataDir = sleigh::testing::TempPath("screen-resize-test");
+    std::filesystem::remove_all(dataDir);
+    CommandLine options;
+    options.dataDir = dataDir.string();
+    std::string error;
+    auto session = GameSession::Create(options, error);
+    EXPECT_TRUE(session) << error;
+    Engine& engine = session->GetEngine();
+    ScriptedInput input;
+    input.SetScreen(first.first, first.second, false);
+    engine.SetInputSource(&input);
+    session->Start();
+    engine.RunFrames(10);
+    input.MouseAt(engine.time.frameCount + 1, {first.first * 0.3f, first.second * 0.5f});
+    input.Hold(engine.time.frameCount + 1, 1);
+    engine.RunFrames(10);
+    if (then) {
+        input.SetScreen(then->first, then->second, false);
+        engine.RunFrames(10);
+    }
+    std::map<std::string, std::string> layout;
+    const Canvas* canvas = engine.FindFirstActive<Canvas>();
+    std::vector<UiRect*> elements;
+    canvas->Owner().GetComponentsInChildren(elements, true);
+    for (const UiRect* element : elements) {
+        const CanvasRect r = element->Rect();
+        layout[element->Owner().Path()] = std::to_string(r.x) + "," + std::to_string(r.y) + " " +
+                                          std::to_string(r.width) + "x" + std::to_string(r.height);
+    }
+    engine.SetInputSource(nullptr);
+    session.reset();
+    std::filesystem::remove_all(dataDir);
+    return layout;
+}
+
+// A live resize lays the interface out as a start at the new size does: no anchor keeps the old size.
+TEST(ScreenLayoutTest, AResizeDuringPlayLaysEverythingOutAsAStartAtThatSize) {
+    const auto resized = LayoutAfter({540, 960}, std::pair{960, 600});
+    const auto fresh = LayoutAfter({960, 600}, std::nullopt);
+    ASSERT_EQ(resized.size(), fresh.size());
+    for (const auto& [path, rect] : fresh) EXPECT_EQ(resized.at(path), rect) << path;
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ std::filesystem::path FreshDataDir() {
 Engine::Engine(EngineConfig config) : _config(std::move(config)) {
     _previous = CurrentEngine();
     CurrentEngine() = this;
+    ThreadBudget::Set(_config.threads);
     if (_config.dataDir.empty()) _config.dataDir = FreshDataDir();
     _prefs = std::make_unique<Preferences>(_config.dataDir / "prefs.json", _config.saveClock);
     _random = std::make_unique<RandomService>(_config.seed);
@@ -388,6 +389,8 @@ void Engine::CompleteSceneRequests() {
             InstantiateBuildScene(load.buildIndex);
         } catch (const std::exception& e) {
             Log::Error(std::string("scene load failed: ") + e.what());
+            _lastLoadFailure = SceneLoadFailure{load.buildIndex, e.what()};
+            onSceneLoadFailed.Call();
         }
     }
 }
@@ -395,7 +398,7 @@ void Engine::CompleteSceneRequests() {
 Scene& Engine::LoadSceneNow(int buildIndex) { return InstantiateBuildScene(buildIndex); }
 
 void Engine::PrepareScene(int buildIndex) {
-    if (buildIndex < 0 || buildIndex >= SceneCountInBuild()) return;
+    if (_levelsToPlay == 0 || buildIndex < 0 || buildIndex >= SceneCountInBuild()) return;
     const std::string& path = _buildList[static_cast<size_t>(buildIndex)];
     TriangleMeshCache& meshes = _physics->World().TriangleMeshes();
     _content->Prefetch(

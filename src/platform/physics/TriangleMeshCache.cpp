@@ -5,28 +5,14 @@
 
 #include <algorithm>
 #include <cstring>
-#include <future>
 #include <utility>
 
+#include "platform/core/Hash.h"
+#include "platform/core/ThreadBudget.h"
 #include "platform/physics/TriangleEdgeInfo.h"
 
 namespace sleigh {
 namespace {
-
-// FNV-1a over raw bytes, taken 8 at a time: cheap next to building a tree, and the full comparison
-// settles any collision.
-uint64_t Fnv(const void* data, size_t bytes, uint64_t hash) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    size_t i = 0;
-    for (; i + 8 <= bytes; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, p + i, sizeof word);
-        hash = (hash ^ word) * 0x100000001b3ull;
-        hash ^= hash >> 29;  // the multiply carries only upward; fold the high bits back in
-    }
-    for (; i < bytes; ++i) hash = (hash ^ p[i]) * 0x100000001b3ull;
-    return hash;
-}
 
 template <class T>
 bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
@@ -45,14 +31,13 @@ TriangleMesh::TriangleMesh(std::vector<btScalar> vertices, std::vector<int> indi
     // Bounds given up front, equal to those the shape would find itself, spare it six passes over the mesh.
     btVector3 lo, hi;
     if (TriangleBounds(_vertices, _indices, lo, hi)) _triangles->setPremadeAabb(lo, hi);
-    // The edge map needs no tree, so a second thread makes it while this one builds the tree (or after
-    // it, when no thread can be started).
+    // The edge map needs no tree, so a second thread makes it while this one builds the tree (or this
+    // one after it, when the thread budget has none free).
     _edgeInfo = std::make_unique<btTriangleInfoMap>();
-    std::future<bool> edges = std::async(std::launch::async | std::launch::deferred, [this] {
-        return FillInternalEdgeInfo(_vertices, _indices, *_edgeInfo);
-    });
+    ThreadBudget::Job<bool> edges =
+        ThreadBudget::Run([this] { return FillInternalEdgeInfo(_vertices, _indices, *_edgeInfo); });
     _shape = std::make_unique<btBvhTriangleMeshShape>(_triangles.get(), true);
-    if (edges.get()) {
+    if (edges.Get()) {
         _shape->setTriangleInfoMap(_edgeInfo.get());
     } else {
         btGenerateInternalEdgeInfo(_shape.get(), _edgeInfo.get());
@@ -66,9 +51,11 @@ TriangleMesh::TriangleMesh(std::vector<btScalar> vertices, std::vector<int> indi
 TriangleMesh::~TriangleMesh() = default;
 
 uint64_t TriangleMeshCache::KeyOf(const std::vector<btScalar>& vertices, const std::vector<int>& indices) {
-    uint64_t hash = 0xcbf29ce484222325ull;
-    hash = Fnv(vertices.data(), vertices.size() * sizeof(btScalar), hash);
-    return Fnv(indices.data(), indices.size() * sizeof(int), hash);
+    // Cheap next to building a tree, and the full comparison settles any collision.
+    return KeyHash()
+        .AddBytes(vertices.data(), vertices.size() * sizeof(btScalar))
+        .AddBytes(indices.data(), indices.size() * sizeof(int))
+        .Value();
 }
 
 std::shared_ptr<const TriangleMesh> TriangleMeshCache::FindLocked(uint64_t key,

@@ -4,7 +4,8 @@ namespace sleigh {
 
 class TypeRegistry;
 
-/// Registers every game component with the content system, folder by folder.
+/// Registers every game component with the content system, folder by folder. The one place that names
+/// every game folder: a folder itself (core/ included) registers only its own components.
 void RegisterGameTypes(TypeRegistry& registry);
 
 // Each game folder registers its own components, in its `<Folder>Types.cpp`.
