@@ -1,6 +1,5 @@
 #include "progress/GhostTrack.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <signal.h>
@@ -8,10 +7,10 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "platform/core/TextFile.h"
 
 namespace sleigh {
 
@@ -19,24 +18,6 @@ namespace {
 
 constexpr const char* kFormat = "sleighride ghost";
 constexpr float kMaxCoordinate = 1.0e6f;
-
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-void SyncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 bool IntField(const nlohmann::json& j, const char* name, int low, int high, int& out, std::string& error) {
     const auto it = j.find(name);
@@ -140,38 +121,26 @@ std::optional<GhostTrack> GhostTrack::Parse(std::string_view text, std::string& 
 }
 
 std::optional<GhostTrack> GhostTrack::Load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
+    try {
+        auto track = Parse(TextFile::ReadText(file, kMaxFileBytes), error);
+        if (!track) error = file.string() + ": " + error;
+        return track;
+    } catch (const TextFile::Error& e) {
+        error = e.what();
         return std::nullopt;
     }
-    std::string text;
-    text.resize(kMaxFileBytes + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    auto track = Parse(text, error);
-    if (!track) error = file.string() + ": " + error;
-    return track;
 }
 
 bool GhostTrack::Save(const std::filesystem::path& file, std::string& error) const {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    std::filesystem::path temp = file;
-    temp += ".tmp-" + std::to_string(::getpid());
-    const std::string text = ToText();
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    bool ok = fd >= 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
-    const int savedErrno = errno;
-    if (fd >= 0) ::close(fd);
-    if (ok) ok = ::rename(temp.c_str(), file.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        error = file.string() + ": " + std::strerror(savedErrno);
+    try {
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
+        TextFile::WriteAtomically(file, ToText());
+        return true;
+    } catch (const TextFile::Error& e) {
+        error = e.what();
         return false;
     }
-    SyncFolder(file.parent_path());
-    return true;
 }
 
 }  // namespace sleigh
