@@ -104,6 +104,26 @@ TEST(PhysicsWorldTest, BallOnBoxBeginsOnceAndEndsWhenLifted) {
     EXPECT_EQ(world.Events().size(), 2u);
 }
 
+// More touching pairs than Bullet's pools hold: the ones beyond are made on the heap, and every ball
+// lands, touches and rests as one alone does.
+TEST(PhysicsWorldTest, AWorldWithMorePairsThanThePoolsHoldStillTouches) {
+    PhysicsWorld world;
+    const int side = 12;  // 144 balls, each touching the floor: well over kContactPool pairs
+    static_assert(side * side > 2 * PhysicsWorld::kContactPool);
+    world.Add(BoxDesc({0, -0.5f, 0}, {20, 0.5f, 20}));
+    std::vector<BodyId> balls;
+    for (int i = 0; i < side * side; ++i)
+        balls.push_back(
+            world.Add(SphereDesc({float(i % side) * 1.5f - 9.0f, 1.0f, float(i / side) * 1.5f - 9.0f})));
+    const std::vector<ContactEvent> landing = StepAndRecord(world, 150);
+    EXPECT_EQ(Count(landing, ContactEventKind::CollisionBegan), 2 * side * side);
+    for (const BodyId ball : balls) {
+        ContactPoint point;
+        EXPECT_EQ(world.Touching(ball, &point, 1), 1) << ball;
+        EXPECT_NEAR(world.Position(ball).y, 0.5f, 0.02f) << ball;
+    }
+}
+
 // Static bounds are computed when a static body is placed, not at every step: a floor or a trigger
 // moved by hand (enabled, or while disabled) must be met at its new place.
 TEST(PhysicsWorldTest, StaticBodiesMovedByHandAreMetWhereTheyNowAre) {
