@@ -21,7 +21,8 @@ struct RunResult {
 RunResult RunHeadlessGame(CommandLine options) {
     const auto dir =
         std::filesystem::temp_directory_path() /
-        ("headless-runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ("headless-runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+         "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     options.headless = true;
     options.dataDir = dir.string();
