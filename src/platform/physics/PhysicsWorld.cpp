@@ -248,6 +248,19 @@ void PhysicsWorld::Step(float dt) {
     _contacts.Update(*_dispatcher, _events);
 }
 
+bool PhysicsWorld::RaycastStatic(Vec3 from, Vec3 to, RayHit& hit) const {
+    if (!IsFinite(from) || !IsFinite(to) || (to - from).SqrLength() == 0.0f) return false;
+    btCollisionWorld::ClosestRayResultCallback closest(ToBullet(from), ToBullet(to));
+    // The ray passes as a moving solid that meets static solids only.
+    closest.m_collisionFilterGroup = kDynamicSolid;
+    closest.m_collisionFilterMask = kStaticSolid;
+    _world->rayTest(closest.m_rayFromWorld, closest.m_rayToWorld, closest);
+    if (!closest.hasHit()) return false;
+    hit.point = ToVec3(closest.m_hitPointWorld);
+    hit.normal = ToVec3(closest.m_hitNormalWorld.normalized());
+    return true;
+}
+
 uint64_t PhysicsWorld::User(BodyId id) const {
     const Body* body = Find(id);
     return body ? body->tag.user : 0;

@@ -89,6 +89,14 @@ public:
 
     uint64_t User(BodyId id) const;
 
+    struct RayHit {
+        Vec3 point;   ///< metres, world space
+        Vec3 normal;  ///< unit, facing the ray's start
+    };
+    /// The first surface of a static solid body on the segment from `from` to `to`; triggers and moving
+    /// bodies are passed through. False when the segment meets none (or is degenerate).
+    bool RaycastStatic(Vec3 from, Vec3 to, RayHit& hit) const;
+
     /// The underlying Bullet world, for benchmarks and debug drawing; do not add or remove bodies through it.
     btDiscreteDynamicsWorld& BulletWorld() { return *_world; }
     /// The triangle meshes of static bodies, shared by content and kept for the next load of a course.

@@ -554,3 +554,37 @@ TEST(PhysicsWorldTest, BadDescriptionsThrowAndUnknownIdsAreHarmless) {
 
 }  // namespace
 }  // namespace sleigh
+
+namespace sleigh {
+namespace {
+
+TEST(PhysicsWorldTest, RaycastStaticFindsTheFirstStaticSolidOnly) {
+    PhysicsWorld world;
+    const MeshData slope = SlopeMesh(20.0f, 1.0f, 8, 40);
+    BodyDesc groundDesc;
+    groundDesc.shape.kind = ShapeKind::Mesh;
+    groundDesc.shape.mesh = &slope;
+    world.Add(groundDesc);
+    world.Add(BoxDesc({5, 0, 0}, {1, 1, 1}));                           // a static box beside the slope
+    world.Add(TriggerDesc({0, 0, 10}, {2, 2, 2}));                      // a trigger over the slope: passed
+    world.Add(SphereDesc({0, 2, 20}, BodyType::Dynamic, 1.0f));         // a ball over the slope: passed
+    world.Add(BoxDesc({0, 1, 30}, {1, 0.2f, 1}, BodyType::Kinematic));  // a moving platform: passed
+
+    const float drop = std::tan(20.0f * kDeg2Rad);
+    const Vec3 up{0, std::cos(20.0f * kDeg2Rad), std::sin(20.0f * kDeg2Rad)};
+    for (const float z : {10.0f, 20.0f, 30.0f}) {
+        PhysicsWorld::RayHit hit;
+        ASSERT_TRUE(world.RaycastStatic({0, 5, z}, {0, -40, z}, hit)) << z;
+        EXPECT_NEAR(hit.point.y, -z * drop, 1e-3f) << z;
+        EXPECT_NEAR(hit.normal.Dot(up), 1.0f, 1e-4f) << z;
+    }
+    PhysicsWorld::RayHit hit;
+    ASSERT_TRUE(world.RaycastStatic({5, 5, 0}, {5, -5, 0}, hit));
+    EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
+    EXPECT_FALSE(world.RaycastStatic({0, 5, 10}, {0, 4, 10}, hit)) << "too short to reach the ground";
+    EXPECT_FALSE(world.RaycastStatic({0, 5, 10}, {0, 5, 10}, hit)) << "no segment";
+    EXPECT_FALSE(world.RaycastStatic({20, 5, 10}, {20, -40, 10}, hit)) << "beside everything";
+}
+
+}  // namespace
+}  // namespace sleigh
