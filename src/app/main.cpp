@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 #ifdef SLEIGH_WINDOW_PROGRAM
 #include <unistd.h>
@@ -59,7 +60,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options->headless) return RunHeadless(*session);
-#ifdef SLEIGH_HAS_WINDOW
+#if defined(__EMSCRIPTEN__)
+    return RunInPage(std::move(session));
+#elif defined(SLEIGH_HAS_WINDOW)
     return RunWindowed(*session);
 #else
     std::fprintf(stderr, "sleighride: this build has no window; run with --headless\n");

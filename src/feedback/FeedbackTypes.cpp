@@ -4,6 +4,7 @@
 #include "feedback/EffectsController.h"
 #include "feedback/InGameText.h"
 #include "feedback/MusicPlayer.h"
+#include "feedback/RideSound.h"
 #include "feedback/SoundManager.h"
 #include "feedback/SoundPitchUpdator.h"
 #include "feedback/TextManager.h"
@@ -29,6 +30,7 @@ void RegisterFeedbackTypes(TypeRegistry& registry) {
     registry.Add<SoundManager>("SoundManager");
     registry.Add<SoundPitchUpdator>("SoundPitchUpdator");
     registry.Add<MusicPlayer>("MusicPlayer");
+    registry.Add<RideSound>("RideSound");
     registry.Add<VibrationManager>("VibrationManager");
     registry.Add<EffectsController>("EffectsController");
 }

@@ -35,6 +35,7 @@ RunResult RunHeadlessGame(CommandLine options) {
     result.exitCode = RunHeadless(*session);
     result.frames = session->GetEngine().time.frameCount;
     result.log = log.Text();
+    session.reset();  // its worker may still be writing into the data folder
     std::filesystem::remove_all(dir);
     return result;
 }
