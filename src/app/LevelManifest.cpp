@@ -39,6 +39,10 @@ LevelManifest::Entry ReadEntry(const json& e, const std::string& where) {
         if (!e["segments"].is_number_unsigned()) Fail(where, "segments", "must be a whole number");
         entry.recipe.segments = e["segments"].get<int>();
     }
+    if (e.contains("gaps")) {
+        if (!e["gaps"].is_number_unsigned()) Fail(where, "gaps", "must be a whole number");
+        entry.recipe.gaps = e["gaps"].get<int>();
+    }
     return entry;
 }
 
