@@ -37,13 +37,14 @@ constexpr float kFailBeyondEnds =
 constexpr float kFailBelowRim = 0.05f;  ///< a gap's fail volume's top below a ball resting on its far rim
 constexpr float kUngatheredMargin = 1.12f;  ///< times the speed of a ball left alone that still falls short
 constexpr float kBadLanding = 45.0f;
-constexpr float kBoostedRise = 26.0f;  ///< the dive controller's vertical take-off speed for a boost
-constexpr float kTakeOffDelay = 0.3f;  ///< seconds off the track before the controller takes off
-constexpr float kLipSpeed = 45.0f;     ///< m/s a ball leaves a steep lip with at most in play
-constexpr float kBendSpan = 4.0f;      ///< metres either side of a point its bend is read over
-constexpr float kBend = 8.0f;          ///< degrees a track falls away by where a fast ball leaves it
-constexpr float kCheckDepth = 4.0f;    ///< metres of z the take-off check covers before a gap's lip
-constexpr float kCheckHeight = 20.0f;  ///< and how high it reaches
+constexpr float kBoostedRise = 26.0f;    ///< the dive controller's vertical take-off speed for a boost
+constexpr float kTakeOffDelay = 0.3f;    ///< seconds off the track before the controller takes off
+constexpr float kLipSpeed = 45.0f;       ///< m/s a ball leaves a steep lip with at most in play
+constexpr float kBendSpan = 4.0f;        ///< metres either side of a point its bend is read over
+constexpr float kBend = 8.0f;            ///< degrees a track falls away by where a fast ball leaves it
+constexpr float kWarningSeconds = 2.5f;  ///< seconds before a gap's lip its warning stands
+constexpr float kCheckDepth = 4.0f;      ///< metres of z the take-off check covers before a gap's lip
+constexpr float kCheckHeight = 20.0f;    ///< and how high it reaches
 constexpr int kAttempts = 60;
 constexpr int kRowSearchSteps = 20000;
 
@@ -59,8 +60,9 @@ struct Segment {
 struct Jump {
     float crestZ = 0.0f;
     float slowest = 0.0f;
-    float good = 0.0f;    ///< the take-off speed in the middle of the widest run of good ones
-    float clears = 0.0f;  ///< over a gap, the slowest take-off that reaches its far side; 0 without one
+    float good = 0.0f;     ///< the take-off speed in the middle of the widest run of good ones
+    float fastest = 0.0f;  ///< the top of the widest run of good take-off speeds
+    float clears = 0.0f;   ///< over a gap, the slowest take-off that reaches its far side; 0 without one
 };
 
 struct Gate {
@@ -276,6 +278,7 @@ private:
             }
             if (_segments[k].shape->hasGap) jump.clears = SlowestClearing(jump);
             // The gates go on a flight a careful player takes: a little above the slowest good take-off.
+            jump.fastest = bestEnd;
             jump.good = std::min(bestStart + kCarefulAbove, (bestStart + bestEnd) * 0.5f);
             _jumps.push_back(jump);
         }
@@ -519,6 +522,23 @@ private:
         return volumes;
     }
 
+    /// Poles and flags beside the track before every gap, kWarningSeconds ahead of its lip for a ball as
+    /// fast as the fastest good take-off, so a player sees the gap coming in time to gather speed.
+    Json GapWarnings() const {
+        Json warnings = Json::array();
+        int n = 0;
+        for (const Jump& jump : _jumps) {
+            if (jump.clears <= 0.0f) continue;
+            Vec3 lip, direction;
+            _flight.Lip(jump.crestZ, lip, direction);
+            const float z = lip.z - kWarningSeconds * jump.fastest * direction.z;
+            warnings.push_back({{"template", "templates/gap_warning.json"},
+                                {"name", "GapWarning" + std::to_string(++n)},
+                                {"position", Position(0.0f, _profile.HeightAt(z), z)}});
+        }
+        return warnings;
+    }
+
     /// A volume at the lip of every take-off over a gap that warns a ball too slow to clear it.
     Json TakeOffChecks() const {
         Json checks = Json::array();
@@ -623,6 +643,7 @@ private:
         children.push_back({{"name", "Gates"}, {"children", gates}});
         for (const Json& volume : FailVolumes(out.length)) children.push_back(volume);
         for (const Json& check : TakeOffChecks()) children.push_back(check);
+        for (const Json& warning : GapWarnings()) children.push_back(warning);
         // The multiplier steps run along the course (the row's local x turned onto world z) on the
         // run-out. The finish volume stands on the first step, as high as the steps catch a ball, and a
         // level carries both because each does a part of the finish the other does not:
