@@ -1,5 +1,6 @@
 #include "app/LevelManifest.h"
 
+#include <charconv>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
@@ -46,6 +47,26 @@ LevelManifest::Entry ReadEntry(const json& e, const std::string& where) {
     return entry;
 }
 
+/// A difficulty as the manifest writes it: the shortest text that reads back as the same float, with a
+/// decimal point ("0.0", "0.09", "1.0").
+std::string DifficultyText(float difficulty) {
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, difficulty);
+    std::string out(text, error == std::errc() ? end : text);
+    if (out.find_first_of(".e") == std::string::npos) out += ".0";
+    return out;
+}
+
+std::string EntryText(const LevelManifest::Entry& e) {
+    std::string text = "{\"scene\": " + json(e.scene).dump();
+    if (e.handMade) return text + ", \"handMade\": true}";
+    text += ", \"name\": " + json(e.recipe.name).dump() + ", \"seed\": " + std::to_string(e.recipe.seed) +
+            ", \"difficulty\": " + DifficultyText(e.recipe.difficulty);
+    if (e.recipe.segments != 0) text += ", \"segments\": " + std::to_string(e.recipe.segments);
+    if (e.recipe.gaps >= 0) text += ", \"gaps\": " + std::to_string(e.recipe.gaps);
+    return text + "}";
+}
+
 }  // namespace
 
 LevelManifest LevelManifest::Load(const std::filesystem::path& file) {
@@ -79,6 +100,28 @@ LevelManifest LevelManifest::Parse(const std::string& text, const std::string& n
         manifest.levels.push_back(std::move(entry));
     }
     return manifest;
+}
+
+std::string LevelManifest::Text() const {
+    std::string text = "{\n  \"library\": " + json(library).dump() + ",\n  \"levels\": [\n";
+    for (size_t i = 0; i < levels.size(); ++i)
+        text += "    " + EntryText(levels[i]) + (i + 1 < levels.size() ? ",\n" : "\n");
+    return text + "  ]\n}\n";
+}
+
+std::string LevelManifest::BuildListText(const std::string& mainScene) const {
+    json scenes = json::array({mainScene});
+    for (const Entry& e : levels) scenes.push_back(e.scene);
+    return json{{"scenes", scenes}}.dump(2) + "\n";
+}
+
+void LevelManifest::Add(const std::string& scene, const LevelRecipe& recipe) {
+    for (const Entry& e : levels) {
+        if (e.scene == scene) throw std::runtime_error("the manifest lists " + scene + " already");
+        if (!e.handMade && e.recipe.name == recipe.name)
+            throw std::runtime_error("the manifest has a level named " + recipe.name + " already");
+    }
+    levels.push_back({scene, false, recipe});
 }
 
 }  // namespace sleigh

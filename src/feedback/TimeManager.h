@@ -29,6 +29,14 @@ public:
     /// SetTime, so the fixed step matches it.
     static void ShowGame();
     static bool GameHidden();
+    /// The player paused: time stands still as while hidden, until Unpause, whatever hides, shows or
+    /// effects come meanwhile.
+    static void Pause();
+    /// The pause ends: the time scale it had (or an effect has set since) comes back, unless hidden.
+    static void Unpause();
+    static bool Paused();
+    /// Hidden or paused: the time scale is held at 0 and effects hold.
+    static bool TimeHeld();
 
     /// Cancels the running effect, then eases the time scale from `from` to 1 over `duration` seconds of
     /// scaled time along `curve` (null: defaultCurve).

@@ -11,6 +11,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterUiTypes(registry);
     RegisterFeedbackTypes(registry);
     RegisterServicesTypes(registry);
+    RegisterProgressTypes(registry);
 }
 
 }  // namespace sleigh

@@ -17,5 +17,6 @@ void RegisterCameraTypes(TypeRegistry& registry);
 void RegisterUiTypes(TypeRegistry& registry);
 void RegisterFeedbackTypes(TypeRegistry& registry);
 void RegisterServicesTypes(TypeRegistry& registry);
+void RegisterProgressTypes(TypeRegistry& registry);
 
 }  // namespace sleigh

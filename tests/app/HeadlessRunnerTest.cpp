@@ -21,7 +21,8 @@ struct RunResult {
 RunResult RunHeadlessGame(CommandLine options) {
     const auto dir =
         std::filesystem::temp_directory_path() /
-        ("headless-runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ("headless-runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+         "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     options.headless = true;
     options.dataDir = dir.string();
@@ -34,6 +35,7 @@ RunResult RunHeadlessGame(CommandLine options) {
     result.exitCode = RunHeadless(*session);
     result.frames = session->GetEngine().time.frameCount;
     result.log = log.Text();
+    session.reset();  // its worker may still be writing into the data folder
     std::filesystem::remove_all(dir);
     return result;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -8,7 +9,9 @@
 #include "TestSupport.h"
 #include "app/GameSession.h"
 #include "backends/headless/ScriptedInput.h"
+#include "feedback/CoinWidget.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/ui/UiRect.h"
 
 namespace sleigh {
@@ -54,10 +57,11 @@ TEST(ScreenLayoutTest, EveryElementIsOnTheScreenInPortraitAndLandscape) {
     }
 }
 
-/// Every UI element's rectangle by path, after `frames` frames at `first` and, with `then`, as many at
-/// `then` after a tap that starts the run.
+/// Every UI element's rectangle by path, 20 frames after a start at `first` (a tap starts the run after 10)
+/// and, with `then`, 10 frames after a resize to `then`; `check` looks at the engine before it goes.
 std::map<std::string, std::string> LayoutAfter(std::pair<int, int> first,
-                                               std::optional<std::pair<int, int>> then) {
+                                               std::optional<std::pair<int, int>> then,
+                                               const std::function<void(Engine&)>& check = {}) {
     const auto dataDir = sleigh::testing::TempPath("screen-resize-test");
     std::filesystem::remove_all(dataDir);
     CommandLine options;
@@ -78,6 +82,7 @@ std::map<std::string, std::string> LayoutAfter(std::pair<int, int> first,
         input.SetScreen(then->first, then->second, false);
         engine.RunFrames(10);
     }
+    if (check) check(engine);
     std::map<std::string, std::string> layout;
     const Canvas* canvas = engine.FindFirstActive<Canvas>();
     std::vector<UiRect*> elements;
@@ -91,6 +96,26 @@ std::map<std::string, std::string> LayoutAfter(std::pair<int, int> first,
     session.reset();
     std::filesystem::remove_all(dataDir);
     return layout;
+}
+
+// The coin counter's digits end at a fixed place inside the screen's right edge and grow leftwards, so a
+// long balance at a small font size (whose digits come out wider) is never cut by the edge.
+TEST(ScreenLayoutTest, TheCoinCountGrowsLeftwardsFromInsideTheScreenAtEverySize) {
+    for (const auto& [first, then] :
+         {std::pair{std::pair{540, 960}, std::optional{std::pair{960, 600}}},
+          std::pair{std::pair{1280, 720}, std::optional<std::pair<int, int>>{}}}) {
+        const auto layout = LayoutAfter(first, then, [](Engine& engine) {
+            const auto* widget = engine.FindFirstActive<CoinWidget>();
+            const TextLabel& amount = *widget->coinText;
+            const CanvasRect box = amount.GetComponent<UiRect>()->Rect();
+            const CanvasRect screen = engine.FindFirstActive<Canvas>()->Rect().Rect();
+            EXPECT_EQ(amount.alignment, 1) << "right-aligned";
+            EXPECT_LT(box.x + box.width, screen.x + screen.width - 20.0f) << "ends inside the edge";
+            // DejaVu Sans digits are 0.64 em wide.
+            EXPECT_GE(box.width, 6 * 0.64f * amount.fontSize) << "room for six digits";
+        });
+        EXPECT_FALSE(layout.empty());
+    }
 }
 
 // A live resize lays the interface out as a start at the new size does: no anchor keeps the old size.

@@ -133,8 +133,12 @@ public:
     Scene& LoadSceneNow(int buildIndex);
     /// Starts preparing a build-list scene on a worker thread (its file parsed, its track collision
     /// built), so that a later load of it finds both ready. Silent when anything fails; an index outside
-    /// the build is ignored.
+    /// the build is ignored, and so is every call once a run has no level left to play.
     void PrepareScene(int buildIndex);
+    /// How many more levels a run with a level budget will play (-1, the default: no limit); the run
+    /// sets it as its levels end. At 0 the level loaded behind the last page is never played, and
+    /// nothing is prepared after it.
+    void SetLevelsToPlay(int levels) { _levelsToPlay = levels; }
     /// Lets the content library go of a build-list scene's parsed file (it is read again if the scene
     /// loads later); an index outside the build is ignored.
     void ReleaseScene(int buildIndex);
@@ -291,6 +295,7 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> _systems;
     PhysicsSystem* _physics = nullptr;  ///< owned by _systems
     std::vector<std::string> _buildList;
+    int _levelsToPlay = -1;
     std::vector<std::unique_ptr<Scene>> _scenes;
     Scene* _persistent = nullptr;
     std::vector<PendingLoad> _pendingLoads;

@@ -23,6 +23,9 @@ std::atomic<unsigned>& InUse() {
 }  // namespace
 
 unsigned ThreadBudget::Default() {
+#ifdef __EMSCRIPTEN__
+    return 1;  // the page runs on one thread: a thread would need a cross-origin isolated host
+#endif
     if (const char* given = std::getenv("SLEIGH_THREADS")) {
         unsigned threads = 0;
         const char* end = given + std::strlen(given);

@@ -22,7 +22,8 @@ struct TimeState {
     long frameCount = 0;                ///< frames started, counted from 1
     bool inFixedStep = false;     ///< true while PhysicsStep hooks run (deltaTime then = fixedDeltaTime)
     bool gameHidden = false;      ///< the platform hides the game: the time scale is held at 0
-    float scaleWhenShown = 1.0f;  ///< while hidden: the time scale the game comes back to
+    bool paused = false;          ///< the player paused the game: the time scale is held at 0
+    float scaleWhenShown = 1.0f;  ///< while hidden or paused: the time scale the game comes back to
 
     static constexpr float kMaxFrameSeconds = 1.0f / 3.0f;
     static constexpr int kMaxStepsPerFrame = 8;

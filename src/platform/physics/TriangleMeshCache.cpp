@@ -21,7 +21,8 @@ bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
 
 }  // namespace
 
-TriangleMesh::TriangleMesh(std::vector<btScalar> vertices, std::vector<int> indices)
+TriangleMesh::TriangleMesh(std::vector<btScalar> vertices, std::vector<int> indices,
+                           const TriangleMeshStore* store)
     : _vertices(std::move(vertices)), _indices(std::move(indices)) {
     const int vertexCount = static_cast<int>(_vertices.size() / 3);
     const int triangleCount = static_cast<int>(_indices.size() / 3);
@@ -31,9 +32,26 @@ TriangleMesh::TriangleMesh(std::vector<btScalar> vertices, std::vector<int> indi
     // Bounds given up front, equal to those the shape would find itself, spare it six passes over the mesh.
     btVector3 lo, hi;
     if (TriangleBounds(_vertices, _indices, lo, hi)) _triangles->setPremadeAabb(lo, hi);
+    _edgeInfo = std::make_unique<btTriangleInfoMap>();
+    TriangleMeshStore::Loaded stored;
+    if (store && store->Load(_vertices, _indices, stored, *_edgeInfo)) {
+        _storedTree = std::move(stored.buffer);
+        _shape = std::make_unique<btBvhTriangleMeshShape>(_triangles.get(), true, false);
+        _shape->setOptimizedBvh(stored.bvh);
+        _shape->setTriangleInfoMap(_edgeInfo.get());
+    } else {
+        Build();
+        if (store) store->Save(_vertices, _indices, *_shape->getOptimizedBvh(), *_edgeInfo);
+    }
+    // The tree holds about one quantized node of 16 bytes per triangle and leaf, twice over; the edge map
+    // one entry of its own per triangle.
+    _bytes = _vertices.size() * sizeof(btScalar) + _indices.size() * sizeof(int) +
+             static_cast<size_t>(triangleCount) * (2 * 16 + sizeof(btTriangleInfo) + 2 * sizeof(int));
+}
+
+void TriangleMesh::Build() {
     // The edge map needs no tree, so a second thread makes it while this one builds the tree (or this
     // one after it, when the thread budget has none free).
-    _edgeInfo = std::make_unique<btTriangleInfoMap>();
     ThreadBudget::Job<bool> edges =
         ThreadBudget::Run([this] { return FillInternalEdgeInfo(_vertices, _indices, *_edgeInfo); });
     _shape = std::make_unique<btBvhTriangleMeshShape>(_triangles.get(), true);
@@ -42,10 +60,6 @@ TriangleMesh::TriangleMesh(std::vector<btScalar> vertices, std::vector<int> indi
     } else {
         btGenerateInternalEdgeInfo(_shape.get(), _edgeInfo.get());
     }
-    // The tree holds about one quantized node of 16 bytes per triangle and leaf, twice over; the edge map
-    // one entry of its own per triangle.
-    _bytes = _vertices.size() * sizeof(btScalar) + _indices.size() * sizeof(int) +
-             static_cast<size_t>(triangleCount) * (2 * 16 + sizeof(btTriangleInfo) + 2 * sizeof(int));
 }
 
 TriangleMesh::~TriangleMesh() = default;
@@ -100,9 +114,10 @@ std::shared_ptr<const TriangleMesh> TriangleMeshCache::Build(std::unique_lock<st
                                                              std::vector<btScalar> vertices,
                                                              std::vector<int> indices) {
     std::shared_ptr<const TriangleMesh> mesh;
+    const std::shared_ptr<const TriangleMeshStore> store = _store;
     lock.unlock();
     try {
-        mesh = std::make_shared<const TriangleMesh>(std::move(vertices), std::move(indices));
+        mesh = std::make_shared<const TriangleMesh>(std::move(vertices), std::move(indices), store.get());
     } catch (...) {
         lock.lock();
         _building.erase(std::find(_building.begin(), _building.end(), key));
@@ -112,6 +127,7 @@ std::shared_ptr<const TriangleMesh> TriangleMeshCache::Build(std::unique_lock<st
     lock.lock();
     _building.erase(std::find(_building.begin(), _building.end(), key));
     ++_builds;
+    if (mesh->FromStore()) ++_storeLoads;
     _entries.push_front({key, mesh});
     TrimLocked();
     _built.notify_all();
@@ -128,6 +144,11 @@ uint64_t TriangleMeshCache::Builds() const {
     return _builds;
 }
 
+uint64_t TriangleMeshCache::StoreLoads() const {
+    std::lock_guard lock(_mutex);
+    return _storeLoads;
+}
+
 size_t TriangleMeshCache::IdleBytes() const {
     std::lock_guard lock(_mutex);
     return IdleBytesLocked();
@@ -140,6 +161,11 @@ size_t TriangleMeshCache::IdleBytesLocked() const {
     for (const Entry& entry : _entries)
         if (entry.mesh.use_count() == 1) bytes += entry.mesh->Bytes();
     return bytes;
+}
+
+void TriangleMeshCache::KeepBuiltMeshesIn(std::filesystem::path folder) {
+    std::lock_guard lock(_mutex);
+    _store = std::make_shared<const TriangleMeshStore>(std::move(folder));
 }
 
 void TriangleMeshCache::SetIdleBudget(size_t bytes) {

@@ -19,7 +19,8 @@ class PreferencesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("prefs-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("prefs-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+               "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         file = dir / "prefs.json";
     }
