@@ -5,6 +5,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/FormationWatch.h"
+#include "app/GateLeadWatch.h"
 #include "app/RunReport.h"
 #include "core/GameManager.h"
 #include "platform/core/Ref.h"
@@ -53,6 +54,7 @@ private:
     void CountLanding();
     /// The ball has just entered a fail volume (the player turned DEAD).
     void CountFall();
+    static const Player* CurrentBall();
     int CurrentHerd() const;
     int CurrentCoins() const;
     /// The last ended level's coins, once its page has been left and every coin of it has landed.
@@ -97,6 +99,7 @@ private:
     float _lastTweenTime = 0.0f;
     bool _lastTweenPlaying = false;
     FormationWatch _formation;
+    GateLeadWatch _gateLead;
 };
 
 }  // namespace sleigh

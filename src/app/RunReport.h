@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ struct LevelRecord {
     FormationFigures formation;
     int leftoverDeer = 0;   ///< deer objects alive at the level's start beyond its herd
     uint64_t poseHash = 0;  ///< PoseHash() of the ball and the herd as the level ended
+    /// The shortest game seconds over the level's gates from its label first reading on a 540x960
+    /// screen to the ball passing it (GateLeadWatch); none when no gate was passed.
+    std::optional<double> gateLeadSeconds;
 };
 
 /// The JSON report of a run: the bot that played (left out when a person played), one entry per level
