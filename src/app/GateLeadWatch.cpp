@@ -58,8 +58,8 @@ Camera::Projection GateLeadWatch::PortraitProjection(const Camera& camera) {
 float GateLeadWatch::DigitPixels(const Camera::Projection& view, const TextLabel& label) {
     const SceneNode& node = label.Node();
     const Vec3 centre = node.Position();
-    const Vec3 halfDigit =
-        node.WorldMatrix().TransformVector(Vec3::Up()) * (label.fontSize * kDigitShare * 0.5f);
+    const Vec3 up = label.faceCamera ? view.up : node.WorldMatrix().TransformVector(Vec3::Up());
+    const Vec3 halfDigit = up * (label.fontSize * kDigitShare * 0.5f);
     const Vec3 top = view.WorldToViewportPoint(centre + halfDigit);
     const Vec3 bottom = view.WorldToViewportPoint(centre - halfDigit);
     const Vec3 middle = view.WorldToViewportPoint(centre);
