@@ -4,6 +4,7 @@
 #include "course/FinishLine.h"
 #include "course/MeshGeneration.h"
 #include "course/MultiplierObject.h"
+#include "course/SceneryPlacements.h"
 #include "course/UnparentOnAwake.h"
 #include "platform/content/TypeBuilder.h"
 
@@ -17,6 +18,7 @@ void RegisterCourseTypes(TypeRegistry& registry) {
     registry.Add<MeshGeneration>("MeshGeneration");
     registry.Add<CreateEnvironment>("CreateEnvironment");
     registry.Add<UnparentOnAwake>("UnparentOnAwake");
+    registry.Add<SceneryPlacements>("SceneryPlacements");
 }
 
 }  // namespace sleigh
