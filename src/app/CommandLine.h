@@ -15,11 +15,12 @@ struct CommandLine {
     std::optional<long> frames;  ///< headless: stop after this many frames
     std::optional<int> levels;   ///< stop after this many levels have ended
     uint64_t seed = 1;
-    std::string bot = "skilled";    ///< with `autoplay`: skilled, idle, hold or random
-    std::optional<int> startLevel;  ///< the level to start at as the menu shows it (1 is the first)
-    std::string dataDir;            ///< empty: the XDG data folder
-    std::string contentDir;         ///< empty: the built-in content folder
-    std::string report;             ///< "-" for standard output
+    std::optional<unsigned> threads;  ///< the thread budget; empty: the engine's default
+    std::string bot = "skilled";      ///< with `autoplay`: skilled, idle, hold or random
+    std::optional<int> startLevel;    ///< the level to start at as the menu shows it (1 is the first)
+    std::string dataDir;              ///< empty: the XDG data folder
+    std::string contentDir;           ///< empty: the built-in content folder
+    std::string report;               ///< "-" for standard output
     std::string screenshot;
     double screenshotAt = 0.0;     ///< game seconds
     bool verbose = false;          ///< information lines on standard error too, not only warnings and errors

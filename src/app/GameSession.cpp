@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "app/ContentCheck.h"
-#include "core/GameTypes.h"
+#include "game/GameTypes.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Errors.h"
@@ -33,6 +33,7 @@ std::unique_ptr<GameSession> GameSession::Create(const CommandLine& options, std
     config.dataDir = run.dataDir.empty() ? DefaultDataDir() : run.dataDir;
     config.seed = run.seed;
     config.testMode = run.testMode;
+    if (options.threads) config.threads = *options.threads;
 
     session->_engine = std::make_unique<Engine>(config);
     Engine& engine = *session->_engine;

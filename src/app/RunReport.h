@@ -15,6 +15,17 @@ struct FormationFigures {
     double deerInView = 0.0;    ///< mean share of the deer inside the main camera's view, 0..1
 };
 
+/// The level's best run as the level ended: the stored best after it, whether this run set it, whether a
+/// ghost of the best before ran beside it, and its stars (0 when lost).
+struct BestFigures {
+    int herd = 0;  ///< the best's herd at the finish; 0: the level was never won
+    int step = 0;
+    int coins = 0;
+    bool newBest = false;
+    bool ghost = false;
+    int stars = 0;
+};
+
 /// What happened in one level of a run.
 struct LevelRecord {
     int level = 0;             ///< the stored level number when the run started (counted from 0)
@@ -34,8 +45,9 @@ struct LevelRecord {
     double seconds = 0.0;               ///< game seconds from the start of the run to its end
     long frames = 0;
     FormationFigures formation;
-    int leftoverDeer = 0;   ///< deer objects alive at the level's start beyond its herd
-    uint64_t poseHash = 0;  ///< PoseHash() of the ball and the herd as the level ended
+    int leftoverDeer = 0;             ///< deer objects alive at the level's start beyond its herd
+    uint64_t poseHash = 0;            ///< PoseHash() of the ball and the herd as the level ended
+    std::optional<BestFigures> best;  ///< none when the game keeps no best runs
     /// The shortest game seconds over the level's gates from its label first reading on a 540x960
     /// screen to the ball passing it (GateLeadWatch); none when no gate was passed.
     std::optional<double> gateLeadSeconds;

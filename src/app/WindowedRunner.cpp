@@ -11,6 +11,14 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "platform/core/Preferences.h"
+
+#include <memory>
+#endif
+
 namespace sleigh {
 namespace {
 
@@ -81,42 +89,83 @@ SdlWindowOptions WindowOptions(const GameSession& session) {
     return window;
 }
 
-}  // namespace
-
-int RunWindowed(GameSession& session) {
-    Engine& engine = session.GetEngine();
-    const CommandLine& options = session.Options();
-    auto opened = PlayBackends::Open(engine, WindowOptions(session));
-    if (!opened.backends) {
-        std::fprintf(stderr, "sleighride: %s\n", opened.error.c_str());
-        return 2;
+/// One run in the window, a frame at a time: the desktop loop paces it to the target frame rate, the
+/// browser calls it once per animation frame.
+class WindowedRun {
+public:
+    /// `fixedFrames`: every frame lasts 1/60 s whatever the wall clock says, so a bot's run is the one the
+    /// headless build plays.
+    WindowedRun(GameSession& session, PlayBackends& play, bool fixedFrames)
+        : _session(session),
+          _play(play),
+          _clock(fixedFrames ? static_cast<Clock&>(_fixedClock) : _realClock),
+          _driver(session, &play.Input()),
+          _input(_driver.Input(), play.Input()),
+          _tape(session, _input, _clock),
+          _screenshotTaken(session.Options().screenshot.empty()) {
+        _play.Window().SetShownCallback([this](bool shown) { _tape.WindowShown(shown); });
+        session.GetEngine().SetInputSource(&_tape);
+        session.Start();
     }
-    PlayBackends& play = *opened.backends;
-    TimedBackend& backend = play.Renderer();
-    RealClock clock;
-    RunDriver driver(session, &play.Input());
-    InWindow input(driver.Input(), play.Input());
-    RunTape tape(session, input, clock);
-    play.Window().SetShownCallback([&tape](bool shown) { tape.WindowShown(shown); });
-    engine.SetInputSource(&tape);
-    StatsLine stats;
-    bool screenshotTaken = options.screenshot.empty();
-    session.Start();
-    while (play.Window().PumpEvents() && !driver.Finished() && !tape.Ended()) {
+    WindowedRun(const WindowedRun&) = delete;
+    WindowedRun& operator=(const WindowedRun&) = delete;
+
+    /// Handles the window's events and runs one frame; false once the run is over (the window closed,
+    /// the level budget played, the replay ended or went out of step).
+    bool Frame() {
+        if (!_play.Window().PumpEvents() || _driver.Finished() || _tape.Ended()) return false;
+        Engine& engine = _session.GetEngine();
+        const CommandLine& options = _session.Options();
+        TimedBackend& backend = _play.Renderer();
         const auto frameStart = std::chrono::steady_clock::now();
-        engine.RunFrame(tape);
-        driver.AfterFrame();
-        if (!tape.AfterFrame()) break;
+        engine.RunFrame(_tape);
+        _driver.AfterFrame();
+        if (!_tape.AfterFrame()) return false;
         const double frameSeconds = Seconds(std::chrono::steady_clock::now() - frameStart).count();
-        if (!screenshotTaken && engine.time.time >= options.screenshotAt) {
-            screenshotTaken = true;
+        if (!_screenshotTaken && engine.time.time >= options.screenshotAt) {
+            _screenshotTaken = true;
             if (backend.SaveScreenshot(options.screenshot))
                 Log::Info("screenshot saved to " + options.screenshot);
         }
         backend.Present();
         if (options.stats)
-            stats.Frame(frameSeconds - backend.DrawSeconds(), backend.DrawSeconds(), backend.PresentSeconds(),
-                        backend.DrawCallsLastFrame());
+            _stats.Frame(frameSeconds - backend.DrawSeconds(), backend.DrawSeconds(),
+                         backend.PresentSeconds(), backend.DrawCallsLastFrame());
+        return true;
+    }
+
+    /// Ends the run (writes the recording and the report); returns the process exit code.
+    int Finish() {
+        _session.GetEngine().SetInputSource(nullptr);
+        return _tape.Finish(_driver);
+    }
+
+private:
+    GameSession& _session;
+    PlayBackends& _play;
+    RealClock _realClock;
+    ManualClock _fixedClock;
+    Clock& _clock;
+    RunDriver _driver;
+    InWindow _input;
+    RunTape _tape;
+    StatsLine _stats;
+    bool _screenshotTaken;
+};
+
+}  // namespace
+
+int RunWindowed(GameSession& session) {
+    Engine& engine = session.GetEngine();
+    auto opened = PlayBackends::Open(engine, WindowOptions(session));
+    if (!opened.backends) {
+        std::fprintf(stderr, "sleighride: %s\n", opened.error.c_str());
+        return 2;
+    }
+    WindowedRun run(session, *opened.backends, false);
+    for (;;) {
+        const auto frameStart = std::chrono::steady_clock::now();
+        if (!run.Frame()) break;
         const int target = engine.time.targetFrameRate;
         if (target > 0) {
             const double budget = 1.0 / target;
@@ -124,8 +173,77 @@ int RunWindowed(GameSession& session) {
             if (spent < budget) std::this_thread::sleep_for(Seconds(budget - spent));
         }
     }
-    engine.SetInputSource(nullptr);
-    return tape.Finish(driver);
+    return run.Finish();
 }
+
+#ifdef __EMSCRIPTEN__
+namespace {
+
+/// The run the page plays; it lives as long as the page (the last frame stays on the canvas).
+struct PageRun {
+    std::unique_ptr<GameSession> session;
+    std::unique_ptr<PlayBackends> play;
+    std::unique_ptr<WindowedRun> run;
+    long prefsWrites = 0;  ///< the preferences' writes already handed to the page to keep
+    bool ended = false;
+};
+
+PageRun* g_page = nullptr;
+
+/// The page copies the preferences file into the browser's storage after every write.
+void KeepWrittenPreferences() {
+    const long writes = g_page->session->GetEngine().Prefs().Writes();
+    if (writes == g_page->prefsWrites) return;
+    g_page->prefsWrites = writes;
+    EM_ASM({
+        if (Module.onPreferencesWritten) Module.onPreferencesWritten();
+    });
+}
+
+void PageFrame() {
+    if (g_page->ended) return;
+    const bool more = g_page->run->Frame();
+    KeepWrittenPreferences();
+    if (more) return;
+    g_page->ended = true;
+    emscripten_cancel_main_loop();
+    const int code = g_page->run->Finish();
+    KeepWrittenPreferences();
+    EM_ASM(
+        {
+            if (Module.onRunEnded) Module.onRunEnded($0);
+        },
+        code);
+}
+
+}  // namespace
+
+int RunInPage(std::unique_ptr<GameSession> session) {
+    auto opened = PlayBackends::Open(session->GetEngine(), WindowOptions(*session));
+    if (!opened.backends) {
+        std::fprintf(stderr, "sleighride: %s\n", opened.error.c_str());
+        return 2;
+    }
+    g_page = new PageRun;
+    g_page->session = std::move(session);
+    g_page->play = std::move(opened.backends);
+    // A bot's run steps 1/60 s a frame, as headless: the page then shows the run the headless build plays.
+    const bool fixedFrames = g_page->session->Options().autoplay;
+    g_page->run = std::make_unique<WindowedRun>(*g_page->session, *g_page->play, fixedFrames);
+    g_page->prefsWrites = g_page->session->GetEngine().Prefs().Writes();
+    // One engine frame per animation frame; main returns and the runtime stays for the loop.
+    emscripten_set_main_loop(PageFrame, 0, 0);
+    return 0;
+}
+
+/// The page was hidden (another tab, the phone locked) or shown again; hidden also writes the progress
+/// at once, since a hidden page gets no frames and may be closed without another.
+extern "C" EMSCRIPTEN_KEEPALIVE void sleigh_page_hidden(int hidden) {
+    if (!g_page || g_page->ended) return;
+    g_page->play->Window().SetShown(hidden == 0);
+    if (hidden) g_page->session->GetEngine().Prefs().Flush();
+    KeepWrittenPreferences();
+}
+#endif
 
 }  // namespace sleigh

@@ -1,4 +1,3 @@
-#include "core/GameTypes.h"
 #include "course/CreateEnvironment.h"
 #include "course/EndLevelStep.h"
 #include "course/FinishLine.h"
@@ -6,6 +5,7 @@
 #include "course/MultiplierObject.h"
 #include "course/SceneryPlacements.h"
 #include "course/UnparentOnAwake.h"
+#include "game/GameTypes.h"
 #include "platform/content/TypeBuilder.h"
 
 namespace sleigh {

@@ -14,13 +14,15 @@ std::optional<CommandLine> Parse(std::vector<std::string> args, std::string* err
 }
 
 TEST(CommandLineTest, ReadsEveryOption) {
-    const auto cl = Parse({"--headless", "--autoplay", "--frames", "120", "--levels", "3", "--seed", "7",
-                           "--data-dir", "/tmp/d", "--report", "-", "--test-mode", "--stats"});
+    const auto cl =
+        Parse({"--headless", "--autoplay", "--frames", "120", "--levels", "3", "--seed", "7", "--data-dir",
+               "/tmp/d", "--report", "-", "--test-mode", "--stats", "--threads", "0"});
     ASSERT_TRUE(cl);
     EXPECT_TRUE(cl->headless && cl->autoplay && cl->testMode && cl->stats);
     EXPECT_EQ(cl->frames, 120);
     EXPECT_EQ(cl->levels, 3);
     EXPECT_EQ(cl->seed, 7u);
+    EXPECT_EQ(cl->threads, 0u);
     EXPECT_EQ(cl->dataDir, "/tmp/d");
     EXPECT_EQ(cl->report, "-");
     const auto shot = Parse({"--screenshot", "a.png", "--at", "0.5", "--window", "1280x720", "--fullscreen",
@@ -66,6 +68,9 @@ TEST(CommandLineTest, BadInputIsOneLineNamingTheProblem) {
         {{"--frames", "-5"}, "--frames needs a whole number"},
         {{"--levels", "0"}, "--levels needs a positive"},
         {{"--seed", "1.5"}, "--seed needs"},
+        {{"--threads", "-1"}, "--threads needs a whole number from 0"},
+        {{"--threads", "2x"}, "--threads needs a whole number from 0"},
+        {{"--threads", "100000"}, "--threads needs a whole number from 0"},
         {{"--at", "2"}, "--at needs --screenshot"},
         {{"--headless", "--screenshot", "x.png"}, "--screenshot needs a window"},
         {{"--bot", "lazy"}, "--bot needs skilled, idle, hold or random, not \"lazy\""},
@@ -85,6 +90,22 @@ TEST(CommandLineTest, BadInputIsOneLineNamingTheProblem) {
         {{"--levels", "2", "--replay", "r.json"}, "--levels comes from the recording"},
         {{"--replay", "r.json", "--bot", "hold"}, "--bot comes from the recording"},
         {{"--replay", "r.json", "--start-level", "3"}, "--start-level comes from the recording"},
+        // Numbers are read whole and in range, never in part.
+        {{"--seed", "7x"}, "--seed needs a non-negative whole number, not \"7x\""},
+        {{"--seed", "-1"}, "--seed needs a non-negative whole number"},
+        {{"--seed", "18446744073709551616"}, "--seed needs a non-negative whole number"},
+        {{"--levels", "+3"}, "--levels needs a positive"},
+        {{"--frames", " 5"}, "--frames needs a whole number"},
+        {{"--start-level", "2147483648"}, "--start-level needs a level number from 1"},
+        {{"--screenshot", "a.png", "--at", "inf"}, "--at needs a number of seconds"},
+        {{"--screenshot", "a.png", "--at", " 1"}, "--at needs a number of seconds"},
+        {{"--screenshot", "a.png", "--at", "0.5abc"}, "--at needs a number of seconds"},
+        {{"--screenshot", "a.png", "--at", "-0.5"}, "--at needs a number of seconds"},
+        // An empty name would quietly mean none or the default.
+        {{"--record", ""}, "--record needs a value, not an empty one"},
+        {{"--replay", ""}, "--replay needs a value, not an empty one"},
+        {{"--report", ""}, "--report needs a value, not an empty one"},
+        {{"--data-dir", ""}, "--data-dir needs a value, not an empty one"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -97,9 +118,9 @@ TEST(CommandLineTest, BadInputIsOneLineNamingTheProblem) {
 TEST(CommandLineTest, HelpListsEveryOptionAndOnlyOptionsParseKnows) {
     const std::string usage = CommandLine::Usage();
     for (const char* option :
-         {"--headless", "--frames",    "--autoplay",   "--levels",  "--seed",  "--data-dir",   "--content",
-          "--report",   "--test-mode", "--screenshot", "--at",      "--stats", "--help",       "--record",
-          "--replay",   "--window",    "--fullscreen", "--verbose", "--bot",   "--start-level"})
+         {"--headless", "--frames",    "--autoplay",   "--levels",  "--seed",  "--data-dir",    "--content",
+          "--report",   "--test-mode", "--screenshot", "--at",      "--stats", "--help",        "--record",
+          "--replay",   "--window",    "--fullscreen", "--verbose", "--bot",   "--start-level", "--threads"})
         EXPECT_NE(usage.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     // Every option the help names is one Parse knows (it may still want a value or another option).
     for (size_t at = usage.find("\n  --"); at != std::string::npos; at = usage.find("\n  --", at + 1)) {

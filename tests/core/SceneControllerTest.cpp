@@ -88,28 +88,36 @@ TEST(SceneControllerLoad, TheLastLevelSceneIsFollowedByTheFirst) {
 
 // While a level plays the next one is read and its track collision built on the worker, so that its
 // load builds no mesh and parses no file on the main thread, and the level left no longer holds its
-// parsed file. The first level here was not prepared
-// (the harness starts without the game's start-up), and its load shows what that costs.
-TEST(SceneControllerLoad, TheNextLevelIsPreparedWhileOnePlays) {
-    FlowHarness game;
-    ASSERT_NE(game.engine.FindObject("Level1"), nullptr);
-    ContentLibrary& content = game.engine.Content();
-    TriangleMeshCache& meshes = game.engine.Physics().World().TriangleMeshes();
-    EXPECT_GT(meshes.Builds(), 0u) << "an unprepared level builds its track collision at its load";
-    content.WaitForPrefetch();
-    const uint64_t builds = meshes.Builds(), reads = content.FilesRead();
-    LevelManager::Instance().NextLevel();
-    SceneController::instance->LoadScene();
-    game.Frames(2);
-    ASSERT_NE(game.engine.FindObject("Level2"), nullptr);
-    EXPECT_EQ(meshes.Builds(), builds);
-    EXPECT_EQ(content.FilesRead(), reads);
-    const std::vector<std::string>& scenes = game.engine.BuildList();
-    EXPECT_FALSE(content.Holds(scenes[1])) << "the level left is let go";
-    EXPECT_TRUE(content.Holds(scenes[2]));
-    std::vector<MeshCollider*> tracks;
-    game.engine.FindAll(tracks, false);
-    EXPECT_GT(tracks.size(), 3u) << "level 2 has tracks whose bodies found their meshes";
+// parsed file. With a budget of one thread there is no worker: the load does that work itself, and the
+// level plays the same. The first level here was not prepared (the harness starts without the game's
+// start-up), and its load shows what that costs.
+TEST(SceneControllerLoad, TheNextLevelIsPreparedWhileOnePlaysWhenAWorkerMayRun) {
+    for (const unsigned threads : {2u, 1u}) {
+        SCOPED_TRACE(threads);
+        EngineConfig config;
+        config.threads = threads;
+        FlowHarness game(true, config);
+        ASSERT_NE(game.engine.FindObject("Level1"), nullptr);
+        ContentLibrary& content = game.engine.Content();
+        TriangleMeshCache& meshes = game.engine.Physics().World().TriangleMeshes();
+        EXPECT_GT(meshes.Builds(), 0u) << "an unprepared level builds its track collision at its load";
+        content.WaitForPrefetch();
+        const uint64_t builds = meshes.Builds(), reads = content.FilesRead();
+        LevelManager::Instance().NextLevel();
+        game.engine.SetLevelsToPlay(0);  // level 3 is not prepared meanwhile: only level 2's load builds
+        SceneController::instance->LoadScene();
+        game.Frames(2);
+        ASSERT_NE(game.engine.FindObject("Level2"), nullptr);
+        const bool worker = threads > 1;
+        EXPECT_EQ(meshes.Builds() == builds, worker);
+        EXPECT_EQ(content.FilesRead(), reads + (worker ? 0 : 1));
+        const std::vector<std::string>& scenes = game.engine.BuildList();
+        EXPECT_FALSE(content.Holds(scenes[1])) << "the level left is let go";
+        EXPECT_TRUE(content.Holds(scenes[2]));
+        std::vector<MeshCollider*> tracks;
+        game.engine.FindAll(tracks, false);
+        EXPECT_GT(tracks.size(), 3u) << "level 2 has tracks whose bodies found their meshes";
+    }
 }
 
 }  // namespace

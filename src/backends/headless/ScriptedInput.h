@@ -19,8 +19,9 @@ namespace sleigh {
 /// Every scripting call throws std::invalid_argument for a frame below 1 or a length below 1.
 class ScriptedInput final : public InputSource {
 public:
-    /// Largest frame number a script may use.
-    static constexpr long kLastFrame = 1'000'000'000'000L;
+    /// Largest frame number a script may use (some 190 days at 60 frames a second). It fits a 32-bit
+    /// long, so scripts and recordings mean the same on every target (wasm32, 32-bit ARM phones).
+    static constexpr long kLastFrame = 1'000'000'000L;
 
     ScriptedInput();
 

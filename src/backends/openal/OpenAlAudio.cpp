@@ -1,7 +1,10 @@
 #include "backends/openal/OpenAlAudio.h"
 
+// The browser's OpenAL (emscripten's, on Web Audio) has none of OpenAL Soft's extensions, and no ALSA.
+#ifndef __EMSCRIPTEN__
 #include <AL/alext.h>
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +41,7 @@ std::unique_ptr<OpenAlAudio> Failed(std::string* error, const std::string& reaso
     return nullptr;
 }
 
+#ifndef __EMSCRIPTEN__
 /// ALSA's error callback, variadic like snd_lib_error_handler_t.
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
@@ -69,6 +73,10 @@ private:
     void* _alsa = nullptr;
     SetHandler _setHandler = nullptr;
 };
+#else
+/// The browser's OpenAL prints nothing of its own while a device opens.
+struct QuietDeviceOpening {};
+#endif
 
 }  // namespace
 
@@ -83,6 +91,10 @@ std::unique_ptr<OpenAlAudio> OpenAlAudio::Open(std::string* error) {
 }
 
 std::unique_ptr<OpenAlAudio> OpenAlAudio::OpenLoopback(int sampleRate, std::string* error) {
+#ifdef __EMSCRIPTEN__
+    (void)sampleRate;
+    return Failed(error, "no loopback support");
+#else
     if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") == ALC_FALSE) {
         return Failed(error, "no loopback support");
     }
@@ -102,6 +114,7 @@ std::unique_ptr<OpenAlAudio> OpenAlAudio::OpenLoopback(int sampleRate, std::stri
     std::unique_ptr<OpenAlAudio> audio = OnDevice(device, attributes, error);
     if (audio != nullptr) audio->_renderLoopback = render;
     return audio;
+#endif
 }
 
 std::unique_ptr<OpenAlAudio> OpenAlAudio::OnDevice(ALCdevice* device, const ALCint* attributes,

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
+#include "backends/sdl/GlVersion.h"
 #include "backends/sdl/SdlInput.h"
 
 namespace sleigh {
@@ -16,21 +18,32 @@ namespace {
 
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 
+// The browser build draws with WebGL2 (OpenGL ES 3.0) and GLSL ES shaders, the desktop one with GL 3.3 core.
+#ifdef __EMSCRIPTEN__
+constexpr bool kEsContext = true;
+constexpr const char* kWantedGl = "WebGL2 (OpenGL ES 3.0)";
+#else
+constexpr bool kEsContext = false;
+constexpr const char* kWantedGl = "OpenGL 3.3";
+#endif
+
 void RequestCoreContext() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kEsContext ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        kEsContext ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 }
 
-/// "major.minor" of the current context, read through SDL so this library needs no GL link.
-bool CurrentGlVersion(int& major, int& minor) {
+/// The current context's version, read through SDL so this library needs no GL link.
+std::optional<GlVersion> CurrentGlVersion() {
     using GetString = const unsigned char* (*)(unsigned int);
     const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     const auto* text = getString ? reinterpret_cast<const char*>(getString(GL_VERSION)) : nullptr;
-    return text && std::sscanf(text, "%d.%d", &major, &minor) == 2;
+    if (!text) return std::nullopt;
+    return GlVersion::Parse(text);
 }
 
 /// The version the driver gives when no particular context is asked for, for the error message.
@@ -38,18 +51,19 @@ std::string FoundGlVersion(SDL_Window* window) {
     SDL_GL_ResetAttributes();
     SDL_GLContext probe = SDL_GL_CreateContext(window);
     if (!probe) return std::string("none: ") + SDL_GetError();
-    int major = 0, minor = 0;
-    const std::string found = CurrentGlVersion(major, minor)
-                                  ? std::to_string(major) + "." + std::to_string(minor)
+    const auto version = CurrentGlVersion();
+    const std::string found = version
+                                  ? std::string(version->es ? "ES " : "") + std::to_string(version->major) +
+                                        "." + std::to_string(version->minor)
                                   : std::string("unknown");
     SDL_GL_DeleteContext(probe);
     return found;
 }
 
-bool HasGl33(SDL_Window* window, SDL_GLContext context) {
-    int major = 0, minor = 0;
+bool HasRendererGl(SDL_Window* window, SDL_GLContext context) {
     if (!context || SDL_GL_MakeCurrent(window, context) != 0) return false;
-    return CurrentGlVersion(major, minor) && (major > 3 || (major == 3 && minor >= 3));
+    const auto version = CurrentGlVersion();
+    return version && version->Suffices(kEsContext);
 }
 
 /// SDL quietly falls back to an invisible driver when no display exists; only take it when asked for by name
@@ -129,9 +143,9 @@ SdlWindow::CreateResult SdlWindow::Create(const SdlWindowOptions& options) {
         return {nullptr, error};
     }
     SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (!HasGl33(window, context)) {
+    if (!HasRendererGl(window, context)) {
         if (context) SDL_GL_DeleteContext(context);
-        std::string error = "OpenGL 3.3 not available (found " + FoundGlVersion(window) + ")";
+        std::string error = std::string(kWantedGl) + " not available (found " + FoundGlVersion(window) + ")";
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(subsystems);
         return {nullptr, error};

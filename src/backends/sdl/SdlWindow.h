@@ -22,8 +22,8 @@ struct SdlWindowOptions {
     bool fitToDisplay = true;  ///< shrink the size to fit the display, keeping the aspect ratio
 };
 
-/// The SDL2 window with its OpenGL 3.3 core context. Owns SDL's video, events and game-controller
-/// subsystems for its lifetime: destroy the renderer and the input before it.
+/// The SDL2 window with its OpenGL 3.3 core context (WebGL2 in the browser build). Owns SDL's video, events
+/// and game-controller subsystems for its lifetime: destroy the renderer and the input before it.
 class SdlWindow {
 public:
     struct CreateResult {
@@ -32,7 +32,7 @@ public:
     };
 
     /// Opens the window and makes its context current. Fails with "no display ..." or
-    /// "OpenGL 3.3 not available (found X.Y)".
+    /// "OpenGL 3.3 not available (found X.Y)" ("WebGL2 (OpenGL ES 3.0) not available" in the browser).
     [[nodiscard]] static CreateResult Create(const SdlWindowOptions& options = {});
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
@@ -46,6 +46,9 @@ public:
     /// Called with false when the window loses focus or is minimised, true when it is back.
     void SetShownCallback(std::function<void(bool shown)> callback) { _shownCallback = std::move(callback); }
 
+    /// The window is shown or hidden (SDL's window events, or a browser page's visibility); the shown
+    /// callback hears each change once.
+    void SetShown(bool shown);
     void ToggleFullscreen();
     /// Size of the GL drawable in pixels (larger than the window on high-DPI screens).
     void DrawableSize(int& width, int& height) const;
@@ -56,7 +59,6 @@ public:
 private:
     SdlWindow(SDL_Window* window, void* context, uint32_t subsystems);
     void HandleWindowEvent(const SDL_Event& event);
-    void SetShown(bool shown);
     void UpdateInputSize() const;
 
     SDL_Window* _window = nullptr;

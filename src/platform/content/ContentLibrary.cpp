@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <nlohmann/json.hpp>
-#include <system_error>
 
 #include "platform/content/ContentContext.h"
 #include "platform/content/ContentLimits.h"
@@ -11,6 +10,7 @@
 #include "platform/content/TypeBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
+#include "platform/core/ThreadBudget.h"
 #include "platform/render/StaticBatch.h"
 
 namespace sleigh {
@@ -82,6 +82,7 @@ std::shared_ptr<const Json> ContentLibrary::TakePrefetched(const std::string& pa
 }
 
 void ContentLibrary::Prefetch(const std::string& path, PrefetchStep then) {
+    if (!ThreadBudget::Threaded()) return;  // no worker: the load reads and builds what it needs itself
     if (const auto cached = _files.find(path); cached != _files.end()) {
         if (then)
             _worker.Post([json = cached->second, then = std::move(then), this] { then(*json, _worker); });
@@ -428,13 +429,11 @@ void ContentLibrary::ValidateBuild(const std::vector<std::string>& scenes) {
     };
     std::vector<std::future<std::shared_ptr<const Json>>> parsed;
     for (auto& p : parses) parsed.push_back(p.get_future());
-    std::vector<std::future<void>> helpers;  // joined before what they read goes
+    std::vector<ThreadBudget::Job<void>> helpers;  // joined before what they read goes
     const size_t threads = std::min<size_t>(kValidationThreads, count);
-    try {
-        for (size_t t = 0; t < threads; ++t) helpers.push_back(std::async(std::launch::async, parseSome));
-    } catch (const std::system_error&) {
-        parseSome();  // no thread to be had: this one parses what is left
-    }
+    for (size_t t = 0; t < threads; ++t) helpers.push_back(ThreadBudget::Run(parseSome));
+    if (std::none_of(helpers.begin(), helpers.end(), [](const auto& h) { return h.Threaded(); }))
+        parseSome();  // no thread to be had: this one parses them all first
     for (size_t i = 0; i < count; ++i) {
         if (auto json = parsed[i].get(); json && !_files.count(scenes[i])) {
             _files[scenes[i]] = std::move(json);

@@ -56,7 +56,7 @@ public:
     /// The JSON text of a scene's objects (the authoring tool writes it back to the file).
     std::string WriteScene(const Scene& scene) const;
     /// Validates every scene of the build list by building it; throws the first ContentError. The files
-    /// are parsed on up to kValidationThreads threads meanwhile.
+    /// are parsed meanwhile on up to kValidationThreads threads of the ThreadBudget.
     void ValidateBuild(const std::vector<std::string>& scenes);
     static constexpr size_t kValidationThreads = 4;
 
@@ -68,7 +68,8 @@ public:
     /// it makes over under a lock of its own; it returns early once the worker is Stopping().
     using PrefetchStep = std::function<void(const nlohmann::json& file, const WorkerThread& worker)>;
     /// Reads and parses `path` on the worker thread so that a later File() finds it parsed, then runs
-    /// `then` there on the result (also on a file parsed already). A failure is silent and costs nothing:
+    /// `then` there on the result (also on a file parsed already); with a ThreadBudget of one thread it
+    /// does nothing. A failure is silent and costs nothing:
     /// File() reads the file again and reports the error as it always does. At most kMaxPrefetched
     /// files wait to be taken; a further one pushes out the oldest.
     void Prefetch(const std::string& path, PrefetchStep then = {});

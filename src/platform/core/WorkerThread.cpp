@@ -2,23 +2,29 @@
 
 #include <system_error>
 
+#include "platform/core/ThreadBudget.h"
+
 namespace sleigh {
 
 WorkerThread::~WorkerThread() { Stop(); }
 
 void WorkerThread::Post(std::function<void()> job) {
     std::lock_guard lock(_mutex);
+    if (!_thread.joinable() && !Start()) return;  // no thread to be had: the job is dropped
     _jobs.push_back(std::move(job));
-    if (!_thread.joinable()) {
-        _stopping = false;
-        try {
-            _thread = std::thread([this] { Run(); });
-        } catch (const std::system_error&) {
-            _jobs.clear();  // no thread to be had: the work is done later, where it is needed
-            return;
-        }
-    }
     _wake.notify_one();
+}
+
+bool WorkerThread::Start() {
+    if (!ThreadBudget::ClaimLongLived()) return false;
+    _stopping = false;
+    try {
+        _thread = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+        ThreadBudget::ReturnLongLived();
+        return false;
+    }
+    return true;
 }
 
 void WorkerThread::Stop() {
@@ -28,7 +34,10 @@ void WorkerThread::Stop() {
         _jobs.clear();
     }
     _wake.notify_one();
-    if (_thread.joinable()) _thread.join();
+    if (_thread.joinable()) {
+        _thread.join();
+        ThreadBudget::ReturnLongLived();
+    }
     _idle.notify_all();
 }
 

@@ -7,9 +7,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <future>
 #include <numeric>
-#include <thread>
+
+#include "platform/core/ThreadBudget.h"
 
 namespace sleigh {
 namespace {
@@ -17,7 +17,8 @@ namespace {
 /// Comparisons the near-corner scan may make per vertex before the mesh counts as too crowded for it.
 constexpr size_t kScanBudgetPerVertex = 64;
 /// The edge map of a mesh is made in shares of at least this many triangles, at most kMaxShares at once
-/// and no more than the cores but one (the tree builds beside them).
+/// and no more than the thread budget but one (the tree builds beside them). A share that finds no
+/// thread free runs on the thread that merges them.
 constexpr size_t kShareTriangles = 256;
 constexpr size_t kMaxShares = 3;
 
@@ -244,22 +245,22 @@ bool FillInternalEdgeInfo(const std::vector<btScalar>& vertices, const std::vect
     // Shares of the triangles are done side by side, each into a map of its own, then merged: every
     // triangle's entry comes from its own neighbours only, so the shares do not meet.
     const size_t triangles = indices.size() / 3;
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t threads = ThreadBudget::Threads();
     const size_t count =
         shares > 0 ? std::min(shares, std::max<size_t>(triangles, 1))
-                   : std::clamp<size_t>(std::min(cores - 1, triangles / kShareTriangles), 1, kMaxShares);
+                   : std::clamp<size_t>(std::min(threads - 1, triangles / kShareTriangles), 1, kMaxShares);
     std::vector<btTriangleInfoMap> maps(count - 1);
-    std::vector<std::future<bool>> done;
+    std::vector<ThreadBudget::Job<bool>> done;
     for (size_t share = 1; share < count; ++share) {
         btTriangleInfoMap& own = maps[share - 1];
         own.m_equalVertexThreshold = map.m_equalVertexThreshold;
-        done.push_back(std::async(std::launch::async | std::launch::deferred, [&, share] {
+        done.push_back(ThreadBudget::Run([&, share] {
             return FillShare(vertices, indices, neighbours, triangles * share / count,
                              triangles * (share + 1) / count, own);
         }));
     }
     bool complete = FillShare(vertices, indices, neighbours, 0, triangles / count, map);
-    for (std::future<bool>& share : done) complete = share.get() && complete;
+    for (ThreadBudget::Job<bool>& share : done) complete = share.Get() && complete;
     if (!complete) {
         map.clear();
         return false;

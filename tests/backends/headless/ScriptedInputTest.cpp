@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -188,6 +190,20 @@ TEST(ScriptedInputTest, BadScriptCallsAreErrors) {
     EXPECT_THROW(input.SetScreen(0, 100, false), std::invalid_argument);
     for (int i = 0; i < InputSnapshot::kMaxTouches; ++i) input.Touch(2, TouchPhase::Began, {}, i);
     EXPECT_THROW(input.Touch(2, TouchPhase::Began, {}, 9), std::invalid_argument);
+}
+
+// Where long has 32 bits a larger limit wraps to a negative number and every scripting call throws.
+TEST(ScriptedInputTest, TheLastFrameIsScriptableWhereLongHas32Bits) {
+    EXPECT_LE(ScriptedInput::kLastFrame, std::numeric_limits<int32_t>::max());
+    ScriptedInput spans;
+    EXPECT_NO_THROW(spans.Hold(1, ScriptedInput::kLastFrame - 1));
+    EXPECT_THROW(spans.Hold(2, ScriptedInput::kLastFrame - 1), std::invalid_argument);
+    EXPECT_THROW(spans.Release(ScriptedInput::kLastFrame + 1), std::invalid_argument);
+    ScriptedInput last;
+    last.Press(ScriptedInput::kLastFrame);
+    InputSnapshot s;
+    last.Poll(ScriptedInput::kLastFrame, s);
+    EXPECT_TRUE(s.pointerDown);
 }
 
 TEST(ScriptedInputTest, BadRecordingsAreErrorsNamingTheProblem) {
