@@ -19,6 +19,10 @@ void SceneController::Created() {
                                                  "OnSceneLoadFailed");
 }
 
+void SceneController::Destroyed() {
+    Engine::Current().onSceneLoadFailed.Unregister(this, &SceneController::OnSceneLoadFailed);
+}
+
 void SceneController::OnSceneLoadFailed() {
     const auto& failure = Engine::Current().LastSceneLoadFailure();
     if (!failure || lastLoadedLevelIndex == -1 ||

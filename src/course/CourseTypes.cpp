@@ -3,6 +3,7 @@
 #include "course/FinishLine.h"
 #include "course/MeshGeneration.h"
 #include "course/MultiplierObject.h"
+#include "course/SceneryPlacements.h"
 #include "course/TakeOffCheck.h"
 #include "course/UnparentOnAwake.h"
 #include "game/GameTypes.h"
@@ -19,6 +20,7 @@ void RegisterCourseTypes(TypeRegistry& registry) {
     registry.Add<CreateEnvironment>("CreateEnvironment");
     registry.Add<UnparentOnAwake>("UnparentOnAwake");
     registry.Add<TakeOffCheck>("TakeOffCheck");
+    registry.Add<SceneryPlacements>("SceneryPlacements");
 }
 
 }  // namespace sleigh
