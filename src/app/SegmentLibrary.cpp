@@ -113,6 +113,9 @@ ShapeSpec ReadShape(const json& entry, const std::string& file, size_t index) {
         shape.gapWidth = gap.Range("width", 0.0f, true);
         shape.gapDrop = gap.Range("drop", 0.0f);
         if (std::min(shape.gapWidth.easy, shape.gapWidth.hard) <= 0.0f) gap.Fail("must be positive", "width");
+        shape.gapKind = gap.Text("kind", "speed");
+        if (shape.gapKind != "speed" && shape.gapKind != "dive")
+            gap.Fail("must be \"speed\" or \"dive\", not \"" + shape.gapKind + "\"", "kind");
     }
     for (const std::string& kind : r.Texts("flight", {})) {
         if (kind == "air") {

@@ -35,9 +35,12 @@ struct ShapeSpec {
     bool hasGap = false;
     DifficultyRange gapWidth;  ///< metres of z without track before the landing
     DifficultyRange gapDrop;   ///< how much lower the far rim lies
-    bool airGate = false;      ///< a positive gate in the air on the good flight into the shape
-    bool weakGate = false;     ///< a negative gate where a weak take-off lands, under the good flight
-    DifficultyRange entry;     ///< slope angle the first piece starts from
+    /// "dive": a gap a ball left alone clears and one that dives over it falls into (a first lesson);
+    /// "speed" (the default): one a ball that has not gathered speed falls into
+    std::string gapKind = "speed";
+    bool airGate = false;   ///< a positive gate in the air on the good flight into the shape
+    bool weakGate = false;  ///< a negative gate where a weak take-off lands, under the good flight
+    DifficultyRange entry;  ///< slope angle the first piece starts from
     std::vector<PieceSpec> pieces;
 
     bool IsGap() const { return hasGap; }

@@ -15,6 +15,7 @@
 #include "app/SegmentLibrary.h"
 #include "course/MultiplierObject.h"
 #include "course/SceneryPlacements.h"
+#include "course/TakeOffCheck.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Engine.h"
@@ -73,6 +74,19 @@ TEST(CourseGeneratorTest, HarderCoursesHaveMoreGapsAndMoreSegments) {
         // Setup on every segment template and the run-out, then PlaceTemplates.
         EXPECT_EQ(hard.commands.size(), hard.shapes.size() + 2);
         EXPECT_EQ(hard.commands.back().second, "PlaceTemplates");
+    }
+}
+
+// A first level that asks for one gap gets the lesson kind: a ball left alone flies over it (the model's
+// own check), while the speed gaps of harder levels stay out of a course of difficulty 0.
+TEST(CourseGeneratorTest, ARecipesGapCountGivesADifficultyZeroCourseItsDiveLesson) {
+    for (uint64_t seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE(seed);
+        const GeneratedLevel level = CourseGenerator(Library()).Generate({"Level7", seed, 0.0f, 0, 1});
+        EXPECT_EQ(level.gaps, 1);
+        EXPECT_EQ(std::count(level.shapes.begin(), level.shapes.end(), "notch"), 1);
+        const GeneratedLevel none = CourseGenerator(Library()).Generate({"Level7", seed, 0.0f, 0, 0});
+        EXPECT_EQ(none.gaps, 0) << "a lesson only where a gap is asked for";
     }
 }
 
@@ -148,6 +162,19 @@ TEST_F(WrittenLevelTest, AGeneratedLevelIsANormalLevelScene) {
             caught = caught || (across && below);
         }
         EXPECT_TRUE(caught);
+    }
+    // A warning at the lip of every take-off over a gap, asking more speed than the slowest take-off.
+    std::vector<TakeOffCheck*> checks;
+    for (const auto& root : loaded.Roots()) CollectActive(*root, checks);
+    ASSERT_EQ(static_cast<int>(checks.size()), level.gaps);
+    for (size_t i = 0; i < checks.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(checks[i]->clearSpeed, 25.0f);
+        const float z = checks[i]->Node().Position().z;
+        const auto gap =
+            std::find_if(course.Gaps().begin(), course.Gaps().end(),
+                         [z](const CourseProfile::Gap& g) { return g.from > z && g.from < z + 10.0f; });
+        EXPECT_NE(gap, course.Gaps().end()) << "no gap just past the check at z " << z;
     }
     ASSERT_EQ(static_cast<int>(gates.size()), level.gates);
     std::vector<float> zs;
