@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "TestSupport.h"
 #include "core/FlowHarness.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
@@ -22,7 +23,7 @@ constexpr Vec2 kEmptySpot{-200.0f, 100.0f};
 class LevelSelectTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::remove_all(_dir);
+        sleigh::testing::RemoveTree(_dir);
         std::filesystem::create_directories(_dir);
         Preferences prefs(_dir / "prefs.json");
         prefs.SetInt("Level", 5);  // five levels won
@@ -30,7 +31,7 @@ protected:
         prefs.SetInt("BestHerd2", 12);
         prefs.Flush();
     }
-    void TearDown() override { std::filesystem::remove_all(_dir); }
+    void TearDown() override { sleigh::testing::RemoveTree(_dir); }
     EngineConfig Config() const {
         EngineConfig config;
         config.dataDir = _dir;

@@ -34,7 +34,7 @@ Rgba Over(Rgba top, Rgba below) {
 // page's background (laid over the brightest thing behind it, the snow).
 TEST(NewPagesLookTest, LabelsReadAtFourAndAHalfToOneAndButtonsAreFortyFourPixels) {
     const auto dataDir = testing::TempPath("new-pages-look-test");
-    std::filesystem::remove_all(dataDir);
+    sleigh::testing::RemoveTree(dataDir);
     CommandLine options;
     options.dataDir = dataDir.string();
     std::string error;
@@ -83,7 +83,7 @@ TEST(NewPagesLookTest, LabelsReadAtFourAndAHalfToOneAndButtonsAreFortyFourPixels
     EXPECT_GE(buttons, 20) << "the pages' buttons were all looked at";
     engine.SetInputSource(nullptr);
     session.reset();
-    std::filesystem::remove_all(dataDir);
+    sleigh::testing::RemoveTree(dataDir);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <random>
 #include <thread>
 
+#include "TestSupport.h"
 #include "core/FlowHarness.h"
 #include "feedback/CoinManager.h"
 #include "platform/core/Log.h"
@@ -32,13 +33,13 @@ using testing::FlowHarness;
 class ShopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::remove_all(_dir);
+        sleigh::testing::RemoveTree(_dir);
         std::filesystem::create_directories(_dir);
         Preferences prefs(_dir / "prefs.json");
         prefs.SetInt("COINS", 150);  // what the first three levels pay
         prefs.Flush();
     }
-    void TearDown() override { std::filesystem::remove_all(_dir); }
+    void TearDown() override { sleigh::testing::RemoveTree(_dir); }
     EngineConfig Config() const {
         EngineConfig config;
         config.dataDir = _dir;
@@ -130,7 +131,7 @@ constexpr int kItems = 5000;
 TEST(ShopKillTest, PurchasesKilledAtAnyInstantNeverLoseOrDoubleAnything) {
     constexpr int kKills = 200;
     const auto dir = std::filesystem::temp_directory_path() / ("shop-kill-test-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
+    sleigh::testing::RemoveTree(dir);
     std::filesystem::create_directories(dir);
     const auto file = dir / "prefs.json";
     {
@@ -174,7 +175,7 @@ TEST(ShopKillTest, PurchasesKilledAtAnyInstantNeverLoseOrDoubleAnything) {
     EXPECT_EQ(lost, 0) << "a purchase that returned is kept";
     EXPECT_GE(insideABuy, kKills / 2) << insideABuy << " of " << kKills << " kills came during a purchase";
     munmap(shared, sizeof(BuyProgress));
-    std::filesystem::remove_all(dir);
+    sleigh::testing::RemoveTree(dir);
 }
 
 }  // namespace

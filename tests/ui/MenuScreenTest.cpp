@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "TestSupport.h"
 #include "core/FlowHarness.h"
 #include "core/GameManager.h"
 #include "core/PlaytimeController.h"
@@ -129,7 +130,7 @@ TEST(MenuScreenStart, ATapWhileTheSettingsPanelIsOpenClosesItInsteadOfStarting) 
 // a tap does not start a run on nothing but tries the scene again, and the stored level is left alone.
 TEST(MenuScreenStart, ALevelThatCannotBeLoadedIsToldAndNoRunStartsWithoutIt) {
     const auto dir = sleigh::testing::TempPath("menu-missing-level");
-    std::filesystem::remove_all(dir);
+    sleigh::testing::RemoveTree(dir);
     std::filesystem::copy(SLEIGH_CONTENT_DIR, dir, std::filesystem::copy_options::recursive);
     const auto level = dir / "scenes/level1.json";
     std::filesystem::resize_file(level, 100);
@@ -162,7 +163,7 @@ TEST(MenuScreenStart, ALevelThatCannotBeLoadedIsToldAndNoRunStartsWithoutIt) {
         EXPECT_EQ(GameManager::Instance().currentGameState, GameManager::GameState::INGAME);
         EXPECT_EQ(game.engine.Prefs().GetInt("Level"), 0);
     }
-    std::filesystem::remove_all(dir);
+    sleigh::testing::RemoveTree(dir);
 }
 
 }  // namespace
