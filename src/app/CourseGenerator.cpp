@@ -14,6 +14,7 @@
 #include "platform/math/MathUtil.h"
 #include "platform/math/RandomService.h"
 #include "platform/spline/SplineCurve.h"
+#include "platform/spline/TrackViewMesh.h"
 
 namespace sleigh {
 namespace {
@@ -45,6 +46,8 @@ constexpr float kBend = 8.0f;            ///< degrees a track falls away by wher
 constexpr float kWarningSeconds = 2.5f;  ///< seconds before a gap's lip its warning stands
 constexpr float kCheckDepth = 4.0f;      ///< metres of z the take-off check covers before a gap's lip
 constexpr float kCheckHeight = 20.0f;    ///< and how high it reaches
+constexpr float kScenerySink = 0.3f;     ///< metres scenery stands into the snow, so it never floats
+constexpr uint64_t kScenerySeed = 0x5ce7e5ce7e5ull;  ///< mixed into the level's seed for its scenery
 constexpr int kAttempts = 60;
 constexpr int kRowSearchSteps = 20000;
 
@@ -475,9 +478,16 @@ private:
                               {{"type", "MeshCollider"}, {"friction", t.friction}}})}};
     }
 
+    /// Good and bad gates differ in shape as well as colour: a rounded green "+", a rounded blue "x", an
+    /// angular red "-" or "/". A gate without a label draws one in play, on the "+" look.
+    static const char* GateTemplate(const std::string& label) {
+        const char op = label.empty() ? '+' : label[0];
+        if (op == '-' || op == '/') return "templates/gate_negative.json";
+        return op == 'x' ? "templates/gate_multiply.json" : "templates/gate.json";
+    }
+
     Json GateObject(const Gate& g, int index) const {
-        const bool negative = !g.label.empty() && (g.label[0] == '-' || g.label[0] == '/');
-        Json gate = {{"template", negative ? "templates/gate_negative.json" : "templates/gate.json"},
+        Json gate = {{"template", GateTemplate(g.label)},
                      {"name", "Gate" + std::to_string(index)},
                      {"position", Position(0.0f, g.y, g.z)}};
         if (!g.label.empty())
@@ -606,6 +616,45 @@ private:
                                                                {"color", "#ff7f1a"}})})}};
     }
 
+    /// The scenery set beside the track, on the snow fields either side of the walls: each kind tried
+    /// every `spacing` metres on each side, at a distance drawn from its band, kept by a chance that
+    /// halves every `thinning` metres farther out; nowhere over a gap or off the course's ends. Drawn from
+    /// its own random sequence, so the course is the same with any set or none.
+    Json SceneryObject() const {
+        RandomService random(_recipe.seed ^ kScenerySeed);
+        const TrackLook look;
+        const float half = _library.track.width * 0.5f;
+        const float wall = half + look.bankWidth;
+        Json kinds = Json::array();
+        for (const SceneryKind& kind : _library.scenery) {
+            Json placements = Json::array();
+            for (float z = _profile.StartZ(); z <= _profile.EndZ(); z += kind.spacing) {
+                for (const float side : {-1.0f, 1.0f}) {
+                    const float out = random.Range(kind.near, kind.far);
+                    const float keep =
+                        kind.thinning > 0.0f ? std::exp2(-(out - kind.near) / kind.thinning) : 1.0f;
+                    const float draw = random.Range(0.0f, 1.0f), yaw = random.Range(0.0f, 360.0f);
+                    const float scale = random.Range(kind.smallest, kind.largest);
+                    const float at = z + random.Range(-0.4f, 0.4f) * kind.spacing;
+                    if (draw >= kind.chance * keep || _profile.GapAt(at) || at < _profile.StartZ() ||
+                        at > _profile.EndZ())
+                        continue;
+                    const float x = side * (wall + out);
+                    const float y = _profile.HeightAt(at) + look.GroundAt(half, x) - kScenerySink;
+                    // Quarters of a metre and eighths of a size are exact in binary: short numbers.
+                    for (const float v : {x, y, at}) placements.push_back(std::round(v * 4.0f) / 4.0f);
+                    placements.push_back(std::round(yaw));
+                    placements.push_back(std::round(scale * 8.0f) / 8.0f);
+                }
+            }
+            kinds.push_back({{"name", kind.name},
+                             {"components", Json::array({{{"type", "SceneryPlacements"},
+                                                          {"scenery", kind.scenery},
+                                                          {"placements", placements}}})}});
+        }
+        return {{"name", "Scenery"}, {"children", kinds}};
+    }
+
     GeneratedLevel Assemble() {
         const std::string& level = _recipe.name;
         GeneratedLevel out;
@@ -641,6 +690,7 @@ private:
              {"children",
               Json::array({{{"name", "Templates"}, {"active", false}, {"children", templates}}})}});
         children.push_back({{"name", "Gates"}, {"children", gates}});
+        if (!_library.scenery.empty()) children.push_back(SceneryObject());
         for (const Json& volume : FailVolumes(out.length)) children.push_back(volume);
         for (const Json& check : TakeOffChecks()) children.push_back(check);
         for (const Json& warning : GapWarnings()) children.push_back(warning);

@@ -134,6 +134,31 @@ ShapeSpec ReadShape(const json& entry, const std::string& file, size_t index) {
     return shape;
 }
 
+std::vector<SceneryKind> ReadScenery(const json& list, const std::string& name) {
+    if (!list.is_array()) throw std::runtime_error(name + ": field \"scenery\" must be a list of kinds");
+    std::vector<SceneryKind> kinds;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Reader k(list[i], name + ": scenery " + std::to_string(i));
+        SceneryKind kind;
+        kind.name = k.Text("name", "");
+        kind.scenery = k.Text("template", "");
+        if (kind.name.empty() || kind.scenery.empty()) k.Fail("needs a name and a template");
+        kind.spacing = k.Number("spacing", kind.spacing);
+        if (!(kind.spacing >= 1.0f)) k.Fail("must be at least 1", "spacing");
+        kind.chance = k.Number("chance", kind.chance);
+        kind.near = k.Number("near", kind.near);
+        kind.far = k.Number("far", kind.far);
+        if (!(kind.near >= 0.0f && kind.far >= kind.near)) k.Fail("must lie at or beyond \"near\"", "far");
+        kind.thinning = k.Number("thinning", kind.thinning);
+        kind.smallest = k.Number("smallest", kind.smallest);
+        kind.largest = k.Number("largest", kind.largest);
+        if (!(kind.smallest > 0.0f && kind.largest >= kind.smallest))
+            k.Fail("must be at least \"smallest\", which must be positive", "largest");
+        kinds.push_back(std::move(kind));
+    }
+    return kinds;
+}
+
 }  // namespace
 
 bool ShapeSpec::Follows(const std::string& lipKind) const {
@@ -175,6 +200,7 @@ SegmentLibrary SegmentLibrary::Parse(const std::string& text, const std::string&
         library.track.samplesPerSegment = static_cast<int>(
             t.Number("samplesPerSegment", static_cast<float>(library.track.samplesPerSegment)));
     }
+    if (r.Has("scenery")) library.scenery = ReadScenery(r.At("scenery"), name);
     const json& shapes = r.At("shapes");
     if (!shapes.is_array()) r.Fail("must be a list of shapes", "shapes");
     for (size_t i = 0; i < shapes.size(); ++i) {

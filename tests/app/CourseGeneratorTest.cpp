@@ -14,6 +14,7 @@
 #include "app/CourseProfile.h"
 #include "app/SegmentLibrary.h"
 #include "course/MultiplierObject.h"
+#include "course/SceneryPlacements.h"
 #include "course/TakeOffCheck.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeRegistry.h"
@@ -21,6 +22,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/spline/SplinePath.h"
+#include "platform/spline/TrackViewMesh.h"
 
 namespace sleigh {
 namespace {
@@ -179,6 +181,64 @@ TEST_F(WrittenLevelTest, AGeneratedLevelIsANormalLevelScene) {
     for (const MultiplierObject* g : gates) zs.push_back(g->Node().Position().z);
     std::sort(zs.begin(), zs.end());
     for (size_t i = 1; i < zs.size(); ++i) EXPECT_GE(zs[i] - zs[i - 1], SceneAuthor::kGateSpacing);
+}
+
+}  // namespace
+}  // namespace sleigh
+
+namespace sleigh {
+namespace {
+
+/// Every object of a generated skeleton named `name`, at any depth.
+void FindNamed(const nlohmann::json& object, const std::string& name, std::vector<nlohmann::json>& out) {
+    if (object.value("name", "") == name) out.push_back(object);
+    if (object.contains("children"))
+        for (const auto& child : object["children"]) FindNamed(child, name, out);
+}
+
+TEST(CourseGeneratorTest, SceneryStandsBesideTheTrackNeverOnItOrOverAGapAndLeavesTheCourseAsItWas) {
+    SegmentLibrary bare = Library();
+    bare.scenery.clear();
+    for (const float difficulty : {0.0f, 1.0f}) {
+        SCOPED_TRACE(difficulty);
+        const GeneratedLevel level = Generate(3, difficulty);
+        const auto scene = nlohmann::json::parse(level.skeleton);
+        std::vector<nlohmann::json> found;
+        FindNamed(scene["objects"][0], "Scenery", found);
+        ASSERT_EQ(found.size(), 1u);
+        const float wall = Library().track.width * 0.5f + TrackLook{}.bankWidth;
+        // Each gap's fail volume spans the gap and half a metre more at either rim.
+        std::vector<std::pair<float, float>> gaps;
+        for (const auto& child : scene["objects"][0]["children"])
+            if (child.value("name", "").rfind("GapFailVolume", 0) == 0) {
+                const float z = child["position"][2],
+                            half = child["components"][0]["size"][2].get<float>() * 0.5f;
+                gaps.push_back({z - half + 0.5f, z + half - 0.5f});
+            }
+        EXPECT_EQ(gaps.size(), static_cast<size_t>(level.gaps));
+        size_t copies = 0;
+        for (const auto& kind : found[0]["children"]) {
+            const auto& placements = kind["components"][0]["placements"];
+            ASSERT_EQ(placements.size() % SceneryPlacements::kStride, 0u);
+            for (size_t i = 0; i < placements.size(); i += SceneryPlacements::kStride, ++copies) {
+                EXPECT_GE(std::abs(placements[i].get<float>()), wall) << kind["name"];
+                const float z = placements[i + 2].get<float>();
+                EXPECT_GE(z, 0.0f);
+                EXPECT_LE(z, level.length);
+                for (const auto& [from, to] : gaps)
+                    EXPECT_FALSE(z > from && z < to) << kind["name"] << " " << z;
+            }
+        }
+        EXPECT_GT(copies, 100u);
+        // The same course with no scenery set: only the scenery object differs.
+        const GeneratedLevel without = CourseGenerator(bare).Generate({"Level7", 3, difficulty, 0});
+        auto plain = nlohmann::json::parse(without.skeleton);
+        auto& children = scene["objects"][0]["children"];
+        nlohmann::json rest = nlohmann::json::array();
+        for (const auto& child : children)
+            if (child.value("name", "") != "Scenery") rest.push_back(child);
+        EXPECT_EQ(rest, plain["objects"][0]["children"]);
+    }
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ TEST(LevelManifestTest, TheToolWritesTheManifestAsItIsKeptAndTheBuildListFromIt)
     const std::string kept = R"({
   "library": "levels/segments.json",
   "levels": [
-    {"scene": "scenes/level1.json", "name": "Level1", "seed": 11, "difficulty": 0.0},
+    {"scene": "scenes/level1.json", "name": "Level1", "seed": 11, "difficulty": 0.0, "gaps": 1},
     {"scene": "scenes/level2.json", "handMade": true},
     {"scene": "scenes/level3.json", "name": "Level3", "seed": 12, "difficulty": 0.09, "segments": 3}
   ]
