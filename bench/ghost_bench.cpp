@@ -13,6 +13,7 @@
 
 #include "AllocationCounter.h"
 #include "app/HeadlessPlay.h"
+#include "platform/core/Preferences.h"
 #include "progress/BestRuns.h"
 
 namespace sleigh {
@@ -82,12 +83,22 @@ void Accumulate(LevelFigures& sum, const LevelFigures& one) {
     sum.ghost = sum.ghost || one.ghost;
 }
 
+/// The same data folder as a run with a ghost would have (a best, the kept collision meshes), with the
+/// ghosts switched off.
+void SwitchGhostsOff(const std::filesystem::path& dir) {
+    Preferences prefs(dir / "prefs.json");
+    prefs.SetInt(BestRuns::kGhostsKey, 0);
+    prefs.Flush();
+}
+
 void BM_LevelWithoutGhost(benchmark::State& state) {
     const auto dir = BenchFolder("none");
+    std::filesystem::remove_all(dir);
+    PlayFirstLevel(dir);
+    SwitchGhostsOff(dir);
     LevelFigures sum;
     int runs = 0;
     for (auto _ : state) {
-        std::filesystem::remove_all(dir);  // no best yet: no ghost
         Accumulate(sum, PlayFirstLevel(dir));
         ++runs;
     }

@@ -122,6 +122,15 @@ TEST(GamePauseOffRun, NothingPausesOutsideARun) {
     EXPECT_FLOAT_EQ(Time::Scale(), 1.0f);
 }
 
+TEST(MenuSettings, TheMenusSettingsButtonOpensTheSettingsPopupAndStartsNothing) {
+    FlowHarness game;
+    SceneObject& button = game.Find("Main/Canvas/Menu/SettingsButton");
+    game.TapAt(FlowHarness::CanvasOf(button)->CanvasToScreen(button.GetComponent<UiRect>()->Rect().Center()),
+               10);
+    EXPECT_EQ(PopupManager::instance->currentPopup.Get(), SettingsPopup::instance.Get());
+    EXPECT_EQ(GameManager::Instance().currentGameState, GameManager::GameState::MENU);
+}
+
 TEST_F(GamePauseTest, RestartIsALostAttemptAndPlaysTheSameLevelFromItsStart) {
     ASSERT_GT((Ball() - start).Length(), 1.0f);
     const int level = LevelManager::Instance().Level();
