@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TestSupport.h"
 #include "core/FlowHarness.h"
 #include "core/GameManager.h"
 #include "platform/core/Preferences.h"
@@ -43,7 +44,7 @@ PlayerInputController& Ball() {
 // good one hides it, and the next run on the same preferences starts without it, the old values kept.
 TEST(TutorialHintTest, TheHintTeachesUntilTheFirstGoodLandingAndStaysLearnedInTheNextRun) {
     const auto dir = testing::TempPath("tutorial-hint");
-    std::filesystem::remove_all(dir);
+    sleigh::testing::RemoveTree(dir);
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "prefs.json") << "{\n  \"COINS\": 120\n}\n";
     {
@@ -67,7 +68,7 @@ TEST(TutorialHintTest, TheHintTeachesUntilTheFirstGoodLandingAndStaysLearnedInTh
         EXPECT_EQ(game.engine.Prefs().GetInt("COINS"), 120);
         EXPECT_FALSE(HintShownInGame(game)) << "learned in the last run";
     }
-    std::filesystem::remove_all(dir);
+    sleigh::testing::RemoveTree(dir);
 }
 
 }  // namespace

@@ -279,6 +279,35 @@ TEST_F(RenderExtractorTest, CameraSpritesParticlesAndWorldTexts) {
     EXPECT_TRUE(f.uiTexts.empty());
 }
 
+TEST_F(RenderExtractorTest, AWorldLabelFacingTheCameraTakesTheCamerasTurnAndNoScale) {
+    SceneObject& eye = engine.CreateObject("Eye");
+    eye.tag = "MainCamera";
+    eye.AddComponent<Camera>();
+    eye.Node().SetRotation(Quat::Euler(40.0f, 15.0f, 0.0f));
+    // A label on a turned, unevenly scaled step, as a finish step's number stands.
+    SceneObject& step = engine.CreateObject("Step");
+    step.Node().SetRotation(Quat::Euler(0.0f, -90.0f, 0.0f));
+    step.Node().SetLocalScale({2.0f, 0.3f, 3.0f});
+    TextLabel& label = engine.CreateObject("Label", &step.Node()).AddComponent<TextLabel>();
+    label.Node().SetLocalPosition({0.0f, 4.0f, 0.0f});
+    label.Node().SetLocalRotation(Quat::Euler(90.0f, 0.0f, 0.0f));
+    label.text = "x 2";
+    for (const bool facing : {false, true}) {
+        SCOPED_TRACE(facing);
+        label.faceCamera = facing;
+        const Mat4& model = Extract().worldTexts.at(0).model;
+        const Vec3 right = model.TransformVector(Vec3::Right()), up = model.TransformVector(Vec3::Up());
+        EXPECT_NEAR((model.TransformPoint(Vec3::Zero()) - label.Node().Position()).Length(), 0.0f,
+                    kTolerance);
+        if (facing) {
+            EXPECT_NEAR((right - eye.Node().Right()).Length(), 0.0f, kTolerance);
+            EXPECT_NEAR((up - eye.Node().Up()).Length(), 0.0f, kTolerance);
+        } else {
+            EXPECT_GT((up - eye.Node().Up()).Length(), 0.5f);  // the node's own plane
+        }
+    }
+}
+
 TEST_F(RenderExtractorTest, LocalSpaceParticlesFollowTheirNode) {
     ParticleEffect& effect = engine.CreateObject("Fx").AddComponent<ParticleEffect>();
     effect.worldSpace = false;
