@@ -31,7 +31,7 @@ void BM_FrameWithIdleBehaviours(benchmark::State& state) {
     engine.CreateObject("Ticker").AddComponent<Ticker>().Tick();
     engine.RunFrames(3);  // warm up: first frames, list rebuild
     const long before = bench::Allocations();
-    for (auto _ : state) engine.RunFrame(1.0 / 60.0);
+    for (auto _ : state) engine.RunFrame(TimeState::kFrameSeconds);
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(bench::Allocations() - before) / state.iterations());
 }

@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
-#include "core/GameTypes.h"
+#include "game/GameTypes.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -18,8 +18,6 @@
 
 namespace sleigh {
 namespace {
-
-constexpr double kFrame = 1.0 / 60.0;
 
 /// A finger that sweeps back and forth across a phone screen, 20 px per frame, lifting every 60 frames.
 class SweepingFinger final : public InputSource {
@@ -69,7 +67,7 @@ struct Hud {
         SceneObject& swipes = engine.CreateObject("Swipes");
         counter = &swipes.AddComponent<SwipeCounter>();
         swipes.AddComponent<SwipeDetector>().Swipe.Register(counter, &SwipeCounter::OnSwipe);
-        engine.RunFrames(120, kFrame);
+        engine.RunFrames(120, TimeState::kFrameSeconds);
     }
     SweepingFinger finger;
     Engine engine;
@@ -81,7 +79,7 @@ void BM_HudFrames(benchmark::State& state) {
     long frames = 0;
     const long before = bench::Allocations();
     for (auto _ : state) {
-        hud.engine.RunFrame(kFrame);
+        hud.engine.RunFrame(TimeState::kFrameSeconds);
         ++frames;
     }
     const long allocations = bench::Allocations() - before;
@@ -99,9 +97,9 @@ void BM_PopupCycle(benchmark::State& state) {
     const long before = bench::Allocations();
     for (auto _ : state) {
         manager.AddPopupToQueue(&settings);
-        hud.engine.RunFrame(kFrame);
+        hud.engine.RunFrame(TimeState::kFrameSeconds);
         settings.Close();
-        hud.engine.RunFrames(9, kFrame);
+        hud.engine.RunFrames(9, TimeState::kFrameSeconds);
         ++cycles;
     }
     const long allocations = bench::Allocations() - before;
@@ -118,9 +116,9 @@ void BM_ActivationBaseline(benchmark::State& state) {
     const long before = bench::Allocations();
     for (auto _ : state) {
         settings.Owner().SetActive(true);
-        hud.engine.RunFrame(kFrame);
+        hud.engine.RunFrame(TimeState::kFrameSeconds);
         settings.Owner().SetActive(false);
-        hud.engine.RunFrames(9, kFrame);
+        hud.engine.RunFrames(9, TimeState::kFrameSeconds);
         ++cycles;
     }
     const long allocations = bench::Allocations() - before;

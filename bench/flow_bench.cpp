@@ -5,8 +5,8 @@
 #include "backends/headless/RecordingAudio.h"
 #include "backends/headless/RecordingHaptics.h"
 #include "backends/headless/ScriptedInput.h"
-#include "core/GameTypes.h"
 #include "core/PlaytimeController.h"
+#include "game/GameTypes.h"
 #include "platform/audio/AudioService.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
@@ -19,7 +19,6 @@
 namespace sleigh {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
 constexpr int kSettleFrames = 60;
 
 /// The main scene and its first level on a fresh data folder.
@@ -32,7 +31,7 @@ struct Game {
         engine.SetInputSource(&input);
         engine.SetBuildList(engine.Content().ReadBuildList());
         engine.LoadScene(0, LoadMode::Single);
-        engine.RunFrames(kSettleFrames, kFrame);
+        engine.RunFrames(kSettleFrames, TimeState::kFrameSeconds);
     }
     RecordingAudio audio;
     RecordingHaptics haptics;
@@ -50,7 +49,7 @@ void RunFrames(benchmark::State& state, Game& game) {
     long frames = 0;
     const long before = bench::Allocations();
     for (auto _ : state) {
-        game.engine.RunFrame(kFrame);
+        game.engine.RunFrame(TimeState::kFrameSeconds);
         ++frames;
     }
     Report(state, bench::Allocations() - before, frames, "allocs_per_frame");
@@ -65,7 +64,7 @@ BENCHMARK(BM_MenuFrames);
 void BM_InGameFrames(benchmark::State& state) {
     Game game;
     PlaytimeController::instance->StartGame();
-    game.engine.RunFrames(kSettleFrames, kFrame);
+    game.engine.RunFrames(kSettleFrames, TimeState::kFrameSeconds);
     RunFrames(state, game);
 }
 BENCHMARK(BM_InGameFrames);
@@ -74,14 +73,14 @@ BENCHMARK(BM_InGameFrames);
 void BM_ScreenSwitchAndFade(benchmark::State& state) {
     Game game;
     PlaytimeController::instance->StartGame();
-    game.engine.RunFrames(kSettleFrames, kFrame);
+    game.engine.RunFrames(kSettleFrames, TimeState::kFrameSeconds);
     long switches = 0;
     const long before = bench::Allocations();
     for (auto _ : state) {
         UiWindow::Show<VictoryScreen>();
-        game.engine.RunFrames(8, kFrame);
+        game.engine.RunFrames(8, TimeState::kFrameSeconds);
         UiWindow::Show<InGameScreen>();
-        game.engine.RunFrames(8, kFrame);
+        game.engine.RunFrames(8, TimeState::kFrameSeconds);
         switches += 2;
     }
     Report(state, bench::Allocations() - before, switches, "allocs_per_switch");
@@ -96,9 +95,9 @@ void BM_ActivationBaseline(benchmark::State& state) {
     const long before = bench::Allocations();
     for (auto _ : state) {
         victory.SetActive(true);
-        game.engine.RunFrame(kFrame);
+        game.engine.RunFrame(TimeState::kFrameSeconds);
         victory.SetActive(false);
-        game.engine.RunFrame(kFrame);
+        game.engine.RunFrame(TimeState::kFrameSeconds);
         ++pairs;
     }
     Report(state, bench::Allocations() - before, pairs, "allocs_per_on_off");

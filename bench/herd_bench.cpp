@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "core/GameTypes.h"
 #include "course/MultiplierObject.h"
 #include "feedback/VibrationManager.h"
+#include "game/GameTypes.h"
 #include "herd/PlayerSanta.h"
 #include "herd/PositionTracking.h"
 #include "platform/content/ContentLibrary.h"
@@ -20,8 +20,6 @@
 
 namespace sleigh {
 namespace {
-
-constexpr double kFrame = 1.0 / 60.0;
 
 /// The player template with its body made kinematic and the recorder switched off: the trail is laid by
 /// hand, long enough for the whole herd, so every pass completes.
@@ -34,7 +32,7 @@ struct HerdScene {
         player->GetComponent<Rigidbody>()->SetKinematic(true);
         santa = player->GetComponent<PlayerSanta>();
         trail = player->GetComponent<PositionTracking>();
-        engine.RunFrames(70, kFrame);  // the herd's start: the sleigh and two deer
+        engine.RunFrames(70, TimeState::kFrameSeconds);  // the herd's start: the sleigh and two deer
         trail->SetEnabled(false);
         VibrationManager::Instance();
     }
@@ -69,7 +67,7 @@ void BM_FormationPass(benchmark::State& state) {
     HerdScene scene;
     scene.AddDeer(deer, state.range(1) != 0);
     scene.LayTrail(deer);
-    scene.engine.RunFrames(3, kFrame);  // settle the rows: attachments are made once
+    scene.engine.RunFrames(3, TimeState::kFrameSeconds);  // settle the rows: attachments are made once
     const long before = bench::Allocations();
     for (auto _ : state) scene.santa->EveryFrame();
     if (!scene.santa->FormationComplete()) state.SkipWithError("the trail does not cover the herd");
@@ -93,14 +91,14 @@ long GatePassAllocations(HerdScene& scene, const std::string& label, int frames)
     MultiplierObject& gate = *gateObject.GetComponent<MultiplierObject>();
     gate.setup = true;
     gate.multiplierValue = label;
-    scene.engine.RunFrames(2, kFrame);
+    scene.engine.RunFrames(2, TimeState::kFrameSeconds);
     long idle = bench::Allocations();
-    scene.engine.RunFrames(frames, kFrame);
+    scene.engine.RunFrames(frames, TimeState::kFrameSeconds);
     idle = bench::Allocations() - idle;
     SphereCollider& ball = *scene.player->GetComponent<SphereCollider>();
     const long start = bench::Allocations();
     gate.TriggerEntered(ball);
-    scene.engine.RunFrames(frames, kFrame);
+    scene.engine.RunFrames(frames, TimeState::kFrameSeconds);
     return bench::Allocations() - start - idle;
 }
 
@@ -108,7 +106,7 @@ void BM_GatePassAllocations(benchmark::State& state) {
     HerdScene scene;
     scene.AddDeer(5);  // a herd of 8: "-4" and "x2" take it to 4 and back
     scene.LayTrail(40);
-    scene.engine.RunFrames(3, kFrame);
+    scene.engine.RunFrames(3, TimeState::kFrameSeconds);
     long shrink = 0, grow = 0, oneDeer = 0, firstFrame = 0;
     for (auto _ : state) {
         shrink = GatePassAllocations(scene, "-4", 10);  // 8 -> 4: no deer made
@@ -117,17 +115,17 @@ void BM_GatePassAllocations(benchmark::State& state) {
         const long before = bench::Allocations();
         scene.engine.Destroy(scene.engine.Content().Instantiate(deer, Vec3::Zero(), Quat::Identity()));
         oneDeer = bench::Allocations() - before;
-        scene.engine.RunFrames(1, kFrame);
+        scene.engine.RunFrames(1, TimeState::kFrameSeconds);
         // The frame after a deer joins: the formation moves it onto the head and the engine's lists change.
         long idle = bench::Allocations();
-        scene.engine.RunFrames(1, kFrame);
+        scene.engine.RunFrames(1, TimeState::kFrameSeconds);
         idle = bench::Allocations() - idle;
         scene.AddDeer(1);
         const long joined = bench::Allocations();
-        scene.engine.RunFrames(1, kFrame);
+        scene.engine.RunFrames(1, TimeState::kFrameSeconds);
         firstFrame = bench::Allocations() - joined - idle;
         scene.santa->Subtract(1);
-        scene.engine.RunFrames(2, kFrame);
+        scene.engine.RunFrames(2, TimeState::kFrameSeconds);
     }
     state.counters["allocs_frame_after_a_deer_joins"] = static_cast<double>(firstFrame);
     state.counters["allocs_shrink_pass"] = static_cast<double>(shrink);

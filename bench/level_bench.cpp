@@ -13,17 +13,13 @@
 #include <string>
 
 #include "AllocationCounter.h"
-#include "app/GameSession.h"
-#include "app/RunDriver.h"
-#include "core/GameManager.h"
-#include "platform/core/Clock.h"
+#include "app/HeadlessPlay.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputSnapshot.h"
 
 namespace sleigh {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
 constexpr long kFrameLimit = 60L * 60 * 10;
 constexpr long kSettlingFrames = 60;  ///< a level's first frames (its course read, its herd placed)
 
@@ -64,26 +60,22 @@ LevelRun PlayLevels(int levels, uint64_t seed) {
     std::filesystem::remove_all(dataDir);
     const CommandLine options = CommandLine::HeadlessAutoplay(levels, seed, dataDir);
     std::string error;
-    auto session = GameSession::Create(options, error);
+    auto play = HeadlessPlay::Open(options, error);
     LevelRun run;
-    if (!session) return run;
-    Engine& engine = session->GetEngine();
-    RunDriver driver(*session, nullptr);
-    TimedInput input(driver.Input());
-    engine.SetInputSource(&input);
-    ManualClock clock(kFrame);
-    session->Start();
-    Ref<GameManager> game;
+    if (!play) return run;
+    Engine& engine = play->GetEngine();
+    const RunDriver& driver = play->Driver();
+    TimedInput input(play->Driver().Input());
+    play->PollFrom(&input);
+    play->Start();
     long levelFrame = 0;
     while (!driver.Finished() && engine.time.frameCount < kFrameLimit) {
-        if (!game) game = engine.FindFirstActive<GameManager>();
-        const bool inLevel = game && game->currentGameState == GameManager::GameState::INGAME;
+        const bool inLevel = play->InGame();
         const double gameBefore = engine.time.time;
         const long allocationsBefore = bench::ThreadAllocations();
         const auto wallBefore = std::chrono::steady_clock::now();
         input.lastSeconds = 0.0;
-        engine.RunFrame(clock);
-        driver.AfterFrame();
+        play->Frame();
         if (!inLevel) {
             levelFrame = 0;
             continue;
@@ -101,7 +93,7 @@ LevelRun PlayLevels(int levels, uint64_t seed) {
         ++run.frames;
     }
     for (const LevelRecord& level : driver.Levels()) run.won += level.result == "victory" ? 1 : 0;
-    session.reset();
+    play.reset();
     std::filesystem::remove_all(dataDir);
     return run;
 }

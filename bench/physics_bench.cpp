@@ -9,6 +9,7 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include "AllocationCounter.h"
 #include "SlopeCourse.h"
+#include "platform/core/TimeState.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace sleigh {
@@ -16,7 +17,7 @@ namespace {
 
 using namespace bench;
 
-constexpr float kStep = 0.02f;
+constexpr float kStep = TimeState::kFixedStep;
 
 struct Course {
     PhysicsWorld world;

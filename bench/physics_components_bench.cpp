@@ -26,7 +26,7 @@ namespace {
 
 using namespace bench;
 
-constexpr float kStep = 0.02f;
+constexpr float kStep = TimeState::kFixedStep;
 const Vec3 kStart{0.0f, 1.2f, 5.0f};
 
 // The player's ball in miniature: pitch from velocity, a down force and a forward clamp each step, and a

@@ -17,19 +17,15 @@
 
 #include "AllocationCounter.h"
 #include "BenchWindow.h"
-#include "app/GameSession.h"
-#include "app/RunDriver.h"
+#include "app/HeadlessPlay.h"
 #include "backends/gl/GlApi.h"
-#include "core/GameManager.h"
 #include "herd/PlayerSanta.h"
 #include "platform/content/ContentLibrary.h"
-#include "platform/core/Clock.h"
 #include "platform/render/RenderExtractor.h"
 
 namespace sleigh {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
 constexpr int kHerd = 1000;
 constexpr long kFrameLimit = 60L * 60;
 
@@ -48,38 +44,25 @@ struct PlayScene {
         std::filesystem::remove_all(dataDir);
         const CommandLine options = CommandLine::HeadlessAutoplay(1, 1, dataDir.string());
         std::string error;
-        session = GameSession::Create(options, error);
-        if (!session) {
+        play = HeadlessPlay::Open(options, error);
+        if (!play) {
             std::fprintf(stderr, "play_frame_bench: %s\n", error.c_str());
             return;
         }
-        Engine& engine = session->GetEngine();
-        driver = std::make_unique<RunDriver>(*session, nullptr);
-        engine.SetInputSource(&driver->Input());
-        session->Start();
-        while (!InLevel() && engine.time.frameCount < kFrameLimit) Step();
-        for (int i = 0; i < 60; ++i) Step();  // under way: the first slope
+        play->Start();
+        while (!play->InGame() && play->GetEngine().time.frameCount < kFrameLimit) play->Frame();
+        for (int i = 0; i < 60; ++i) play->Frame();  // under way: the first slope
         GrowHerd();
-        Step();
+        play->Frame();
     }
     ~PlayScene() {
-        driver.reset();
-        session.reset();
+        play.reset();
         std::filesystem::remove_all(dataDir);
     }
 
-    bool Ready() { return session && InLevel() && santa; }
-    bool InLevel() {
-        Engine& engine = session->GetEngine();
-        if (!game) game = engine.FindFirstActive<GameManager>();
-        return game && game->currentGameState == GameManager::GameState::INGAME;
-    }
-    void Step() {
-        session->GetEngine().RunFrame(clock);
-        driver->AfterFrame();
-    }
+    bool Ready() { return play && play->InGame() && santa; }
     void GrowHerd() {
-        Engine& engine = session->GetEngine();
+        Engine& engine = play->GetEngine();
         santa = engine.FindFirstActive<PlayerSanta>();
         if (!santa) return;
         const ObjectTemplate& deer = santa->deer;
@@ -93,10 +76,7 @@ struct PlayScene {
     }
 
     std::filesystem::path dataDir;
-    std::unique_ptr<GameSession> session;
-    std::unique_ptr<RunDriver> driver;
-    ManualClock clock{kFrame};
-    Ref<GameManager> game;
+    std::unique_ptr<HeadlessPlay> play;
     Ref<PlayerSanta> santa;
 };
 
@@ -106,7 +86,7 @@ void BM_PlayFrameWithThousandDeer(benchmark::State& state) {
         state.SkipWithError("the first level did not start");
         return;
     }
-    Engine& engine = scene.session->GetEngine();
+    Engine& engine = scene.play->GetEngine();
     RenderExtractor extractor(engine);
     RenderFrame frame;
     extractor.Extract(frame);  // warm up: lists reach their size
@@ -117,7 +97,7 @@ void BM_PlayFrameWithThousandDeer(benchmark::State& state) {
         const uint64_t sceneBefore = engine.SceneVersion();
         const long before = bench::ThreadAllocations();
         const auto start = Clock::now();
-        scene.Step();
+        scene.play->Frame();
         const auto simulated = Clock::now();
         extractor.Extract(frame);
         const auto extracted = Clock::now();

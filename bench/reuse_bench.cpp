@@ -18,12 +18,10 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "app/GameSession.h"
-#include "app/RunDriver.h"
+#include "app/HeadlessPlay.h"
 #include "core/LevelManager.h"
 #include "core/SceneController.h"
 #include "platform/content/ContentLibrary.h"
-#include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderExtractor.h"
@@ -31,7 +29,6 @@
 namespace sleigh {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
 constexpr int kReloads = 4;
 constexpr int kDeer = 1000;
 
@@ -42,8 +39,8 @@ std::string DataDir() {
 
 /// Runs frames until a level scene appears; the wall seconds of the frame it appeared in and the next
 /// one (where the level's first fixed steps and late hooks run), or -1 when none appeared.
-double TimeLevelStart(Engine& engine, RunDriver& driver, ManualClock& clock) {
-    const auto levelLoaded = [&engine] {
+double TimeLevelStart(HeadlessPlay& play) {
+    const auto levelLoaded = [&engine = play.GetEngine()] {
         for (const auto& scene : engine.Scenes())
             if (scene->BuildIndex() > 0) return scene.get();
         return static_cast<Scene*>(nullptr);
@@ -51,12 +48,10 @@ double TimeLevelStart(Engine& engine, RunDriver& driver, ManualClock& clock) {
     const Scene* before = levelLoaded();
     for (int frame = 0; frame < 600; ++frame) {
         const auto start = std::chrono::steady_clock::now();
-        engine.RunFrame(clock);
-        driver.AfterFrame();
+        play.Frame();
         const Scene* now = levelLoaded();
         if (now && now != before) {
-            engine.RunFrame(clock);
-            driver.AfterFrame();
+            play.Frame();
             return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
         before = now;
@@ -72,17 +67,13 @@ void BM_LevelLoad(benchmark::State& state) {
         const std::string dataDir = DataDir();
         std::filesystem::remove_all(dataDir);
         std::string error;
-        auto session = GameSession::Create(CommandLine::HeadlessAutoplay(1, 1, dataDir), error);
-        if (!session) {
+        auto play = HeadlessPlay::Open(CommandLine::HeadlessAutoplay(1, 1, dataDir), error);
+        if (!play) {
             state.SkipWithError(error.c_str());
             return;
         }
-        Engine& engine = session->GetEngine();
-        RunDriver driver(*session, nullptr);
-        engine.SetInputSource(&driver.Input());
-        ManualClock clock(kFrame);
-        session->Start();
-        const double firstLoad = TimeLevelStart(engine, driver, clock);
+        play->Start();
+        const double firstLoad = TimeLevelStart(*play);
         if (firstLoad < 0.0) {
             state.SkipWithError("no level was loaded");
             return;
@@ -91,15 +82,15 @@ void BM_LevelLoad(benchmark::State& state) {
         ++firstCount;
         for (int i = 0; i < kReloads; ++i) {
             SceneController::instance->ReloadScene();
-            repeat += TimeLevelStart(engine, driver, clock);
+            repeat += TimeLevelStart(*play);
             ++repeatCount;
         }
-        engine.Content().WaitForPrefetch();  // as when the level has been played
+        play->GetEngine().Content().WaitForPrefetch();  // as when the level has been played
         LevelManager::Instance().NextLevel();
         SceneController::instance->LoadScene();
-        prepared += TimeLevelStart(engine, driver, clock);
+        prepared += TimeLevelStart(*play);
         ++preparedCount;
-        session.reset();
+        play.reset();
         std::filesystem::remove_all(dataDir);
     }
     const double firstMs = 1e3 * first / firstCount, repeatMs = 1e3 * repeat / repeatCount;

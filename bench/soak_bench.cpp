@@ -20,10 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameSession.h"
+#include "app/HeadlessPlay.h"
 #include "app/HeadlessRunner.h"
-#include "app/RunDriver.h"
-#include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/render/MeshLibrary.h"
 
@@ -92,24 +90,21 @@ std::vector<Sample> Soak(int levels, int every) {
         (std::filesystem::temp_directory_path() / ("sleigh-soak-" + std::to_string(::getpid()))).string();
     std::filesystem::remove_all(dataDir);
     std::string error;
-    auto session = GameSession::Create(CommandLine::HeadlessAutoplay(levels, 1, dataDir), error);
-    if (!session) {
+    auto play = HeadlessPlay::Open(CommandLine::HeadlessAutoplay(levels, 1, dataDir), error);
+    if (!play) {
         std::fprintf(stderr, "soak: %s\n", error.c_str());
         return {};
     }
-    Engine& engine = session->GetEngine();
-    RunDriver driver(*session, nullptr);
-    engine.SetInputSource(&driver.Input());
-    ManualClock clock(1.0 / 60.0);
-    session->Start();
+    Engine& engine = play->GetEngine();
+    const RunDriver& driver = play->Driver();
+    play->Start();
     std::vector<Sample> samples{Measure(engine)};
     while (!driver.Finished() && static_cast<int>(samples.size()) <= levels) {
         if (engine.time.frameCount - driver.LastProgressFrame() > kStuckRunFrames) {
             std::fprintf(stderr, "soak: stuck after %zu levels\n", samples.size() - 1);
             break;
         }
-        engine.RunFrame(clock);
-        driver.AfterFrame();
+        play->Frame();
         if (driver.Levels().size() < samples.size()) continue;
         samples.push_back(Measure(engine));
         const int played = static_cast<int>(samples.size()) - 1;
@@ -122,7 +117,7 @@ std::vector<Sample> Soak(int levels, int every) {
             (played - std::max(0, played - every)) / std::max(1e-9, now.cpuSeconds - before.cpuSeconds));
         std::fflush(stdout);
     }
-    session.reset();
+    play.reset();
     std::filesystem::remove_all(dataDir);
     return samples;
 }

@@ -1,9 +1,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/GameTypes.h"
 #include "fuzz/FuzzContentFolder.h"
 #include "fuzz/FuzzTarget.h"
+#include "game/GameTypes.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Engine.h"

@@ -1,10 +1,10 @@
 #include <nlohmann/json.hpp>
 
-#include "core/GameTypes.h"
 #include "course/MultiplierObject.h"
 #include "fuzz/FirstLoggedError.h"
 #include "fuzz/FuzzContentFolder.h"
 #include "fuzz/FuzzTarget.h"
+#include "game/GameTypes.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Engine.h"
@@ -40,7 +40,7 @@ std::string FuzzGateLabel(std::string_view input) {
         Scene& level = engine.CreateScene("Level");
         SceneObject& gateObject = engine.AdoptRoot(level, std::move(roots[0]), true);
         SceneObject& player = engine.AdoptRoot(level, std::move(roots[1]), true);
-        engine.RunFrame(1.0 / 60);  // the gate shows its label
+        engine.RunFrame(TimeState::kFrameSeconds);  // the gate shows its label
         MultiplierObject* multiplier = gateObject.GetComponent<MultiplierObject>();
         Collider* ball = player.GetComponent<Collider>();
         if (!multiplier || !ball) FuzzFault("the gate or the ball is missing from the templates");

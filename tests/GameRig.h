@@ -12,7 +12,7 @@
 #include "backends/headless/RecordingAudio.h"
 #include "backends/headless/RecordingHaptics.h"
 #include "backends/headless/ScriptedInput.h"
-#include "core/GameTypes.h"
+#include "game/GameTypes.h"
 #include "platform/audio/AudioService.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"

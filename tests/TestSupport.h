@@ -1,9 +1,11 @@
 #pragma once
 // Small checks and builders shared by the test suites.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/content/TypeRegistry.h"
@@ -13,7 +15,7 @@
 namespace sleigh::testing {
 
 /// One frame at 60 frames a second: the frame length of every test unless it says otherwise.
-inline constexpr double kFrame = 1.0 / 60.0;
+inline constexpr double kFrame = TimeState::kFrameSeconds;
 
 /// A path in the temporary folder that is this test process's own, so that test programs run side by side
 /// (the plain and the sanitizer build, two checkouts) never share a data folder.
@@ -25,6 +27,19 @@ inline void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+/// Runs `check` in a child process that is ended after `seconds` (a reader that waits for ever fails
+/// instead of hanging the suite); gives the child's exit code, or 128 + the signal that ended it.
+inline int RunInChild(unsigned seconds, const std::function<int()>& check) {
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(seconds);
+        _exit(check());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 /// A component made through the registry, as content makes it (only those are copied by clones).

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Rebuilds the shipped level scenes byte for byte from their recipes in content/levels/manifest.json: the
 # course generator (sleighride-levels) writes each level and runs the authoring commands of the course
-# components on it. Run from the repository root after a build.
+# components on it; then the build list (content/build.json) is written from the manifest. Run from the
+# repository root after a build.
 #
 #   tools/build-levels.sh [--check] [BUILD_DIR [CONTENT_DIR]]
 #
-# --check writes the levels into a temporary folder and compares them with the shipped ones instead.
+# --check writes the levels into a temporary folder and compares them and the build list with the shipped
+# ones instead.
 # BUILD_DIR holds sleighride-levels (default: $SLEIGH_BUILD_DIR, else build); CONTENT_DIR is the content
 # folder (default: content).
 set -euo pipefail

@@ -20,8 +20,10 @@
 #include "player/PlayerController.h"
 #include "player/PlayerInputController.h"
 #include "ui/FailedScreen.h"
+#include "ui/GamePause.h"
 #include "ui/InGameScreen.h"
 #include "ui/MenuScreen.h"
+#include "ui/PauseScreen.h"
 #include "ui/UiWindow.h"
 #include "ui/VictoryScreen.h"
 
@@ -88,6 +90,12 @@ void AutoplayBot::Poll(long /*frame*/, InputSnapshot& out) {
     }
     const UiWindow* screen =
         PlaytimeController::instance ? PlaytimeController::instance->currentScreen.Get() : nullptr;
+    if (const GamePause* pause = GamePause::instance.Get();
+        pause && pause->page && pause->State() == GamePause::PauseState::PAUSED) {
+        OnScreen(pause->page.Get());
+        PlayPause(*pause->page, out);
+        return;
+    }
     OnScreen(screen);
     if (ComponentType::Is<MenuScreen>(screen)) {
         PlayMenu(out);
@@ -140,6 +148,13 @@ void AutoplayBot::PlayFailed(InputSnapshot& out) {
         TapButton("LoadMenuWindow", out);
 }
 
+void AutoplayBot::PlayPause(const UiWindow& page, InputSnapshot& out) {
+    // A paused run goes on, as a player coming back to it would.
+    Hold(false, out);
+    if (_taps == 0 && _engine.time.realtimeSinceStartup - _screenSince >= kPageDwell)
+        TapButtonUnder(page, "Resume", out);
+}
+
 void AutoplayBot::Tap(Vec2 screenPoint, InputSnapshot& out) {
     _pointer = screenPoint;
     out.mousePosition = screenPoint;
@@ -160,9 +175,12 @@ void AutoplayBot::Press(Vec2 screenPoint, InputSnapshot& out) {
 
 bool AutoplayBot::TapButton(std::string_view call, InputSnapshot& out) {
     const UiWindow* screen = PlaytimeController::instance->currentScreen.Get();
-    if (!screen) return false;
+    return screen && TapButtonUnder(*screen, call, out);
+}
+
+bool AutoplayBot::TapButtonUnder(const UiWindow& screen, std::string_view call, InputSnapshot& out) {
     _buttons.clear();
-    screen->Owner().GetComponentsInChildren(_buttons, false);
+    screen.Owner().GetComponentsInChildren(_buttons, false);
     for (Button* b : _buttons) {
         for (const AuthoredCall& c : b->onClick) {
             if (c.call != call) continue;

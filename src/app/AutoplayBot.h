@@ -23,7 +23,7 @@ class UiWindow;
 
 /// The built-in player bot: an input source that plays through the pages the way a player would. On the
 /// menu it taps the screen, on the victory page it takes the coins and goes on, on the failed page it goes
-/// back to the menu. On the course it plays by its skill:
+/// back to the menu, on the pause page it resumes. On the course it plays by its skill:
 /// - SKILLED reads the ball's state and the course ahead (the track, its gaps, the gates standing there)
 ///   and never moves the ball itself: for the next take-off it aims at a speed that lands well, over
 ///   any gap and through the gates it can, and leaves speed enough for the take-off after; it dives down
@@ -60,12 +60,15 @@ private:
     void PlayMenu(InputSnapshot& out);
     void PlayVictory(InputSnapshot& out);
     void PlayFailed(InputSnapshot& out);
+    void PlayPause(const UiWindow& page, InputSnapshot& out);
     void PlayCourse(InputSnapshot& out);
     /// Presses and releases at a screen point over two frames.
     void Tap(Vec2 screenPoint, InputSnapshot& out);
     /// Presses at a screen point and keeps holding.
     void Press(Vec2 screenPoint, InputSnapshot& out);
     bool TapButton(std::string_view call, InputSnapshot& out);
+    /// Taps the first active button under `screen` whose click calls `call`.
+    bool TapButtonUnder(const UiWindow& screen, std::string_view call, InputSnapshot& out);
     void Hold(bool held, InputSnapshot& out);
 
     /// A new level's ball: forget what was learnt about the last course.

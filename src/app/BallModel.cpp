@@ -8,14 +8,15 @@
 #include <xmmintrin.h>
 #endif
 
+#include "platform/core/TimeState.h"
 #include "platform/math/MathUtil.h"
 
 namespace sleigh {
 namespace {
 
-constexpr float kStep = 0.02f;       ///< seconds, the physics step
-constexpr int kMostSteps = 750;      ///< 15 seconds of flight
-constexpr float kLipLook = 3.0f;     ///< metres before the crest where the climb's slope is read
+constexpr float kStep = TimeState::kFixedStep;  ///< seconds, the physics step
+constexpr int kMostSteps = 750;                 ///< 15 seconds of flight
+constexpr float kLipLook = 3.0f;                ///< metres before the crest where the climb's slope is read
 constexpr float kFallDepth = 4.5f;   ///< below the lower rim a ball in a gap passes under the track
 constexpr float kRideStep = 1.0f;    ///< metres of z per step of a ride
 constexpr float kDiveYield = 0.85f;  ///< the part of the dive's pull a ride counts on while gathering speed

@@ -1,9 +1,11 @@
 #include "app/CommandLine.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
+#include <limits>
 #include <utility>
+
+#include "app/NumberArgument.h"
 
 namespace sleigh {
 namespace {
@@ -11,25 +13,27 @@ namespace {
 constexpr int kLargestWindow = 16384;  ///< points on a side
 constexpr unsigned kMostThreads = 256;
 
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
+constexpr double kLatestScreenshot = 1e7;  ///< game seconds: some four months of play
 
-bool ParseSeconds(const std::string& text, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return !text.empty() && end == text.c_str() + text.size() && out >= 0.0;
+/// Reads a whole number in [least, most] into `out`; false, with `out` untouched, otherwise.
+template <class T>
+bool ParseNumber(const std::string& text, T& out, T least, T most) {
+    const std::optional<T> value = NumberArgument::Whole<T>(text, least, most);
+    if (value) out = *value;
+    return value.has_value();
 }
 
 /// "WxH" with both sides whole numbers of points in 1..kLargestWindow.
 bool ParseWindowSize(const std::string& text, int& width, int& height) {
     const size_t x = text.find('x');
     if (x == std::string::npos) return false;
-    return ParseNumber(text.substr(0, x), width) && ParseNumber(text.substr(x + 1), height) && width >= 1 &&
-           height >= 1 && width <= kLargestWindow && height <= kLargestWindow;
+    int w = 0, h = 0;
+    if (!ParseNumber(text.substr(0, x), w, 1, kLargestWindow) ||
+        !ParseNumber(text.substr(x + 1), h, 1, kLargestWindow))
+        return false;
+    width = w;
+    height = h;
+    return true;
 }
 
 using Apply = bool (*)(CommandLine& cl, const std::string& value, std::string& error);
@@ -55,7 +59,7 @@ const Option kOptions[] = {
     {"--frames", "N", "headless: exit after N frames of 1/60 s",
      [](CommandLine& cl, const std::string& v, std::string& error) {
          long n = 0;
-         if (!ParseNumber(v, n) || n < 0)
+         if (!ParseNumber(v, n, 0L, std::numeric_limits<long>::max()))
              return Fail(error, "--frames needs a whole number of frames, not \"" + v + "\"");
          cl.frames = n;
          return true;
@@ -74,7 +78,7 @@ const Option kOptions[] = {
     {"--start-level", "N", "start at level N; the stored level changes only when one is won",
      [](CommandLine& cl, const std::string& v, std::string& error) {
          int n = 0;
-         if (!ParseNumber(v, n) || n < 1)
+         if (!ParseNumber(v, n, 1, std::numeric_limits<int>::max()))
              return Fail(error, "--start-level needs a level number from 1, not \"" + v + "\"");
          cl.startLevel = n;
          return true;
@@ -83,7 +87,7 @@ const Option kOptions[] = {
     {"--levels", "N", "exit after N levels have ended (won or failed)",
      [](CommandLine& cl, const std::string& v, std::string& error) {
          int n = 0;
-         if (!ParseNumber(v, n) || n < 1)
+         if (!ParseNumber(v, n, 1, std::numeric_limits<int>::max()))
              return Fail(error, "--levels needs a positive whole number, not \"" + v + "\"");
          cl.levels = n;
          return true;
@@ -91,7 +95,7 @@ const Option kOptions[] = {
      true},
     {"--seed", "S", "seed of every random draw (default 1)",
      [](CommandLine& cl, const std::string& v, std::string& error) {
-         if (!ParseNumber(v, cl.seed))
+         if (!ParseNumber(v, cl.seed, uint64_t{0}, std::numeric_limits<uint64_t>::max()))
              return Fail(error, "--seed needs a non-negative whole number, not \"" + v + "\"");
          return true;
      },
@@ -99,7 +103,7 @@ const Option kOptions[] = {
     {"--threads", "N", "threads the game may run at once, this one counted (0 or 1: no others)",
      [](CommandLine& cl, const std::string& v, std::string& error) {
          unsigned n = 0;
-         if (!ParseNumber(v, n) || n > kMostThreads)
+         if (!ParseNumber(v, n, 0u, kMostThreads))
              return Fail(error, "--threads needs a whole number from 0 to " + std::to_string(kMostThreads) +
                                     ", not \"" + v + "\"");
          cl.threads = n;
@@ -147,8 +151,9 @@ const Option kOptions[] = {
      }},
     {"--at", "SEC", "when to take the screenshot (default 0)",
      [](CommandLine& cl, const std::string& v, std::string& error) {
-         if (!ParseSeconds(v, cl.screenshotAt))
-             return Fail(error, "--at needs a number of seconds, not \"" + v + "\"");
+         const std::optional<double> at = NumberArgument::Decimal(v, 0.0, kLatestScreenshot);
+         if (!at) return Fail(error, "--at needs a number of seconds from 0, not \"" + v + "\"");
+         cl.screenshotAt = *at;
          return true;
      }},
     {"--stats", nullptr, "print frames per second, frame time and draw calls each second",
@@ -217,6 +222,11 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             value = args[++i];
+            // An empty file or folder name would quietly mean "none" or "the default".
+            if (value.empty()) {
+                error = "option " + args[i - 1] + " needs a value, not an empty one";
+                return std::nullopt;
+            }
         }
         if (!option->apply(cl, value, error)) return std::nullopt;
         given.push_back(option);

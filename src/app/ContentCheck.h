@@ -11,8 +11,9 @@ class ContentLibrary;
 /// (every scene built, as at a load) runs when the content or the program is not the one last checked
 /// with this data folder; after it passed, a start only makes sure every listed scene is there and
 /// readable, and each scene is parsed when it is first loaded. What was checked is told apart by the
-/// path, size and change time of every content file and of the program: quick to find out, and any edit
-/// or new build makes the next start check everything again.
+/// path and bytes of every content file (a hash: sizes and change times survive a copy that restores a
+/// broken file's) and by the path, size and change time of the program: any edit or new build makes the
+/// next start check everything again.
 class ContentCheck {
 public:
     ContentCheck(std::filesystem::path contentDir, std::filesystem::path dataDir);

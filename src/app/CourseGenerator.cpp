@@ -9,6 +9,8 @@
 #include "app/BallModel.h"
 #include "app/CourseProfile.h"
 #include "app/HerdBudget.h"
+#include "platform/content/ContentLimits.h"
+#include "platform/core/TextFile.h"
 #include "platform/math/MathUtil.h"
 #include "platform/math/RandomService.h"
 #include "platform/spline/SplineCurve.h"
@@ -569,8 +571,15 @@ private:
         children.push_back({{"name", "Gates"}, {"children", gates}});
         for (const Json& volume : FailVolumes(out.length)) children.push_back(volume);
         // The multiplier steps run along the course (the row's local x turned onto world z) on the
-        // run-out: the first step the ball reaches wins the level. The finish volume stands on that step,
-        // as high as the steps catch a ball, and marks the end of the course for the progress bar.
+        // run-out. The finish volume stands on the first step, as high as the steps catch a ball, and a
+        // level carries both because each does a part of the finish the other does not:
+        // - the volume (FinishTrigger) is what wins a shipped level: the ball enters it in the same
+        //   physics step as the first step's volume, and its hook runs first, so PlaytimeController's
+        //   Victory stores the level there; it also marks the end of the course for the progress bar;
+        // - the step (EndLevelStep, through GameManager) then finds the level won, so it stores nothing
+        //   again, but it turns the player VICTORY (the camera's victory framing) and flashes.
+        // Whichever hook ran first, the level is stored once: the controller wins once.
+        // VictoryTrigger, which only sets the player's state, is not placed.
         const float finishZ = final.origin.z + kFinishAhead;
         children.push_back({{"template", "templates/finish_line.json"},
                             {"name", "FinishArea"},
@@ -629,19 +638,24 @@ AuthorResult CourseGenerator::Write(const std::filesystem::path& contentDir, con
         fs::absolute(fs::path(sceneFile).is_absolute() ? fs::path(sceneFile) : contentDir / sceneFile);
     // The commands run on a skeleton beside the scene, which replaces the scene only when they all succeed.
     const fs::path skeleton = target.parent_path() / ("." + target.filename().string() + ".skeleton");
+    // Only a regular file or nothing is replaced: a link, a device or a fifo there is left as it is.
     std::error_code ec;
+    const fs::file_type there = fs::symlink_status(target, ec).type();
+    if (there != fs::file_type::not_found && there != fs::file_type::regular)
+        return {2, target.string() + ": is not a regular file; it is left as it is"};
     try {
-        SceneAuthor::WriteFileAtomically(skeleton, level.skeleton);
+        TextFile::WriteAtomically(skeleton, level.skeleton);
     } catch (const std::exception& e) {
         return {2, e.what()};
     }
     AuthorResult result = SceneAuthor::RunAll(contentDir, skeleton.string(), level.commands);
     if (result.exitCode == 0) {
-        fs::rename(skeleton, target, ec);
-        if (ec)
-            result = {2, "cannot replace " + target.string() + ": " + ec.message()};
-        else
+        try {
+            TextFile::WriteAtomically(target, TextFile::ReadText(skeleton, ContentLimits::kMaxFileBytes));
             result.message = "wrote " + target.string();
+        } catch (const std::exception& e) {
+            result = {2, e.what()};
+        }
     }
     fs::remove(skeleton, ec);
     return result;

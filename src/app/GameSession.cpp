@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "app/ContentCheck.h"
-#include "core/GameTypes.h"
+#include "game/GameTypes.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Errors.h"

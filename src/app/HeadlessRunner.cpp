@@ -31,13 +31,14 @@ void ReportShortBudget(const CommandLine& options, int played, bool stuck) {
 int RunHeadless(GameSession& session) {
     Engine& engine = session.GetEngine();
     const CommandLine& options = session.Options();
-    ManualClock clock(1.0 / 60.0);
+    ManualClock clock(TimeState::kFrameSeconds);
     RunDriver driver(session, nullptr);
     RunTape tape(session, driver.Input(), clock);
     engine.SetInputSource(&tape);
     session.Start();
     const long frameBudget = options.frames ? *options.frames : (options.levels ? -1 : kDefaultFrames);
     bool stuck = false;
+    bool loadFailed = false;
     while (!driver.Finished()) {
         // A replay runs as long as its recording, whatever budget the recorded run had.
         if (tape.Replaying()) {
@@ -50,13 +51,19 @@ int RunHeadless(GameSession& session) {
             }
         }
         engine.RunFrame(tape);
+        // The failure is logged with the file; there is nothing to play on.
+        if (engine.LastSceneLoadFailure()) {
+            loadFailed = true;
+            break;
+        }
         driver.AfterFrame();
         if (!tape.AfterFrame()) break;
     }
     engine.SetInputSource(nullptr);
-    if (!tape.Replaying()) ReportShortBudget(options, static_cast<int>(driver.Levels().size()), stuck);
+    if (!tape.Replaying() && !loadFailed)
+        ReportShortBudget(options, static_cast<int>(driver.Levels().size()), stuck);
     const int code = tape.Finish(driver);
-    return stuck ? 1 : code;
+    return stuck || loadFailed ? 1 : code;
 }
 
 }  // namespace sleigh

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 
-#include "app/Fnv1a.h"
+#include "platform/content/ContentLimits.h"
+#include "platform/core/Hash.h"
+#include "platform/core/TextFile.h"
 
 #ifndef SLEIGH_VERSION
 #define SLEIGH_VERSION "unknown"
@@ -357,24 +357,15 @@ std::optional<InputRecording> InputRecording::Parse(std::string_view text, std::
 }
 
 std::optional<InputRecording> InputRecording::Load(const std::filesystem::path& file, std::string& error) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        error = "recording " + file.string() + " cannot be read: " + ec.message();
+    std::string text;
+    try {
+        text = TextFile::ReadText(file, kMaxFileBytes);
+    } catch (const TextFile::Error& e) {
+        error = "recording " + file.string() + " " +
+                (e.kind == TextFile::Error::Kind::TooLarge ? "is larger than a recording may be" : e.reason);
         return std::nullopt;
     }
-    if (size > kMaxFileBytes) {
-        error = "recording " + file.string() + " is larger than a recording may be";
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        error = "recording " + file.string() + " cannot be read";
-        return std::nullopt;
-    }
-    auto recording = Parse(text.str(), error);
+    auto recording = Parse(text, error);
     if (!recording) error = "recording " + file.string() + ": " + error;
     return recording;
 }
@@ -385,23 +376,10 @@ bool InputRecording::Save(const std::filesystem::path& file, std::string& error)
         error = "the recording is too long to be read back, so it was not written to " + file.string();
         return false;
     }
-    const auto temp = std::filesystem::path(file.string() + ".tmp" + std::to_string(::getpid()));
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            error = "the recording cannot be written to " + file.string();
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        error = "the recording cannot be written to " + file.string() + ": " + ec.message();
-        std::filesystem::remove(temp, ec);
+    try {
+        TextFile::WriteAtomically(file, text);
+    } catch (const TextFile::Error& e) {
+        error = std::string("the recording cannot be written: ") + e.what();
         return false;
     }
     return true;
@@ -436,12 +414,13 @@ std::string ContentIdentity(const std::filesystem::path& contentDir) {
     }
     std::sort(files.begin(), files.end());
     Fnv1a hash;
-    std::vector<char> buffer(1 << 16);
     for (const auto& relative : files) {
         hash.Add(relative.generic_string()).Add(std::string_view("\0", 1));
-        std::ifstream in(contentDir / relative, std::ios::binary);
-        while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0)
-            hash.Add(buffer.data(), static_cast<size_t>(in.gcount()));
+        try {
+            hash.Add(TextFile::ReadText(contentDir / relative, ContentLimits::kMaxFileBytes));
+        } catch (const TextFile::Error& e) {
+            hash.Add(std::string_view(e.reason));  // content that cannot be read is not the recorded one
+        }
         hash.Add(std::string_view("\0", 1));
     }
     return Fnv1a::Text(hash.Value());

@@ -1,10 +1,14 @@
 #include "app/LevelManifest.h"
 
-#include <fstream>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <stdexcept>
+
+#include "platform/content/ContentLimits.h"
+#include "platform/core/TextFile.h"
 
 namespace sleigh {
 namespace {
@@ -41,14 +45,44 @@ LevelManifest::Entry ReadEntry(const json& e, const std::string& where) {
     return entry;
 }
 
+/// A difficulty as the manifest writes it: the shortest text that reads back as the same float, with a
+/// decimal point ("0.0", "0.09", "1.0").
+std::string DifficultyText(float difficulty) {
+    char text[32];
+#if defined(__cpp_lib_to_chars)
+    const auto [end, error] = std::to_chars(text, text + sizeof text, difficulty);
+    std::string out(text, error == std::errc() ? end : text);
+#else
+    // The browser build's C++ library writes no floating point with to_chars: the fewest digits that
+    // read back as the same float.
+    std::string out;
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(difficulty));
+        out = text;
+        if (std::strtof(text, nullptr) == difficulty) break;
+    }
+#endif
+    if (out.find_first_of(".e") == std::string::npos) out += ".0";
+    return out;
+}
+
+std::string EntryText(const LevelManifest::Entry& e) {
+    std::string text = "{\"scene\": " + json(e.scene).dump();
+    if (e.handMade) return text + ", \"handMade\": true}";
+    text += ", \"name\": " + json(e.recipe.name).dump() + ", \"seed\": " + std::to_string(e.recipe.seed) +
+            ", \"difficulty\": " + DifficultyText(e.recipe.difficulty);
+    if (e.recipe.segments != 0) text += ", \"segments\": " + std::to_string(e.recipe.segments);
+    return text + "}";
+}
+
 }  // namespace
 
 LevelManifest LevelManifest::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read the level manifest " + file.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    try {
+        return Parse(TextFile::ReadText(file, ContentLimits::kMaxFileBytes), file.string());
+    } catch (const TextFile::Error& e) {
+        throw std::runtime_error(std::string("cannot read the level manifest ") + e.what());
+    }
 }
 
 LevelManifest LevelManifest::Parse(const std::string& text, const std::string& name) {
@@ -74,6 +108,28 @@ LevelManifest LevelManifest::Parse(const std::string& text, const std::string& n
         manifest.levels.push_back(std::move(entry));
     }
     return manifest;
+}
+
+std::string LevelManifest::Text() const {
+    std::string text = "{\n  \"library\": " + json(library).dump() + ",\n  \"levels\": [\n";
+    for (size_t i = 0; i < levels.size(); ++i)
+        text += "    " + EntryText(levels[i]) + (i + 1 < levels.size() ? ",\n" : "\n");
+    return text + "  ]\n}\n";
+}
+
+std::string LevelManifest::BuildListText(const std::string& mainScene) const {
+    json scenes = json::array({mainScene});
+    for (const Entry& e : levels) scenes.push_back(e.scene);
+    return json{{"scenes", scenes}}.dump(2) + "\n";
+}
+
+void LevelManifest::Add(const std::string& scene, const LevelRecipe& recipe) {
+    for (const Entry& e : levels) {
+        if (e.scene == scene) throw std::runtime_error("the manifest lists " + scene + " already");
+        if (!e.handMade && e.recipe.name == recipe.name)
+            throw std::runtime_error("the manifest has a level named " + recipe.name + " already");
+    }
+    levels.push_back({scene, false, recipe});
 }
 
 }  // namespace sleigh

@@ -1,8 +1,8 @@
 #include "app/PoseHash.h"
 
-#include "app/Fnv1a.h"
 #include "herd/PlayerSanta.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Hash.h"
 #include "platform/core/SceneNode.h"
 #include "player/Player.h"
 #include "player/PlayerController.h"

@@ -21,6 +21,8 @@
 #include "player/Player.h"
 #include "player/PlayerController.h"
 #include "player/PlayerInputController.h"
+#include "progress/BestRuns.h"
+#include "ui/GamePause.h"
 
 namespace sleigh {
 namespace {
@@ -43,13 +45,25 @@ RunDriver::RunDriver(GameSession& session, InputSource* human) : _session(sessio
         const auto skill = AutoplayBot::SkillNamed(options.bot).value_or(AutoplayBot::Skill::SKILLED);
         _bot = std::make_unique<AutoplayBot>(session.GetEngine(), skill, options.seed);
         _input = _bot.get();
+        _botPlays = true;
     } else {
         _input = human ? human : &_idle;
+        const InputRecording* replay = session.Replay();
+        _botPlays = replay && !replay->bot.empty();
     }
+    TellLevelsToPlay();
+}
+
+void RunDriver::TellLevelsToPlay() {
+    const auto& levels = _session.Options().levels;
+    _session.GetEngine().SetLevelsToPlay(levels ? std::max(*levels - _ended, 0) : -1);
 }
 
 void RunDriver::AfterFrame() {
     Engine& engine = _session.GetEngine();
+    // A bot's run (live or replayed) plays on while the window is away; a person's pauses.
+    if (_botPlays)
+        if (GamePause* pause = GamePause::instance.Get()) pause->pauseWhenHidden = false;
     // The frame's counts go to the level it was played in, before a state change ends that level.
     if (_inLevel) {
         CountGates();
@@ -118,15 +132,33 @@ void RunDriver::OnStateChanged(GameManager::GameState, GameManager::GameState to
         _current.poseHash = PoseHash();
         _current.coins = -1;  // filled once the page is left and its coins have landed
         _current.formation = _formation.Figures();
+        _current.best = BestOf();
         _levels.push_back(_current);
         _soundsOpen = true;
         _inLevel = false;
         ++_ended;
+        TellLevelsToPlay();
         _lastEndTime = engine.time.time;
         Log::Info("level " + std::to_string(_current.level + 1) + " " + _current.result + ": herd " +
                   std::to_string(_current.herd) + ", gates " + std::to_string(_current.gatesPassed) +
                   ", boosted take-offs " + std::to_string(_current.boostedTakeOffs));
     }
+}
+
+std::optional<BestFigures> RunDriver::BestOf() {
+    BestRuns* best = BestRuns::instance.Get();
+    if (!best) return std::nullopt;
+    best->Observe();  // the level's end may come after the recorder's hook in the frame
+    const BestRuns::Outcome& outcome = best->LastOutcome();
+    return BestFigures{outcome.best.herd, outcome.best.step, outcome.best.coins,
+                       outcome.newBest,   outcome.ghost,     outcome.stars};
+}
+
+void RunDriver::SettleBestCoins() {
+    BestRuns* best = BestRuns::instance.Get();
+    if (!best || _levels.empty() || !_levels.back().best) return;
+    best->Observe();  // coins land in the frame's timed work, after the recorder's hook
+    _levels.back().best = BestOf();
 }
 
 void RunDriver::TrackNewGates(bool bonus) {
@@ -210,6 +242,7 @@ void RunDriver::SettleCoins() {
     const CoinFeedback* coins = CoinFeedback::Instance().Get();
     if (coins && coins->BusyCount() > 0) return;
     _levels.back().coins = CurrentCoins();
+    SettleBestCoins();
     CloseCoinSounds();
 }
 
@@ -243,6 +276,7 @@ void RunDriver::CloseCoinSounds() {
 int RunDriver::Finish() {
     for (LevelRecord& r : _levels)
         if (r.coins < 0) r.coins = CurrentCoins();
+    SettleBestCoins();
     CloseSounds();
     CloseCoinSounds();
     const auto& options = _session.Options();

@@ -45,6 +45,8 @@ private:
     };
 
     void OnStateChanged(GameManager::GameState from, GameManager::GameState to);
+    /// Tells the engine how many levels the budget leaves, so it prepares no level beyond.
+    void TellLevelsToPlay();
     void CountGates();
     /// Starts tracking every gate not tracked yet; `bonus` marks them as placed by a boosted take-off.
     void TrackNewGates(bool bonus);
@@ -54,6 +56,10 @@ private:
     /// The ball has just entered a fail volume (the player turned DEAD).
     void CountFall();
     int CurrentHerd() const;
+    /// The level's best run as it ended, from the game's recorder of best runs.
+    static std::optional<BestFigures> BestOf();
+    /// A new best's coins are known once its page is left.
+    void SettleBestCoins();
     int CurrentCoins() const;
     /// The last ended level's coins, once its page has been left and every coin of it has landed.
     void SettleCoins();
@@ -65,6 +71,7 @@ private:
     std::unique_ptr<AutoplayBot> _bot;
     IdleInput _idle;
     InputSource* _input = nullptr;
+    bool _botPlays = false;  ///< a bot gives the input, or gave the input of the run being replayed
     Ref<GameManager> _gameManager;
     GameManager::GameState _state = GameManager::GameState::MENU;
     std::vector<LevelRecord> _levels;

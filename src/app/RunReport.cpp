@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "app/Fnv1a.h"
+#include "platform/core/Hash.h"
 
 namespace sleigh {
 namespace {
@@ -22,6 +22,16 @@ void WriteHerdFigures(const LevelRecord& r, nlohmann::ordered_json& l) {
                       {"maxSleighLag", Fixed3(f.maxSleighLag)},
                       {"deerInView", Fixed3(f.deerInView)}};
     l["leftoverDeer"] = r.leftoverDeer;
+}
+
+void WriteBestFigures(const LevelRecord& r, nlohmann::ordered_json& l) {
+    if (!r.best) return;
+    const BestFigures& b = *r.best;
+    l["best"] = b.herd > 0 ? nlohmann::ordered_json{{"herd", b.herd}, {"step", b.step}, {"coins", b.coins}}
+                           : nlohmann::ordered_json(nullptr);
+    l["newBest"] = b.newBest;
+    l["stars"] = b.stars;
+    l["ghost"] = b.ghost;
 }
 
 }  // namespace
@@ -51,6 +61,7 @@ std::string WriteRunReport(const std::vector<LevelRecord>& levels, unsigned long
         l["frames"] = r.frames;
         WriteHerdFigures(r, l);
         l["poseHash"] = Fnv1a::Text(r.poseHash);
+        WriteBestFigures(r, l);
         list.push_back(std::move(l));
         won += r.result == "victory" ? 1 : 0;
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,17 @@ struct FormationFigures {
     long complete = 0;          ///< of them, frames whose formation pass placed the whole herd
     float maxSleighLag = 0.0f;  ///< largest distance from the sleigh to its laid-out place, world units
     double deerInView = 0.0;    ///< mean share of the deer inside the main camera's view, 0..1
+};
+
+/// The level's best run as the level ended: the stored best after it, whether this run set it, whether a
+/// ghost of the best before ran beside it, and its stars (0 when lost).
+struct BestFigures {
+    int herd = 0;  ///< the best's herd at the finish; 0: the level was never won
+    int step = 0;
+    int coins = 0;
+    bool newBest = false;
+    bool ghost = false;
+    int stars = 0;
 };
 
 /// What happened in one level of a run.
@@ -33,8 +45,9 @@ struct LevelRecord {
     double seconds = 0.0;               ///< game seconds from the start of the run to its end
     long frames = 0;
     FormationFigures formation;
-    int leftoverDeer = 0;   ///< deer objects alive at the level's start beyond its herd
-    uint64_t poseHash = 0;  ///< PoseHash() of the ball and the herd as the level ended
+    int leftoverDeer = 0;             ///< deer objects alive at the level's start beyond its herd
+    uint64_t poseHash = 0;            ///< PoseHash() of the ball and the herd as the level ended
+    std::optional<BestFigures> best;  ///< none when the game keeps no best runs
 };
 
 /// The JSON report of a run: the bot that played (left out when a person played), one entry per level

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "app/Fnv1a.h"
 #include "app/GameSession.h"
 #include "app/PoseHash.h"
 #include "app/RunDriver.h"
+#include "platform/core/Hash.h"
 #include "platform/core/Preferences.h"
 #include "platform/sdk/SocialSdk.h"
 

@@ -1,53 +1,24 @@
 #include "app/SceneAuthor.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
-#include "core/GameTypes.h"
 #include "course/MultiplierObject.h"
+#include "game/GameTypes.h"
 #include "platform/content/ContentLibrary.h"
+#include "platform/content/ContentLimits.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextFile.h"
 
 namespace sleigh {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadWholeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read scene file " + path.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-[[noreturn]] void FailSystem(const std::string& step, const fs::path& path) {
-    throw std::runtime_error(step + " " + path.string() + ": " + std::strerror(errno));
-}
-
-void WriteAll(int fd, const std::string& text, const fs::path& path) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) FailSystem("cannot write", path);
-        done += static_cast<size_t>(n);
-    }
-}
 
 /// The first behaviour of the object that offers `command`, or null.
 Behaviour* FindOperationHolder(const SceneObject& object, const std::string& command) {
@@ -59,7 +30,8 @@ Behaviour* FindOperationHolder(const SceneObject& object, const std::string& com
 std::vector<std::unique_ptr<SceneObject>> BuildRoots(Engine& engine, const std::string& sceneFile,
                                                      const fs::path& target) {
     if (fs::path(sceneFile).is_absolute())
-        return engine.Content().BuildFromText(ReadWholeFile(target), target.string());
+        return engine.Content().BuildFromText(TextFile::ReadText(target, ContentLimits::kMaxFileBytes),
+                                              target.string());
     return engine.Content().BuildScene(sceneFile);
 }
 
@@ -123,42 +95,12 @@ std::string RunCommands(const fs::path& contentDir, const std::string& sceneFile
     std::string done;
     for (const SceneAuthor::Command& command : commands) done = RunCommand(engine, sceneFile, command);
     CheckGateSpacing(scene);
-    SceneAuthor::WriteFileAtomically(target, engine.Content().WriteScene(scene));
+    TextFile::WriteAtomically(target, engine.Content().WriteScene(scene));
     if (commands.size() != 1) done = std::to_string(commands.size()) + " commands";
     return done + " done; wrote " + target.string();
 }
 
 }  // namespace
-
-void SceneAuthor::WriteFileAtomically(const fs::path& target, const std::string& text) {
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string pattern = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) FailSystem("cannot create a temporary file in", dir);
-    const fs::path temp = pattern;
-    try {
-        struct stat st {};
-        if (::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-        WriteAll(fd, text, temp);
-        if (::fsync(fd) != 0) FailSystem("cannot flush", temp);
-        if (::close(fd) != 0) FailSystem("cannot close", temp);
-    } catch (...) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        throw;
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const int saved = errno;
-        ::unlink(temp.c_str());
-        errno = saved;
-        FailSystem("cannot replace", target);
-    }
-    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-}
 
 AuthorResult SceneAuthor::Run(const fs::path& contentDir, const std::string& sceneFile,
                               const std::string& objectPath, const std::string& command) {

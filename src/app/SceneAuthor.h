@@ -30,9 +30,6 @@ public:
     /// Runs the commands in order on one loading of the scene and writes it once.
     static AuthorResult RunAll(const std::filesystem::path& contentDir, const std::string& sceneFile,
                                const std::vector<Command>& commands);
-
-    /// Replaces `target` with `text` atomically; throws std::runtime_error naming the failed step.
-    static void WriteFileAtomically(const std::filesystem::path& target, const std::string& text);
 };
 
 }  // namespace sleigh

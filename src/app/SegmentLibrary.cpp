@@ -1,12 +1,12 @@
 #include "app/SegmentLibrary.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 
 #include "app/HerdBudget.h"
+#include "platform/content/ContentLimits.h"
+#include "platform/core/TextFile.h"
 
 namespace sleigh {
 namespace {
@@ -138,11 +138,11 @@ bool ShapeSpec::Follows(const std::string& lipKind) const {
 }
 
 SegmentLibrary SegmentLibrary::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read the segment library " + file.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    try {
+        return Parse(TextFile::ReadText(file, ContentLimits::kMaxFileBytes), file.string());
+    } catch (const TextFile::Error& e) {
+        throw std::runtime_error(std::string("cannot read the segment library ") + e.what());
+    }
 }
 
 SegmentLibrary SegmentLibrary::Parse(const std::string& text, const std::string& name) {

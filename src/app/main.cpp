@@ -2,6 +2,13 @@
 #include <string>
 #include <utility>
 #include <vector>
+#ifdef SLEIGH_WINDOW_PROGRAM
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#endif
 
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
@@ -12,6 +19,23 @@
 #endif
 
 using namespace sleigh;
+
+#ifdef SLEIGH_WINDOW_PROGRAM
+namespace {
+
+/// A windowed run goes on in the window program beside this one, which links the window, GL and sound
+/// libraries that a headless run never maps. Returns only when it cannot be started.
+int RunWindowProgram(char** argv) {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::string program = (self.parent_path() / SLEIGH_WINDOW_PROGRAM).string();
+    ::execv(program.c_str(), argv);
+    std::fprintf(stderr, "sleighride: cannot start %s: %s\n", program.c_str(), std::strerror(errno));
+    return 2;
+}
+
+}  // namespace
+#endif
 
 int main(int argc, char** argv) {
     std::string error;
@@ -25,6 +49,9 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage().c_str(), stdout);
         return 0;
     }
+#ifdef SLEIGH_WINDOW_PROGRAM
+    if (!options->headless) return RunWindowProgram(argv);
+#endif
     // A run prints only warnings and errors unless asked for more.
     Log::SetQuietBelow(options->verbose ? LogLevel::Info : LogLevel::Warning);
     auto session = GameSession::Create(*options, error);

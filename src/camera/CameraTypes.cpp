@@ -2,7 +2,7 @@
 #include "camera/CameraShake.h"
 #include "camera/CameraShakeReceiver.h"
 #include "camera/CameraShakeUI.h"
-#include "core/GameTypes.h"
+#include "game/GameTypes.h"
 #include "platform/content/TypeBuilder.h"
 
 namespace sleigh {

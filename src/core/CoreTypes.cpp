@@ -1,8 +1,8 @@
 #include "core/GameManager.h"
-#include "core/GameTypes.h"
 #include "core/LevelManager.h"
 #include "core/PlaytimeController.h"
 #include "core/SceneController.h"
+#include "game/GameTypes.h"
 #include "platform/content/TypeBuilder.h"
 
 namespace sleigh {

@@ -9,7 +9,8 @@ namespace sleigh {
 class PlaytimeController;
 class TypeBuilder;
 
-/// Holds the current game phase and forwards a failed or won level to the play-time controller.
+/// Holds the current game phase and forwards a failed or won level to the play-time controller, which
+/// stores a win; its Victory is the finish steps' way to win and also marks the player VICTORY.
 class GameManager : public Manager<GameManager> {
 public:
     enum class GameState : int32_t { MENU = 0, INGAME = 1, FAILED = 2, VICTORY = 3 };

@@ -18,7 +18,8 @@ public:
     void Created() override;
     /// The stored level number.
     int Level() const { return persistentLevel.Value(); }
-    /// Stores Level + 1, then calls onIncreaseLevel.
+    /// Stores the higher of the stored level and Level + 1 (a run started at an earlier level goes on
+    /// with Level + 1 without lowering the stored one), then calls onIncreaseLevel.
     void NextLevel();
     /// Level + 1 in decimal: the number shown to the player.
     std::string GetLevelText() const;

@@ -6,12 +6,27 @@
 #include "platform/content/TypeBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
+#include "ui/AlertPopup.h"
 
 namespace sleigh {
 
 Ref<SceneController> SceneController::instance;
 
-void SceneController::Created() { instance = this; }
+void SceneController::Created() {
+    instance = this;
+    Engine::Current().onSceneLoadFailed.Register(this, &SceneController::OnSceneLoadFailed,
+                                                 "OnSceneLoadFailed");
+}
+
+void SceneController::OnSceneLoadFailed() {
+    const auto& failure = Engine::Current().LastSceneLoadFailure();
+    if (!failure || lastLoadedLevelIndex == -1 ||
+        failure->buildIndex != GetSceneIndexFromLevel(lastLoadedLevelIndex))
+        return;
+    // The stored level stays as it is: once the file is mended, the same level plays.
+    levelMissing = true;
+    AlertPopup::ShowMessage("LEVEL " + LevelManager::Instance().GetLevelText() + " CANNOT BE LOADED");
+}
 
 void SceneController::FirstFrame() { CountLevelScenes(); }
 
@@ -33,7 +48,9 @@ void SceneController::LoadScene() {
     if (scenesInBuild < 1) CountLevelScenes();
     RequireLevelScenes();
     Engine& engine = Engine::Current();
-    if (lastLoadedLevelIndex != -1) engine.UnloadSceneAsync(GetSceneIndexFromLevel(lastLoadedLevelIndex));
+    if (lastLoadedLevelIndex != -1 && !levelMissing)
+        engine.UnloadSceneAsync(GetSceneIndexFromLevel(lastLoadedLevelIndex));
+    levelMissing = false;
     lastLoadedLevelIndex = LevelManager::Instance().Level();
     engine.LoadScene(GetSceneIndexFromLevel(lastLoadedLevelIndex), LoadMode::Additive);
     // A won level is followed by the next; a lost one is loaded again and is ready already.

@@ -23,6 +23,10 @@ public:
     void LoadScene();
     void ReloadScene() { LoadScene(); }
 
+    /// The current level's scene failed to load: the player is told, and the menu loads it again instead
+    /// of starting a run with no level.
+    bool LevelMissing() const { return levelMissing; }
+
     int ScenesInBuild() const { return scenesInBuild; }
     int LastLoadedLevelIndex() const { return lastLoadedLevelIndex; }
 
@@ -31,9 +35,11 @@ public:
 private:
     void CountLevelScenes();
     void RequireLevelScenes() const;
+    void OnSceneLoadFailed();
 
     int scenesInBuild = 0;          ///< N, the number of level scenes
     int lastLoadedLevelIndex = -1;  ///< level whose scene was loaded last; -1 none yet
+    bool levelMissing = false;      ///< the load of lastLoadedLevelIndex's scene failed
 };
 
 }  // namespace sleigh

@@ -1,10 +1,10 @@
-#include "core/GameTypes.h"
 #include "course/CreateEnvironment.h"
 #include "course/EndLevelStep.h"
 #include "course/FinishLine.h"
 #include "course/MeshGeneration.h"
 #include "course/MultiplierObject.h"
 #include "course/UnparentOnAwake.h"
+#include "game/GameTypes.h"
 #include "platform/content/TypeBuilder.h"
 
 namespace sleigh {

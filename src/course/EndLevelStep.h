@@ -11,7 +11,8 @@ class MeshRenderer;
 class TextLabel;
 class TypeBuilder;
 
-/// One multiplier step of the finish area. The first step activated declares the win and flashes.
+/// One multiplier step of the finish area. The first step activated wins the level through
+/// GameManager::Victory (stored by PlaytimeController::Victory, then the player VICTORY) and flashes.
 class EndLevelStep : public Behaviour {
 public:
     static constexpr int kPulses = 5;

@@ -1,10 +1,10 @@
-#include "core/GameTypes.h"
 #include "feedback/CoinFeedback.h"
 #include "feedback/CoinManager.h"
 #include "feedback/CoinWidget.h"
 #include "feedback/EffectsController.h"
 #include "feedback/InGameText.h"
 #include "feedback/MusicPlayer.h"
+#include "feedback/RideSound.h"
 #include "feedback/SoundManager.h"
 #include "feedback/SoundPitchUpdator.h"
 #include "feedback/TextManager.h"
@@ -12,6 +12,7 @@
 #include "feedback/TextTemplate.h"
 #include "feedback/TimeManager.h"
 #include "feedback/VibrationManager.h"
+#include "game/GameTypes.h"
 #include "platform/content/TypeBuilder.h"
 
 namespace sleigh {
@@ -29,6 +30,7 @@ void RegisterFeedbackTypes(TypeRegistry& registry) {
     registry.Add<SoundManager>("SoundManager");
     registry.Add<SoundPitchUpdator>("SoundPitchUpdator");
     registry.Add<MusicPlayer>("MusicPlayer");
+    registry.Add<RideSound>("RideSound");
     registry.Add<VibrationManager>("VibrationManager");
     registry.Add<EffectsController>("EffectsController");
 }

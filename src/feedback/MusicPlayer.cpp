@@ -1,10 +1,14 @@
 #include "feedback/MusicPlayer.h"
 
+#include <algorithm>
+
+#include "core/LevelManager.h"
 #include "core/PlaytimeController.h"
 #include "platform/audio/AudioService.h"
 #include "platform/content/TypeBuilder.h"
 #include "platform/core/Engine.h"
 #include "ui/MenuScreen.h"
+#include "ui/VictoryScreen.h"
 
 namespace sleigh {
 
@@ -22,12 +26,39 @@ void MusicPlayer::Destroyed() {
 
 void MusicPlayer::OnScreenShown(UiWindow* window) {
     if (!window) return;
-    const bool menu = dynamic_cast<MenuScreen*>(window) != nullptr;
-    Engine::Current().Audio().PlayMusic(menu ? menuMusic : playMusic);
+    AudioService& audio = Engine::Current().Audio();
+    if (dynamic_cast<MenuScreen*>(window)) {
+        audio.PlayMusic(menuMusic);
+    } else if (dynamic_cast<VictoryScreen*>(window) && !finishMusic.empty()) {
+        audio.PlayMusic(finishMusic);
+    } else {
+        PlayLevelMusic();
+    }
+}
+
+int MusicPlayer::ThemeOf(int level) const {
+    if (themeMusic.empty()) return 0;
+    const int group = std::max(level, 0) / std::max(levelsPerTheme, 1);
+    return group % static_cast<int>(themeMusic.size());
+}
+
+void MusicPlayer::PlayLevelMusic() {
+    AudioService& audio = Engine::Current().Audio();
+    if (themeMusic.empty()) {
+        audio.PlayMusic(playMusic);
+        return;
+    }
+    const auto theme = static_cast<size_t>(ThemeOf(LevelManager::Instance().Level()));
+    audio.PlayMusic(themeMusic[theme], theme < themeLayers.size() ? themeLayers[theme] : std::string());
 }
 
 void MusicPlayer::Describe(TypeBuilder& t) {
-    t.Field("menuMusic", &MusicPlayer::menuMusic).Field("playMusic", &MusicPlayer::playMusic);
+    t.Field("menuMusic", &MusicPlayer::menuMusic)
+        .Field("playMusic", &MusicPlayer::playMusic)
+        .Field("themeMusic", &MusicPlayer::themeMusic)
+        .Field("themeLayers", &MusicPlayer::themeLayers)
+        .Field("levelsPerTheme", &MusicPlayer::levelsPerTheme, 1, 100)
+        .Field("finishMusic", &MusicPlayer::finishMusic);
 }
 
 }  // namespace sleigh

@@ -14,20 +14,26 @@ namespace {
 /// Progress of an effect is counted in scaled time; once the effect itself has frozen time, real time
 /// is counted instead so that the effect still ends. Nothing is counted while the game is hidden.
 float EffectFrameSeconds(float scaleSetByEffect) {
-    if (TimeManager::GameHidden()) return 0.0f;
+    if (TimeManager::TimeHeld()) return 0.0f;
     return scaleSetByEffect > 0.0f ? Time::DeltaTime() : Time::UnscaledDeltaTime();
 }
 
 /// The time scale the effects last set: while hidden, the one kept for the show.
 float ScaleSetByEffects() {
-    return TimeManager::GameHidden() ? Engine::Current().time.scaleWhenShown : Time::Scale();
+    return TimeManager::TimeHeld() ? Engine::Current().time.scaleWhenShown : Time::Scale();
+}
+
+/// Keeps the time scale for the end of the hold and stops time.
+void HoldTime(TimeState& time) {
+    time.scaleWhenShown = Time::Scale();
+    Time::SetScale(0.0f);
 }
 
 }  // namespace
 
 void TimeManager::SetTime(float timeScale) {
     TimeState& time = Engine::Current().time;
-    if (time.gameHidden) {
+    if (time.gameHidden || time.paused) {
         time.scaleWhenShown = timeScale < 0.0f ? 0.0f : timeScale;
         return;
     }
@@ -41,8 +47,7 @@ void TimeManager::HideGame() {
     TimeState& time = Engine::Current().time;
     if (time.gameHidden) return;
     Engine::Current().Prefs().Flush();  // a hidden game may be closed without another frame
-    time.scaleWhenShown = Time::Scale();
-    Time::SetScale(0.0f);
+    if (!time.paused) HoldTime(time);
     time.gameHidden = true;
 }
 
@@ -50,10 +55,31 @@ void TimeManager::ShowGame() {
     TimeState& time = Engine::Current().time;
     if (!time.gameHidden) return;
     time.gameHidden = false;
-    SetTime(time.scaleWhenShown);
+    if (!time.paused) SetTime(time.scaleWhenShown);
 }
 
 bool TimeManager::GameHidden() { return Engine::Current().time.gameHidden; }
+
+void TimeManager::Pause() {
+    TimeState& time = Engine::Current().time;
+    if (time.paused) return;
+    if (!time.gameHidden) HoldTime(time);
+    time.paused = true;
+}
+
+void TimeManager::Unpause() {
+    TimeState& time = Engine::Current().time;
+    if (!time.paused) return;
+    time.paused = false;
+    if (!time.gameHidden) SetTime(time.scaleWhenShown);
+}
+
+bool TimeManager::Paused() { return Engine::Current().time.paused; }
+
+bool TimeManager::TimeHeld() {
+    const TimeState& time = Engine::Current().time;
+    return time.gameHidden || time.paused;
+}
 
 void TimeManager::StartSlowMotionWithCurve(float duration, float from, const AnimationCurve* curve) {
     StopAllSequences();

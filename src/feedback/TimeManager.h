@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/SceneSingleton.h"
 #include "platform/core/Sequence.h"
+#include "platform/core/TimeState.h"
 #include "platform/math/AnimationCurve.h"
 
 namespace sleigh {
@@ -12,7 +13,7 @@ class TypeBuilder;
 /// Every change of the time scale also sets the fixed physics step to time scale x 0.02 s.
 class TimeManager : public SceneSingleton<TimeManager> {
 public:
-    static constexpr float kBaseFixedStep = 0.02f;  ///< seconds of physics step at time scale 1
+    static constexpr float kBaseFixedStep = TimeState::kFixedStep;  ///< seconds at time scale 1
     static constexpr float kNormalScale = 1.0f;
 
     AnimationCurve defaultCurve;  ///< used by a slow motion started without a curve
@@ -28,6 +29,14 @@ public:
     /// SetTime, so the fixed step matches it.
     static void ShowGame();
     static bool GameHidden();
+    /// The player paused: time stands still as while hidden, until Unpause, whatever hides, shows or
+    /// effects come meanwhile.
+    static void Pause();
+    /// The pause ends: the time scale it had (or an effect has set since) comes back, unless hidden.
+    static void Unpause();
+    static bool Paused();
+    /// Hidden or paused: the time scale is held at 0 and effects hold.
+    static bool TimeHeld();
 
     /// Cancels the running effect, then eases the time scale from `from` to 1 over `duration` seconds of
     /// scaled time along `curve` (null: defaultCurve).

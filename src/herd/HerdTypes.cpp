@@ -1,4 +1,4 @@
-#include "core/GameTypes.h"
+#include "game/GameTypes.h"
 #include "herd/DeersCounter.h"
 #include "herd/PlayerSanta.h"
 #include "herd/PositionTracking.h"

@@ -219,7 +219,8 @@ void PlayerInputController::EndFlight() {
 void PlayerInputController::GradeLanding(Vec3 normal) {
     const float angle = AngleBetween(Node().Up(), normal);
     Log::Info("landing angle " + std::to_string(angle));
-    if (angle > kBadAngle) {
+    lastLandingBad = angle > kBadAngle;
+    if (lastLandingBad) {
         rbd->SetVelocity(Vec3::Zero());
         perfectSlides = 0;
         VibrationManager::Instance().MediumVibration();
@@ -255,6 +256,7 @@ void PlayerInputController::Describe(TypeBuilder& t) {
         .Field("downForce", &PlayerInputController::downForce)
         .Field("inputTouch", &PlayerInputController::inputTouch)
         .Field("airTime", &PlayerInputController::airTime)
+        .Field("lastLandingBad", &PlayerInputController::lastLandingBad)
         .Field("multiplierTemplate", &PlayerInputController::multiplierTemplate)
         .Operation("Dive", &PlayerInputController::Dive)
         .Operation("setDiving", &PlayerInputController::setDiving)

@@ -28,6 +28,7 @@ public:
     float downForce = -100.0f;             ///< vertical force while diving, and the lowest vertical speed
     bool inputTouch = false;               ///< the primary pointer is held
     float airTime = 0.0f;                  ///< scaled seconds since take-off; 0 while not flying
+    bool lastLandingBad = false;           ///< the last graded landing was BAD (it stopped the ball)
     ObjectTemplate multiplierTemplate;     ///< a gate with a MultiplierObject, cloned at a boosted take-off
 
     void FirstFrame() override;

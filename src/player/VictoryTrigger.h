@@ -5,7 +5,8 @@ namespace sleigh {
 
 class TypeBuilder;
 
-/// A course volume: a collider tagged "Player" entering it calls Victory() of that object's Player.
+/// A victory volume: a collider tagged "Player" entering it sets that object's Player to VICTORY (the
+/// camera's victory framing) and nothing else: no phase change, nothing stored. No shipped level has one.
 class VictoryTrigger : public Behaviour {
 public:
     void TriggerEntered(Collider& other) override;

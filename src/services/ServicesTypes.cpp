@@ -1,4 +1,4 @@
-#include "core/GameTypes.h"
+#include "game/GameTypes.h"
 #include "platform/content/TypeBuilder.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/core/Ref.h"
 #include "ui/UiPopup.h"
 
@@ -12,6 +14,8 @@ public:
     static Ref<UiPopup> instance;  ///< the live alert popup, set in Created
 
     void Created() override;
+    /// Puts `text` on the alert's "Message" label and queues the alert; nothing without a live alert.
+    static void ShowMessage(const std::string& text);
 
     static void Describe(TypeBuilder& t);
 };

@@ -8,6 +8,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Time.h"
 #include "platform/ui/TextLabel.h"
+#include "ui/SettingsWidget.h"
 #include "ui/UIHelper.h"
 
 namespace sleigh {
@@ -30,7 +31,13 @@ void MenuScreen::EveryFrame() {
     const long frame = Time::FrameCount();
     if (frame == _lastStartFrame) return;
     _lastStartFrame = frame;
-    StartGame();
+    // A player who opened the settings and taps beside them is done with them, not asking to play.
+    if (SettingsWidget::CloseOpenPanels()) return;
+    // With no level behind the menu a tap tries its scene again instead of starting a run on nothing.
+    if (SceneController::instance.Alive() && SceneController::instance->LevelMissing())
+        SceneController::instance->LoadScene();
+    else
+        StartGame();
 }
 
 bool MenuScreen::StartRequested() const {

@@ -8,7 +8,8 @@ class TextLabel;
 class TypeBuilder;
 
 /// The menu: shows the level, loads the current level's scene behind it, and starts a run on a tap that
-/// is not on a control or on a positive "Vertical" axis.
+/// is not on a control or on a positive "Vertical" axis. Such a tap while the settings panel is open only
+/// closes the panel, and while the level's scene is missing only tries to load it again.
 class MenuScreen : public UiWindow {
 public:
     static Ref<MenuScreen> instance;  ///< the live menu, set in Created

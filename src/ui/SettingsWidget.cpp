@@ -1,8 +1,11 @@
 #include "ui/SettingsWidget.h"
 
+#include <vector>
+
 #include "feedback/SoundManager.h"
 #include "feedback/VibrationManager.h"
 #include "platform/content/TypeBuilder.h"
+#include "platform/core/Engine.h"
 #include "platform/tween/TweenPlayer.h"
 #include "platform/ui/Image.h"
 
@@ -36,6 +39,18 @@ void SettingsWidget::ToggleSound() {
 void SettingsWidget::SetupSoundIcon() {
     if (Image* icon = soundIcon.Get())
         icon->sprite = SoundManager::Instance().UseSound() ? soundOn : soundOff;
+}
+
+bool SettingsWidget::CloseOpenPanels() {
+    std::vector<SettingsWidget*> widgets;
+    Engine::Current().FindAll(widgets, false);
+    bool closed = false;
+    for (SettingsWidget* widget : widgets) {
+        if (!widget->open) continue;
+        widget->ToggleSettings();
+        closed = true;
+    }
+    return closed;
 }
 
 void SettingsWidget::Open() { tweenAnimator->Play(); }

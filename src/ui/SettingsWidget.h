@@ -30,6 +30,9 @@ public:
     /// Flips the sound switch (stored at once), then refreshes its icon.
     void ToggleSound();
     void SetupSoundIcon();
+    /// Closes every open settings panel of the loaded scenes; true when there was one. The menu calls it
+    /// on a tap outside the controls: that tap puts the panel away instead of starting a run under it.
+    static bool CloseOpenPanels();
 
     static void Describe(TypeBuilder& t);
 

@@ -1,11 +1,13 @@
-#include "core/GameTypes.h"
+#include "game/GameTypes.h"
 #include "platform/content/TypeBuilder.h"
 #include "ui/AlertPopup.h"
 #include "ui/FailedScreen.h"
+#include "ui/GamePause.h"
 #include "ui/InGameScreen.h"
 #include "ui/InGameUIChecker.h"
 #include "ui/LevelProgressionWidget.h"
 #include "ui/MenuScreen.h"
+#include "ui/PauseScreen.h"
 #include "ui/PopupManager.h"
 #include "ui/RewardVideoButton.h"
 #include "ui/RewardedVideoPopup.h"
@@ -43,6 +45,8 @@ void RegisterUiTypes(TypeRegistry& registry) {
     registry.Add<TutorialHand>("TutorialHand");
     registry.Add<TutorialMovement>("TutorialMovement");
     registry.Add<SwipeDetector>("SwipeDetector");
+    registry.Add<PauseScreen>("PauseScreen");
+    registry.Add<GamePause>("GamePause");
 }
 
 }  // namespace sleigh

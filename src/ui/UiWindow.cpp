@@ -5,11 +5,22 @@
 #include "core/PlaytimeController.h"
 #include "platform/content/TypeBuilder.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace sleigh {
 
+void UiWindow::Show() {
+    if (_inputTakenByHide && canvasGroup) canvasGroup->interactable = true;
+    _inputTakenByHide = false;
+    FadingPage::Show();
+}
+
 void UiWindow::Hide() {
     BeginFade();
+    if (canvasGroup && canvasGroup->interactable) {
+        canvasGroup->interactable = false;
+        _inputTakenByHide = true;
+    }
     onHide.Call();
 }
 

@@ -10,8 +10,10 @@ class UiWindow : public FadingPage {
 public:
     CallbackList<> onHide;  ///< called at the end of every Hide
 
-    using FadingPage::Show;
-    /// Starts the fade-out: sets `hide`, then calls onHide.
+    /// Takes input again, then the page's Show.
+    void Show() override;
+    /// Starts the fade-out: sets `hide`, takes the controls' input away (a second tap on a fading page
+    /// does nothing: a victory's claim pays once), then calls onHide.
     virtual void Hide();
     void Created() override;
 
@@ -40,6 +42,8 @@ private:
     }
     static void ShowWhere(Matcher matches);
     static UiWindow* FindWhere(Matcher matches);
+
+    bool _inputTakenByHide = false;  ///< Hide made the canvas group non-interactable; Show gives it back
 };
 
 }  // namespace sleigh

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/GameSession.h"
-#include "app/RunDriver.h"
+#include "app/HeadlessPlay.h"
 #include "app/RunReport.h"
 #include "backends/headless/RecordingAudio.h"
 #include "core/GameManager.h"
 #include "platform/audio/AudioService.h"
-#include "platform/core/Clock.h"
+#include "platform/content/ContentLibrary.h"
 #include "platform/core/Preferences.h"
+#include "platform/physics/PhysicsSystem.h"
 
 namespace sleigh {
 namespace {
@@ -44,6 +44,7 @@ struct Played {
     std::vector<LevelRecord> levels;
     std::vector<bool> heldOnCourse;
     std::string report;
+    uint64_t meshBuilds = 0;  ///< collision meshes built, on the worker too, once its work was done
 };
 
 /// What a headless run of the bot played: the report's levels, and every sound the audio backend was
@@ -59,27 +60,25 @@ Played Play(CommandLine options, const std::string& dataDir, RecordingAudio* aud
     std::filesystem::remove_all(dataDir);
     options.dataDir = dataDir;
     std::string error;
-    auto session = GameSession::Create(options, error);
-    EXPECT_TRUE(session) << error;
-    if (!session) return {};
-    Engine& engine = session->GetEngine();
+    auto play = HeadlessPlay::Open(options, error);
+    EXPECT_TRUE(play) << error;
+    if (!play) return {};
+    Engine& engine = play->GetEngine();
     if (audio) engine.Audio().SetBackend(audio);
-    RunDriver driver(*session, nullptr);
+    RunDriver& driver = play->Driver();
     WatchedInput input(driver.Input(), engine);
-    engine.SetInputSource(&input);
-    ManualClock clock(1.0 / 60.0);
-    session->Start();
-    while (!driver.Finished() && engine.time.frameCount < 60L * 60 * 5) {
-        engine.RunFrame(clock);
-        driver.AfterFrame();
-        const GameManager* game = engine.FindFirstActive<GameManager>();
-        const bool running = game && game->currentGameState == GameManager::GameState::INGAME;
-        if (audio && firstPlayOfTheRun && running && *firstPlayOfTheRun == SIZE_MAX)
+    play->PollFrom(&input);
+    play->Start();
+    play->Play(60L * 60 * 5, [&] {
+        if (audio && firstPlayOfTheRun && *firstPlayOfTheRun == SIZE_MAX && play->InGame())
             *firstPlayOfTheRun = audio->Plays().size();
-    }
+    });
     driver.Finish();
     engine.Audio().SetBackend(nullptr);
-    return {driver.Levels(), input.heldOnCourse, WriteRunReport(driver.Levels(), options.seed, options.bot)};
+    play->PollFrom(nullptr);
+    engine.Content().WaitForPrefetch();
+    return {driver.Levels(), input.heldOnCourse, WriteRunReport(driver.Levels(), options.seed, options.bot),
+            engine.Physics().World().TriangleMeshes().Builds()};
 }
 
 std::vector<LevelRecord> PlayHeadless(int levels, uint64_t seed, const std::string& dataDir,
@@ -101,7 +100,7 @@ HeardRun PlayAndListen(const std::string& dataDir) {
     return run;
 }
 
-std::string DataDir(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
+std::string DataDir(const char* name) { return sleigh::testing::TempPath(name).string(); }
 
 CommandLine Bot(const char* name, int levels, uint64_t seed = 1) {
     CommandLine options = CommandLine::HeadlessAutoplay(levels, seed, "");
@@ -157,6 +156,19 @@ TEST(AutoplayTest, TheThreadBudgetDoesNotChangeTheRun) {
     ASSERT_EQ(runs[0].levels.size(), 3u);
     EXPECT_EQ(runs[0].report, runs[1].report);
     EXPECT_EQ(runs[0].heldOnCourse, runs[1].heldOnCourse);
+    std::filesystem::remove_all(dir);
+}
+
+// A run of one level loads the next behind its last page and never plays it: the worker prepares that
+// one and nothing after it, so it builds the same meshes as a run that prepares nothing.
+TEST(AutoplayTest, ARunPreparesNoLevelBeyondTheOnesItLoads) {
+    const auto dir = sleigh::testing::TempPath("autoplay-prepared").string();
+    CommandLine options = Bot("skilled", 1);
+    options.threads = 1;
+    const uint64_t alone = Play(options, dir).meshBuilds;
+    options.threads = 2;
+    EXPECT_EQ(Play(options, dir).meshBuilds, alone);
+    EXPECT_GT(alone, 0u);
     std::filesystem::remove_all(dir);
 }
 

@@ -90,6 +90,22 @@ TEST(CommandLineTest, BadInputIsOneLineNamingTheProblem) {
         {{"--levels", "2", "--replay", "r.json"}, "--levels comes from the recording"},
         {{"--replay", "r.json", "--bot", "hold"}, "--bot comes from the recording"},
         {{"--replay", "r.json", "--start-level", "3"}, "--start-level comes from the recording"},
+        // Numbers are read whole and in range, never in part.
+        {{"--seed", "7x"}, "--seed needs a non-negative whole number, not \"7x\""},
+        {{"--seed", "-1"}, "--seed needs a non-negative whole number"},
+        {{"--seed", "18446744073709551616"}, "--seed needs a non-negative whole number"},
+        {{"--levels", "+3"}, "--levels needs a positive"},
+        {{"--frames", " 5"}, "--frames needs a whole number"},
+        {{"--start-level", "2147483648"}, "--start-level needs a level number from 1"},
+        {{"--screenshot", "a.png", "--at", "inf"}, "--at needs a number of seconds"},
+        {{"--screenshot", "a.png", "--at", " 1"}, "--at needs a number of seconds"},
+        {{"--screenshot", "a.png", "--at", "0.5abc"}, "--at needs a number of seconds"},
+        {{"--screenshot", "a.png", "--at", "-0.5"}, "--at needs a number of seconds"},
+        // An empty name would quietly mean none or the default.
+        {{"--record", ""}, "--record needs a value, not an empty one"},
+        {{"--replay", ""}, "--replay needs a value, not an empty one"},
+        {{"--report", ""}, "--report needs a value, not an empty one"},
+        {{"--data-dir", ""}, "--data-dir needs a value, not an empty one"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -60,5 +60,33 @@ TEST(ContentCheckTest, AFullCheckRunsOnceForTheSameContentAndAgainAfterAnEdit) {
     fs::remove_all(dir);
 }
 
+// A copy that keeps sizes and change times (cp -p, rsync -t, an unpacked archive) does not hide a broken
+// file: the check looks at the bytes.
+TEST(ContentCheckTest, AFileBrokenWithItsSizeAndTimeKeptIsCheckedInFullAgain) {
+    const fs::path dir = fs::temp_directory_path() / ("content-check-bytes-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "content" / "scenes");
+    const fs::path level = dir / "content" / "scenes" / "level1.json";
+    std::ofstream(dir / "content" / "scenes" / "main.json") << R"({"objects": []})";
+    std::ofstream(level) << R"({"objects": [{"name": "A"}]})";
+    const std::vector<std::string> scenes{"scenes/main.json", "scenes/level1.json"};
+    LogCapture log;
+    EngineConfig config;
+    config.contentDir = dir / "content";
+    config.dataDir = dir / "data";
+    Engine engine(config);
+    ContentCheck check(config.contentDir, config.dataDir);
+    check.Run(engine.Content(), scenes);
+    ASSERT_TRUE(check.RanInFull());
+
+    const auto changed = fs::last_write_time(level);
+    std::ofstream(level, std::ios::trunc) << R"({"objects": [{"name": 7}]})";  // the same size
+    fs::last_write_time(level, changed);
+    Engine fresh(config);
+    EXPECT_THROW(check.Run(fresh.Content(), scenes), ContentError);
+    EXPECT_TRUE(check.RanInFull());
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace sleigh

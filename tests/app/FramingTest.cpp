@@ -10,11 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameSession.h"
-#include "app/RunDriver.h"
-#include "core/GameManager.h"
+#include "app/HeadlessPlay.h"
 #include "herd/PlayerSanta.h"
-#include "platform/core/Clock.h"
 #include "platform/core/Preferences.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
@@ -36,22 +33,15 @@ BotRun Play(int levels, uint64_t seed, const std::function<void()>& inGame) {
                      ("framing-" + std::to_string(seed) + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::string error;
-    auto session = GameSession::Create(CommandLine::HeadlessAutoplay(levels, seed, dir.string()), error);
-    EXPECT_TRUE(session) << error;
-    if (!session) return {};
-    Engine& engine = session->GetEngine();
-    RunDriver driver(*session, nullptr);
-    engine.SetInputSource(&driver.Input());
-    ManualClock clock(1.0 / 60.0);
-    session->Start();
-    while (!driver.Finished() && engine.time.frameCount < 60L * 60 * 5) {
-        engine.RunFrame(clock);
-        driver.AfterFrame();
-        const GameManager* game = engine.FindFirstActive<GameManager>();
-        if (game && game->currentGameState == GameManager::GameState::INGAME) inGame();
-    }
-    driver.Finish();
-    BotRun run{driver.Levels(), engine.Prefs().GetInt("COINS")};
+    auto play = HeadlessPlay::Open(CommandLine::HeadlessAutoplay(levels, seed, dir.string()), error);
+    EXPECT_TRUE(play) << error;
+    if (!play) return {};
+    play->Start();
+    play->Play(60L * 60 * 5, [&] {
+        if (play->InGame()) inGame();
+    });
+    play->Driver().Finish();
+    BotRun run{play->Driver().Levels(), play->GetEngine().Prefs().GetInt("COINS")};
     std::filesystem::remove_all(dir);
     return run;
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "platform/core/Log.h"
+#include "platform/core/Preferences.h"
 
 namespace sleigh {
 namespace {
@@ -18,7 +21,8 @@ struct RunResult {
 RunResult RunHeadlessGame(CommandLine options) {
     const auto dir =
         std::filesystem::temp_directory_path() /
-        ("headless-runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ("headless-runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+         "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     options.headless = true;
     options.dataDir = dir.string();
@@ -31,6 +35,7 @@ RunResult RunHeadlessGame(CommandLine options) {
     result.exitCode = RunHeadless(*session);
     result.frames = session->GetEngine().time.frameCount;
     result.log = log.Text();
+    session.reset();  // its worker may still be writing into the data folder
     std::filesystem::remove_all(dir);
     return result;
 }
@@ -52,6 +57,32 @@ TEST(HeadlessRunnerTest, ARunThatStopsShortOfItsLevelBudgetSaysSoAndFails) {
     EXPECT_EQ(framesOut.frames, 120);
     EXPECT_NE(framesOut.log.find("--frames 120 ran out after 0 of 2 levels"), std::string::npos)
         << framesOut.log;
+}
+
+// A level file broken while the game runs (after the start-up check passed): the run ends at the load
+// that fails, with one line naming the file and exit code 1, and the progress won so far is kept.
+TEST(HeadlessRunnerTest, ALevelThatCannotBeLoadedMidRunEndsTheRunAtOnce) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("headless-load-failure-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy(SLEIGH_CONTENT_DIR, dir / "content", std::filesystem::copy_options::recursive);
+    CommandLine options = CommandLine::HeadlessAutoplay(5, 1, (dir / "data").string());
+    options.contentDir = (dir / "content").string();
+    std::string error;
+    auto session = GameSession::Create(options, error);
+    ASSERT_TRUE(session) << error;
+    // Level 2's scene is prepared while level 1 is in the menu; level 3's is read when level 2 loads.
+    std::filesystem::resize_file(dir / "content/scenes/level3.json", 100);
+    LogCapture log;
+    EXPECT_EQ(RunHeadless(*session), 1);
+    const std::string text = log.Text();
+    EXPECT_NE(text.find("scene load failed: scenes/level3.json: malformed JSON"), std::string::npos) << text;
+    EXPECT_EQ(text.find("no level started or ended"), std::string::npos) << text;
+    EXPECT_EQ(log.ErrorCount(), 1) << text;
+    session.reset();
+    EXPECT_EQ(Preferences(dir / "data/prefs.json").GetInt("Level"), 2) << "the two levels won stay won";
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -14,10 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameSession.h"
-#include "app/RunDriver.h"
+#include "app/HeadlessPlay.h"
 #include "app/SegmentLibrary.h"
-#include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 
 namespace sleigh {
@@ -48,21 +46,14 @@ LevelRecord PlayLevel(const char* bot, int level, uint64_t seed, const fs::path&
     options.bot = bot;
     options.startLevel = level;
     std::string error;
-    auto session = GameSession::Create(options, error);
-    if (!session) {
+    auto play = HeadlessPlay::Open(options, error);
+    if (!play) {
         ADD_FAILURE() << error;
         return {};
     }
-    Engine& engine = session->GetEngine();
-    RunDriver driver(*session, nullptr);
-    engine.SetInputSource(&driver.Input());
-    ManualClock clock(1.0 / 60.0);
-    session->Start();
-    while (!driver.Finished() && engine.time.frameCount < kFrameBudget) {
-        engine.RunFrame(clock);
-        driver.AfterFrame();
-    }
-    if (!driver.Levels().empty()) return driver.Levels().front();
+    play->Start();
+    play->Play(kFrameBudget);
+    if (!play->Driver().Levels().empty()) return play->Driver().Levels().front();
     LevelRecord unfinished;  // the level neither won nor lost within the budget
     unfinished.level = level - 1;
     unfinished.result = "unfinished";

@@ -4,11 +4,9 @@
 #include <set>
 
 #include "TestSupport.h"
-#include "app/GameSession.h"
+#include "app/HeadlessPlay.h"
 #include "app/PoseHash.h"
-#include "app/RunDriver.h"
 #include "app/RunTape.h"
-#include "platform/core/Clock.h"
 
 namespace sleigh {
 namespace {
@@ -17,21 +15,15 @@ namespace {
 std::vector<uint64_t> PoseHashesOfALevel(uint64_t seed, const std::filesystem::path& dataDir) {
     std::filesystem::remove_all(dataDir);
     std::string error;
-    auto session = GameSession::Create(CommandLine::HeadlessAutoplay(1, seed, dataDir.string()), error);
-    EXPECT_TRUE(session) << error;
-    if (!session) return {};
-    Engine& engine = session->GetEngine();
-    RunDriver driver(*session, nullptr);
-    engine.SetInputSource(&driver.Input());
-    ManualClock clock(1.0 / 60.0);
-    session->Start();
+    auto play = HeadlessPlay::Open(CommandLine::HeadlessAutoplay(1, seed, dataDir.string()), error);
+    EXPECT_TRUE(play) << error;
+    if (!play) return {};
+    play->Start();
     std::vector<uint64_t> hashes;
-    while (!driver.Finished() && engine.time.frameCount < 60L * 60 * 5) {
-        engine.RunFrame(clock);
-        driver.AfterFrame();
-        if (engine.time.frameCount % RunTape::kPoseCheckFrames == 0) hashes.push_back(PoseHash());
-    }
-    engine.SetInputSource(nullptr);
+    play->Play(60L * 60 * 5, [&] {
+        if (play->GetEngine().time.frameCount % RunTape::kPoseCheckFrames == 0) hashes.push_back(PoseHash());
+    });
+    play.reset();
     std::filesystem::remove_all(dataDir);
     return hashes;
 }

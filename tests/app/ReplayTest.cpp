@@ -20,7 +20,8 @@ protected:
     void SetUp() override {
         _dir =
             std::filesystem::temp_directory_path() /
-            ("replay-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("replay-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(_dir);
         std::filesystem::create_directories(_dir);
     }

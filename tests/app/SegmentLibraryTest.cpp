@@ -113,5 +113,40 @@ TEST(LevelManifestTest, LevelsAreGeneratedFromARecipeOrHandMade) {
     }
 }
 
+TEST(LevelManifestTest, TheToolWritesTheManifestAsItIsKeptAndTheBuildListFromIt) {
+    const std::string kept = R"({
+  "library": "levels/segments.json",
+  "levels": [
+    {"scene": "scenes/level1.json", "name": "Level1", "seed": 11, "difficulty": 0.0},
+    {"scene": "scenes/level2.json", "handMade": true},
+    {"scene": "scenes/level3.json", "name": "Level3", "seed": 12, "difficulty": 0.09, "segments": 3}
+  ]
+}
+)";
+    LevelManifest manifest = LevelManifest::Parse(kept, "manifest.json");
+    EXPECT_EQ(manifest.Text(), kept);
+    manifest.Add("scenes/level4.json", {"Level4", 7, 0.6f, 0});
+    EXPECT_EQ(LevelManifest::Parse(manifest.Text(), "again").levels.back().recipe.difficulty, 0.6f);
+    EXPECT_NE(manifest.Text().find(
+                  R"(    {"scene": "scenes/level4.json", "name": "Level4", "seed": 7, "difficulty": 0.6})"
+                  "\n  ]"),
+              std::string::npos)
+        << manifest.Text();
+    EXPECT_EQ(manifest.BuildListText("scenes/main.json"), R"({
+  "scenes": [
+    "scenes/main.json",
+    "scenes/level1.json",
+    "scenes/level2.json",
+    "scenes/level3.json",
+    "scenes/level4.json"
+  ]
+}
+)");
+    // A level is listed once, by its scene and by its name.
+    EXPECT_THROW(manifest.Add("scenes/level4.json", {"Other", 1, 0.0f, 0}), std::runtime_error);
+    EXPECT_THROW(manifest.Add("scenes/other.json", {"Level1", 1, 0.0f, 0}), std::runtime_error);
+    EXPECT_EQ(manifest.levels.size(), 4u);
+}
+
 }  // namespace
 }  // namespace sleigh

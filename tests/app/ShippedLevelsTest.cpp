@@ -93,7 +93,11 @@ TEST(ShippedLevelsTest, TheManifestRebuildsEveryShippedLevelByteForByte) {
     const LevelManifest manifest = LevelManifest::Load(kContent / "levels/manifest.json");
     std::vector<std::string> listed;
     for (const LevelManifest::Entry& e : manifest.levels) listed.push_back(e.scene);
-    EXPECT_EQ(listed, LevelScenes());
+    EXPECT_EQ(listed, LevelScenes()) << "the build list is written from the manifest: tools/build-levels.sh";
+    const std::string buildList = ReadFile(kContent / "build.json");
+    EXPECT_EQ(buildList, manifest.BuildListText(json::parse(buildList)["scenes"][0].get<std::string>()));
+    // Kept as the level tool writes it, so that generate --add changes only the line it adds.
+    EXPECT_EQ(manifest.Text(), ReadFile(kContent / "levels/manifest.json"));
     const SegmentLibrary library = SegmentLibrary::Load(kContent / manifest.library);
     const fs::path dir = fs::temp_directory_path() / ("sleigh-rebuild-" + std::to_string(::getpid()));
     fs::create_directories(dir);

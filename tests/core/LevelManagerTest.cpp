@@ -35,6 +35,24 @@ TEST(LevelManager, NextLevelWritesTheProgressAtOnce) {
     EXPECT_EQ(stored("Level"), 1);
 }
 
+// A run started at an earlier level (--start-level, a level select) stores the higher of the stored level
+// and the one after the won level, and plays on from the one after the won level.
+TEST(LevelManager, AWonLevelNeverLowersTheStoredLevel) {
+    struct Case {
+        int stored, startedAt, storedAfter, playedNext;
+    };
+    const Case cases[] = {{5, 0, 5, 1}, {5, 4, 5, 5}, {5, 5, 6, 6}, {2, 7, 8, 8}};
+    for (const Case& c : cases) {
+        FlowHarness game(false);
+        Preferences& prefs = game.engine.Prefs();
+        prefs.SetInt("Level", c.stored);
+        prefs.Overlay("Level", c.startedAt);
+        LevelManager::Instance().NextLevel();
+        EXPECT_EQ(Preferences(prefs.File()).GetInt("Level"), c.storedAfter) << "stored " << c.stored;
+        EXPECT_EQ(LevelManager::Instance().Level(), c.playedNext) << "stored " << c.stored;
+    }
+}
+
 TEST(LevelManager, LevelTextIsOneMoreThanTheStoredNumber) {
     FlowHarness game(false);
     const std::pair<int, const char*> cases[] = {{0, "1"}, {1, "2"}, {12, "13"}, {998, "999"}};

@@ -104,6 +104,7 @@ TEST(SceneControllerLoad, TheNextLevelIsPreparedWhileOnePlaysWhenAWorkerMayRun) 
         content.WaitForPrefetch();
         const uint64_t builds = meshes.Builds(), reads = content.FilesRead();
         LevelManager::Instance().NextLevel();
+        game.engine.SetLevelsToPlay(0);  // level 3 is not prepared meanwhile: only level 2's load builds
         SceneController::instance->LoadScene();
         game.Frames(2);
         ASSERT_NE(game.engine.FindObject("Level2"), nullptr);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/FlowHarness.h"
+#include "core/LevelManager.h"
 #include "core/PlaytimeController.h"
 #include "feedback/MusicPlayer.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 using testing::FlowHarness;
 
-TEST(MusicPlayerTest, TheMenuAndARunHaveTheirLoopsAndNoLoadRestartsThem) {
+TEST(MusicPlayerTest, TheMenuARunAndTheFinishHaveTheirLoopsAndNoLoadRestartsThem) {
     FlowHarness game;
     PlaytimeController& flow = *PlaytimeController::instance;
     AudioService& audio = game.engine.Audio();
@@ -19,26 +20,46 @@ TEST(MusicPlayerTest, TheMenuAndARunHaveTheirLoopsAndNoLoadRestartsThem) {
     flow.StartGame();
     game.Frames(5);
     EXPECT_EQ(audio.Music(), "MusicPlay");
+    EXPECT_TRUE(game.audio.IsLooping("MusicPlayDrive")) << "the first theme's layer starts with its music";
     flow.Victory();
     game.Frames(5);
-    EXPECT_EQ(audio.Music(), "MusicPlay") << "the victory page keeps the run's music";
+    EXPECT_EQ(audio.Music(), "MusicFinish") << "the finish changes the music";
     flow.LoadMenuWindow();  // loads the next level's scene
     game.Frames(5);
     EXPECT_EQ(audio.Music(), "MusicMenu");
     flow.StartGame();
     game.Frames(5);
     flow.Fail();
+    game.Frames(5);
+    EXPECT_EQ(audio.Music(), "MusicPlay") << "the failed page keeps the run's music";
     flow.LoadMenuWindow();  // loads the failed level again
     game.Frames(5);
+    const size_t started = game.audio.Loops().size();
     // A fall off the course loads the main scene alone, which starts everything again.
     game.engine.LoadScene(0, LoadMode::Single);
     game.Frames(120);
     EXPECT_EQ(audio.Music(), "MusicMenu");
+    EXPECT_EQ(game.audio.Loops().size(), started) << "the menu's loop goes on through the load";
+}
 
-    ASSERT_EQ(game.audio.Loops().size(), 2u) << "each loop was started once and never again";
-    EXPECT_EQ(game.audio.Loops()[0].audioId, "MusicMenu");
-    EXPECT_EQ(game.audio.Loops()[1].audioId, "MusicPlay");
-    EXPECT_TRUE(game.audio.Stops().empty());
+TEST(MusicPlayerTest, EachGroupOfThreeLevelsHasItsThemesMusicAndLayer) {
+    struct Case {
+        int level;  // counted from 0
+        const char* music;
+        const char* layer;
+    };
+    const Case cases[] = {{0, "MusicPlay", "MusicPlayDrive"},     {2, "MusicPlay", "MusicPlayDrive"},
+                          {3, "MusicMidday", "MusicMiddayDrive"}, {6, "MusicSunset", "MusicSunsetDrive"},
+                          {11, "MusicNight", "MusicNightDrive"},  {12, "MusicPlay", "MusicPlayDrive"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        FlowHarness game;
+        LevelManager::Instance().persistentLevel.SetValue(c.level);
+        PlaytimeController::instance->StartGame();
+        game.Frames(5);
+        EXPECT_EQ(game.engine.Audio().Music(), c.music);
+        EXPECT_TRUE(game.audio.IsLooping(c.layer));
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "GameRig.h"
 #include "feedback/TimeManager.h"
@@ -150,6 +151,73 @@ TEST(TimeManagerTemplateTest, TheTemplatesSlowMotionCanBeStartedFromContent) {
     engine.RunFrames(400, kFrame);
     EXPECT_FLOAT_EQ(Time::Scale(), 1.0f);
     EXPECT_FLOAT_EQ(Time::FixedStep(), 0.02f);
+}
+
+}  // namespace
+}  // namespace sleigh
+
+namespace sleigh {
+namespace {
+
+/// A pause and a hide hold time each; time comes back, at the scale it had or that an effect set
+/// meanwhile, only once neither holds.
+TEST_F(TimeManagerTest, APauseAndAHideEachHoldTimeUntilBothAreOver) {
+    enum Step { PAUSE, UNPAUSE, HIDE, SHOW, SET_HALF };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        float scaleAfter;
+    };
+    const Case cases[] = {
+        {"pause, unpause", {PAUSE, UNPAUSE}, 0.8f},
+        {"pause, hide, show", {PAUSE, HIDE, SHOW}, 0.0f},
+        {"pause, hide, show, unpause", {PAUSE, HIDE, SHOW, UNPAUSE}, 0.8f},
+        {"hide, pause, show", {HIDE, PAUSE, SHOW}, 0.0f},
+        {"hide, pause, unpause", {HIDE, PAUSE, UNPAUSE}, 0.0f},
+        {"hide, pause, unpause, show", {HIDE, PAUSE, UNPAUSE, SHOW}, 0.8f},
+        {"an effect sets its scale while paused", {PAUSE, SET_HALF, UNPAUSE}, 0.5f},
+        {"a second pause is the same pause", {PAUSE, PAUSE, UNPAUSE}, 0.8f},
+    };
+    for (const Case& c : cases) {
+        TimeManager::SetTime(0.8f);
+        for (const Step step : c.steps) {
+            switch (step) {
+                case PAUSE:
+                    TimeManager::Pause();
+                    break;
+                case UNPAUSE:
+                    TimeManager::Unpause();
+                    break;
+                case HIDE:
+                    TimeManager::HideGame();
+                    break;
+                case SHOW:
+                    TimeManager::ShowGame();
+                    break;
+                case SET_HALF:
+                    TimeManager::SetTime(0.5f);
+                    break;
+            }
+            if (TimeManager::TimeHeld()) EXPECT_FLOAT_EQ(Time::Scale(), 0.0f) << c.name;
+        }
+        EXPECT_FLOAT_EQ(Time::Scale(), c.scaleAfter) << c.name;
+        if (c.scaleAfter > 0.0f) ExpectTime(c.scaleAfter, c.name);
+        TimeManager::Unpause();
+        TimeManager::ShowGame();
+    }
+}
+
+TEST_F(TimeManagerTest, ASlowMotionHoldsWhilePausedAndGoesOnAfter) {
+    manager.StartSlowMotion(1.0f, 0.2f);
+    engine.RunFrames(10, kFrame);
+    const float before = Time::Scale();
+    TimeManager::Pause();
+    engine.RunFrames(120, kFrame);
+    EXPECT_FLOAT_EQ(Time::Scale(), 0.0f);
+    TimeManager::Unpause();
+    EXPECT_FLOAT_EQ(Time::Scale(), before) << "the effect did not run on during the pause";
+    engine.RunFrames(600, kFrame);
+    ExpectTime(1.0f, "the effect ends after the pause");
 }
 
 }  // namespace

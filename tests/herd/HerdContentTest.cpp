@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "GameRig.h"
@@ -49,7 +50,9 @@ TEST_F(HerdContentTest, ThePlayerTemplateCarriesTheHerdAndItsTaggedCollider) {
     EXPECT_EQ(santa.mainTransform->Parent(), &player.Node());
     const DeersCounter& counter = *santa.deersCounter;
     EXPECT_EQ(counter.target.Get(), &player.Node());
-    EXPECT_GT(counter.offset.y, 2.0f);
+    // Beside the ball, low: clear of the ball (radius 1) and below the gates' labels it passes.
+    EXPECT_GT(std::abs(counter.offset.x), 3.0f);
+    EXPECT_LT(counter.offset.y, 1.0f);
     EXPECT_TRUE(counter.quantityText.Alive() && counter.tween.Alive());
 }
 

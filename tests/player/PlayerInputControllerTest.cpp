@@ -304,6 +304,7 @@ TEST_F(PlayerInputControllerTest, LandingGradeFollowsTheAngleAndTheRun) {
         EXPECT_EQ(LastSound(), c.sound);
         EXPECT_NEAR(LastPitch(), std::exp2(c.semitones / 12.0f), 1e-5f);
         EXPECT_EQ(ctrl->perfectSlides, c.runAfter);
+        EXPECT_EQ(ctrl->lastLandingBad, c.stopped);
         EXPECT_TRUE(tween->IsPlaying());
         EXPECT_FALSE(ctrl->isFlying);
         EXPECT_TRUE(log.Contains("landing angle"));

@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/FlowHarness.h"
 #include "core/GameManager.h"
 #include "core/PlaytimeController.h"
 #include "feedback/VibrationManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Preferences.h"
+#include "platform/ui/TextLabel.h"
+#include "ui/AlertPopup.h"
 #include "ui/InGameScreen.h"
+#include "ui/PopupManager.h"
+#include "ui/SettingsWidget.h"
 
 namespace sleigh {
 namespace {
@@ -15,6 +23,15 @@ using testing::FlowHarness;
 
 constexpr Vec2 kVibrationButton{400.0f, 800.0f};
 constexpr Vec2 kEmptySpot{-200.0f, 100.0f};
+
+/// The text of the alert's message label.
+std::string AlertMessage() {
+    std::vector<TextLabel*> labels;
+    AlertPopup::instance->Owner().GetComponentsInChildren(labels, true);
+    for (const TextLabel* label : labels)
+        if (label->Owner().name == "Message") return label->text;
+    return "(no message label)";
+}
 
 size_t Starts(const FlowHarness& game) {
     size_t n = 0;
@@ -90,6 +107,60 @@ TEST(MenuScreenShow, MissingLabelEndsOnlyThatCallWithAnErrorNamingTheMenu) {
     EXPECT_TRUE(MenuScreen::instance->Owner().ActiveSelf());
     EXPECT_EQ(GameManager::Instance().currentGameState, GameManager::GameState::MENU);
     game.Frames(5);  // the game goes on
+}
+
+// A tap outside the controls while the settings panel is open puts the panel away and starts nothing;
+// the next tap starts the run, with the panel closed.
+TEST(MenuScreenStart, ATapWhileTheSettingsPanelIsOpenClosesItInsteadOfStarting) {
+    FlowHarness game;
+    ASSERT_TRUE(game.TapButton("ToggleSettings"));
+    const SettingsWidget& settings = *game.engine.FindFirstActive<SettingsWidget>();
+    ASSERT_TRUE(settings.open);
+    game.TapAt(FlowHarness::ScreenOf(kEmptySpot));
+    EXPECT_FALSE(settings.open);
+    EXPECT_EQ(GameManager::Instance().currentGameState, GameManager::GameState::MENU);
+    EXPECT_EQ(Starts(game), 0u);
+    game.TapAt(FlowHarness::ScreenOf(kEmptySpot));
+    EXPECT_EQ(GameManager::Instance().currentGameState, GameManager::GameState::INGAME);
+    EXPECT_FALSE(settings.open);
+}
+
+// A level scene that cannot be loaded (broken after the start-up check): the player is told over the menu,
+// a tap does not start a run on nothing but tries the scene again, and the stored level is left alone.
+TEST(MenuScreenStart, ALevelThatCannotBeLoadedIsToldAndNoRunStartsWithoutIt) {
+    const auto dir = sleigh::testing::TempPath("menu-missing-level");
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(SLEIGH_CONTENT_DIR, dir, std::filesystem::copy_options::recursive);
+    const auto level = dir / "scenes/level1.json";
+    std::filesystem::resize_file(level, 100);
+    EngineConfig config;
+    config.contentDir = dir;
+    config.dataDir = dir / "data";
+    LogCapture log;
+    FlowHarness game(true, config);
+    ASSERT_TRUE(game.engine.LastSceneLoadFailure());
+    EXPECT_NE(game.engine.LastSceneLoadFailure()->error.find("scenes/level1.json"), std::string::npos);
+    game.Frames(2);
+    EXPECT_EQ(PopupManager::instance->currentPopup.Get(), AlertPopup::instance.Get());
+    EXPECT_EQ(AlertMessage(), "LEVEL 1 CANNOT BE LOADED");
+    ASSERT_TRUE(game.TapButton("Close", 30));
+
+    game.TapAt(FlowHarness::ScreenOf(kEmptySpot));  // tries the level again, still broken: told again
+    EXPECT_EQ(GameManager::Instance().currentGameState, GameManager::GameState::MENU);
+    EXPECT_EQ(Starts(game), 0u);
+    EXPECT_FALSE(game.engine.FindObject("Level1"));
+    EXPECT_EQ(PopupManager::instance->currentPopup.Get(), AlertPopup::instance.Get());
+    ASSERT_TRUE(game.TapButton("Close", 30));
+
+    std::filesystem::copy_file(std::string(SLEIGH_CONTENT_DIR) + "/scenes/level1.json", level,
+                               std::filesystem::copy_options::overwrite_existing);
+    game.TapAt(FlowHarness::ScreenOf(kEmptySpot));  // tries the level again, now mended
+    EXPECT_TRUE(game.engine.FindObject("Level1"));
+    EXPECT_EQ(GameManager::Instance().currentGameState, GameManager::GameState::MENU);
+    game.TapAt(FlowHarness::ScreenOf(kEmptySpot));
+    EXPECT_EQ(GameManager::Instance().currentGameState, GameManager::GameState::INGAME);
+    EXPECT_EQ(game.engine.Prefs().GetInt("Level"), 0);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

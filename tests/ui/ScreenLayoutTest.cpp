@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
 
 #include "TestSupport.h"
 #include "app/GameSession.h"
 #include "backends/headless/ScriptedInput.h"
+#include "feedback/CoinWidget.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/ui/UiRect.h"
 
 namespace sleigh {
@@ -49,6 +55,75 @@ TEST(ScreenLayoutTest, EveryElementIsOnTheScreenInPortraitAndLandscape) {
         session.reset();
         std::filesystem::remove_all(dataDir);
     }
+}
+
+/// Every UI element's rectangle by path, 20 frames after a start at `first` (a tap starts the run after 10)
+/// and, with `then`, 10 frames after a resize to `then`; `check` looks at the engine before it goes.
+std::map<std::string, std::string> LayoutAfter(std::pair<int, int> first,
+                                               std::optional<std::pair<int, int>> then,
+                                               const std::function<void(Engine&)>& check = {}) {
+    const auto dataDir = sleigh::testing::TempPath("screen-resize-test");
+    std::filesystem::remove_all(dataDir);
+    CommandLine options;
+    options.dataDir = dataDir.string();
+    std::string error;
+    auto session = GameSession::Create(options, error);
+    EXPECT_TRUE(session) << error;
+    Engine& engine = session->GetEngine();
+    ScriptedInput input;
+    input.SetScreen(first.first, first.second, false);
+    engine.SetInputSource(&input);
+    session->Start();
+    engine.RunFrames(10);
+    input.MouseAt(engine.time.frameCount + 1, {first.first * 0.3f, first.second * 0.5f});
+    input.Hold(engine.time.frameCount + 1, 1);
+    engine.RunFrames(10);
+    if (then) {
+        input.SetScreen(then->first, then->second, false);
+        engine.RunFrames(10);
+    }
+    if (check) check(engine);
+    std::map<std::string, std::string> layout;
+    const Canvas* canvas = engine.FindFirstActive<Canvas>();
+    std::vector<UiRect*> elements;
+    canvas->Owner().GetComponentsInChildren(elements, true);
+    for (const UiRect* element : elements) {
+        const CanvasRect r = element->Rect();
+        layout[element->Owner().Path()] = std::to_string(r.x) + "," + std::to_string(r.y) + " " +
+                                          std::to_string(r.width) + "x" + std::to_string(r.height);
+    }
+    engine.SetInputSource(nullptr);
+    session.reset();
+    std::filesystem::remove_all(dataDir);
+    return layout;
+}
+
+// The coin counter's digits end at a fixed place inside the screen's right edge and grow leftwards, so a
+// long balance at a small font size (whose digits come out wider) is never cut by the edge.
+TEST(ScreenLayoutTest, TheCoinCountGrowsLeftwardsFromInsideTheScreenAtEverySize) {
+    for (const auto& [first, then] :
+         {std::pair{std::pair{540, 960}, std::optional{std::pair{960, 600}}},
+          std::pair{std::pair{1280, 720}, std::optional<std::pair<int, int>>{}}}) {
+        const auto layout = LayoutAfter(first, then, [](Engine& engine) {
+            const auto* widget = engine.FindFirstActive<CoinWidget>();
+            const TextLabel& amount = *widget->coinText;
+            const CanvasRect box = amount.GetComponent<UiRect>()->Rect();
+            const CanvasRect screen = engine.FindFirstActive<Canvas>()->Rect().Rect();
+            EXPECT_EQ(amount.alignment, 1) << "right-aligned";
+            EXPECT_LT(box.x + box.width, screen.x + screen.width - 20.0f) << "ends inside the edge";
+            // DejaVu Sans digits are 0.64 em wide.
+            EXPECT_GE(box.width, 6 * 0.64f * amount.fontSize) << "room for six digits";
+        });
+        EXPECT_FALSE(layout.empty());
+    }
+}
+
+// A live resize lays the interface out as a start at the new size does: no anchor keeps the old size.
+TEST(ScreenLayoutTest, AResizeDuringPlayLaysEverythingOutAsAStartAtThatSize) {
+    const auto resized = LayoutAfter({540, 960}, std::pair{960, 600});
+    const auto fresh = LayoutAfter({960, 600}, std::nullopt);
+    ASSERT_EQ(resized.size(), fresh.size());
+    for (const auto& [path, rect] : fresh) EXPECT_EQ(resized.at(path), rect) << path;
 }
 
 }  // namespace

@@ -45,5 +45,25 @@ TEST(VictoryScreenTest, TheClaimButtonCreditsWhatItSaysWithCoinsLeavingThePagesC
     EXPECT_EQ(CoinManager::Instance().Balance() - before, amount) << "\"" << claim << "\" credits " << amount;
 }
 
+// The page fades out after the first tap on claim; a second tap while it fades (4 frames, 67 ms, later)
+// finds its controls without input and pays nothing more.
+TEST(VictoryScreenTest, ASecondTapOnClaimWhileThePageFadesPaysNothingMore) {
+    FlowHarness game;
+    game.TapAt(FlowHarness::ScreenOf({0.0f, 0.0f}));
+    PlaytimeController::instance->Victory();
+    game.Frames(30);
+    const int before = CoinManager::Instance().Balance();
+    game.TapAt(FlowHarness::ScreenOf(kClaimButton), 2);
+    ASSERT_TRUE(VictoryScreen::instance->hide) << "the claim ends the page";
+    ASSERT_TRUE(VictoryScreen::instance->Owner().ActiveInHierarchy()) << "it is still fading";
+    game.TapAt(FlowHarness::ScreenOf(kClaimButton), 240);
+    EXPECT_EQ(CoinManager::Instance().Balance() - before, 50);
+
+    PlaytimeController::instance->Victory();  // a victory page shown again takes taps again
+    game.Frames(30);
+    game.TapAt(FlowHarness::ScreenOf(kClaimButton), 240);
+    EXPECT_EQ(CoinManager::Instance().Balance() - before, 100);
+}
+
 }  // namespace
 }  // namespace sleigh

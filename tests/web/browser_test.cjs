@@ -185,10 +185,9 @@ async function check(name, body) {
       const {page, problems, readyMs} = await openPage(context, url + "?bot=skilled&seed=1&levels=2&verbose=1");
       await tapToPlay(page);
       const firstFrameMs = await page.evaluate(() => window.sleighride.firstFrameMs - window.sleighride.tappedMs);
-      // The victory page of the first level: the log says the level was won, its page comes up after.
+      // The victory page of the first level, as soon as the log says the level was won.
       await page.waitForFunction(() => window.sleighride.log.some((l) => l.startsWith("level 1 victory")),
-                                 null, {timeout: 300000, polling: 100});
-      await waitFrames(page, 90);
+                                 null, {timeout: 300000, polling: "raf"});
       await page.screenshot({path: path.join(args.shots, "victory.png")});
       const started = Date.now();
       const startFrames = await page.evaluate(() => window.sleighride.frames);

@@ -46,15 +46,13 @@ Mat4 PixelToClip(int width, int height) {
 void SetVec3(GLint location, Vec3 v) { glUniform3f(location, v.x, v.y, v.z); }
 void SetRgb(GLint location, Rgba c) { glUniform3f(location, c.r, c.g, c.b); }
 
-Rgba Blend(Rgba a, Rgba b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.0f};
-}
-
 /// Text is drawn over a dark outline this many atlas pixels wide (eight copies of it around its place) and
 /// a drop shadow below it, so light lettering keeps its contrast over snow and pale sky alike.
 constexpr float kOutlineWidth = 4.0f;
 constexpr float kShadowOffset = 5.0f;
 constexpr Rgba kOutlineInk{0.03f, 0.05f, 0.14f, 1.0f};
+/// The colour of blob shadows: a deep blue, as shade on snow under a blue sky is.
+constexpr Rgba kShadowInk{0.10f, 0.16f, 0.34f, 1.0f};
 
 }  // namespace
 
@@ -76,11 +74,11 @@ bool GlRenderer::Init(const std::string& fontPath, std::string& error) {
     _skyUniforms = {_skyProgram.Uniform("uRight"),   _skyProgram.Uniform("uUp"),
                     _skyProgram.Uniform("uForward"), _skyProgram.Uniform("uTanHalf"),
                     _skyProgram.Uniform("uTop"),     _skyProgram.Uniform("uHorizon"),
-                    _skyProgram.Uniform("uGround")};
-    _meshUniforms = {_meshProgram.Uniform("uViewProj"),      _meshProgram.Uniform("uCameraPos"),
-                     _meshProgram.Uniform("uToLight"),       _meshProgram.Uniform("uAmbientSky"),
-                     _meshProgram.Uniform("uAmbientGround"), _meshProgram.Uniform("uFogColor"),
-                     _meshProgram.Uniform("uFogRange")};
+                    _skyProgram.Uniform("uGround"),  _skyProgram.Uniform("uMountain")};
+    _meshUniforms = {_meshProgram.Uniform("uViewProj"), _meshProgram.Uniform("uCameraPos"),
+                     _meshProgram.Uniform("uToLight"),  _meshProgram.Uniform("uSunColor"),
+                     _meshProgram.Uniform("uShade"),    _meshProgram.Uniform("uLit"),
+                     _meshProgram.Uniform("uFogColor"), _meshProgram.Uniform("uFogRange")};
     _quadUniforms = {_quadProgram.Uniform("uViewProj"),  _quadProgram.Uniform("uCameraPos"),
                      _quadProgram.Uniform("uFogColor"),  _quadProgram.Uniform("uFogRange"),
                      _quadProgram.Uniform("uFogAmount"), _quadProgram.Uniform("uAtlas")};
@@ -177,6 +175,7 @@ void GlRenderer::DrawSky(const RenderFrame& frame, const ViewProjection& camera)
     SetRgb(_skyUniforms.top, frame.skyTop);
     SetRgb(_skyUniforms.horizon, frame.skyHorizon);
     SetRgb(_skyUniforms.ground, frame.groundColor);
+    SetRgb(_skyUniforms.mountain, frame.mountainColor);
     glBindVertexArray(_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++_drawCalls;
@@ -220,9 +219,9 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, const MeshLibrary& meshes,
     Vec3 toLight = -frame.lightDirection.Normalized();
     if (toLight.SqrLength() == 0.0f) toLight = Vec3::Up();
     SetVec3(_meshUniforms.toLight, toLight);
-    // The ambient light is the sky's and the valley's colour, dimmed so the sun still models the shapes.
-    SetRgb(_meshUniforms.ambientSky, Blend(frame.skyHorizon, frame.skyTop, 0.5f) * 0.5f);
-    SetRgb(_meshUniforms.ambientGround, Blend(frame.groundColor, frame.skyHorizon, 0.5f) * 0.42f);
+    SetRgb(_meshUniforms.sunColor, frame.sunColor);
+    SetRgb(_meshUniforms.shade, frame.shadeColor);
+    SetRgb(_meshUniforms.lit, frame.litColor);
     SetRgb(_meshUniforms.fogColor, frame.fogColor);
     glUniform2f(_meshUniforms.fogRange, frame.fogStart, frame.fogEnd);
     // Meshes without vertex colours read these constants: the instance's colours stand alone.
@@ -298,6 +297,16 @@ void GlRenderer::AppendText(std::string_view text, Vec3 anchor, Vec3 perPixelX, 
 }
 
 void GlRenderer::BuildWorldQuads(const RenderFrame& frame, const ViewProjection& camera) {
+    // Shadows first: they lie on the ground under the particles and labels.
+    for (const ShadowDraw& s : frame.shadows) {
+        Vec3 along = s.normal.Cross(Vec3::Forward());
+        if (along.SqrLength() < 1e-6f) along = Vec3::Right();
+        const Vec3 axisX = along.Normalized() * (2.0f * s.radius);
+        const Vec3 axisY = axisX.Cross(s.normal).Normalized() * (2.0f * s.radius);
+        _quads.push_back({s.position - (axisX + axisY) * 0.5f, axisX, axisY, 0, 0, 1, 1,
+                          Rgba{kShadowInk.r, kShadowInk.g, kShadowInk.b, s.opacity},
+                          QuadInstance::kSoftShadow});
+    }
     for (const ParticleDraw& p : frame.particles) {
         const Vec3 axisX = camera.right * p.size, axisY = camera.up * p.size;
         _quads.push_back(

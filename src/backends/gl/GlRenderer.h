@@ -15,10 +15,11 @@ struct SDL_Window;
 
 namespace sleigh {
 
-/// OpenGL 3.3 core renderer: sky gradient over a hazy valley, lit instanced meshes with fog, camera-facing
-/// particles, outlined world and UI text from a FreeType glyph atlas, and UI rectangles, discs and procedural
-/// sprite pictures (UiSpriteShapes) in painter's order. A frame costs one
-/// draw call for the sky, one per mesh id in use, one for particles and world text, one for the UI.
+/// OpenGL 3.3 core renderer: sky gradient with far mountains over a hazy valley, lit instanced meshes with
+/// fog, soft blob shadows on the ground, camera-facing particles, outlined world and UI text from a FreeType
+/// glyph atlas, and UI rectangles, discs and procedural sprite pictures (UiSpriteShapes) in painter's order.
+/// A frame costs one draw call for the sky, one per mesh id in use, one for shadows, particles and world
+/// text, one for the UI.
 class GlRenderer : public RenderBackend {
 public:
     struct CreateResult {
@@ -68,10 +69,11 @@ private:
     SDL_Window* _window = nullptr;
     GlProgram _skyProgram, _meshProgram, _quadProgram;
     struct {
-        GLint right = -1, up = -1, forward = -1, tanHalf = -1, top = -1, horizon = -1, ground = -1;
+        GLint right = -1, up = -1, forward = -1, tanHalf = -1, top = -1, horizon = -1, ground = -1,
+              mountain = -1;
     } _skyUniforms;
     struct {
-        GLint viewProj = -1, cameraPos = -1, toLight = -1, ambientSky = -1, ambientGround = -1, fogColor = -1,
+        GLint viewProj = -1, cameraPos = -1, toLight = -1, sunColor = -1, shade = -1, lit = -1, fogColor = -1,
               fogRange = -1;
     } _meshUniforms;
     struct {

@@ -6,9 +6,9 @@ namespace sleigh {
 /// for GLSL ES 3.00, the default precision) in front, so one text serves desktop GL and WebGL2. Use nothing
 /// that GLSL ES 3.00 lacks.
 struct GlShaderSources {
-    /// Full-screen triangle: a sky gradient from the horizon up to the zenith, a faint range of distant
-    /// hills on the horizon, and below it a hazy valley that darkens towards the ground colour, so the
-    /// white course stands out against what lies beneath it.
+    /// Full-screen triangle: a sky gradient from the horizon haze up to the zenith, three ranges of far
+    /// mountains on the horizon (paler and bluer with distance), and below it a hazy valley that darkens
+    /// towards the ground colour, so the white course stands out against what lies beneath it.
     static constexpr const char* kSkyVertex = R"(out vec2 vNdc;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -24,35 +24,43 @@ uniform vec2 uTanHalf;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
+uniform vec3 uMountain;
 out vec4 fragColor;
 
-// Height of a skyline above the horizon, by compass angle: a few sine waves make a calm ridge line.
+// Height of a skyline above the horizon (radians), by compass angle: sharp peaks over rolling shoulders.
 float Ridge(float angle, float phase, float height) {
-    return height * (0.55 + 0.25 * sin(angle * 5.0 + phase) + 0.15 * sin(angle * 11.0 + 2.0 * phase)
-                     + 0.05 * sin(angle * 29.0 + phase));
+    float peaks = 1.0 - abs(sin(angle * 4.0 + phase));
+    float shoulders = 0.5 + 0.5 * sin(angle * 9.0 + 1.7 * phase);
+    float detail = sin(angle * 31.0 + phase) * 0.5 + 0.5;
+    return height * (0.3 + 0.45 * peaks * peaks + 0.18 * shoulders + 0.07 * detail);
+}
+
+// A range of mountains painted over the sky: its colour thins into the haze near its foot.
+vec3 Range(vec3 below, float up, float top, vec3 tint, float edge) {
+    float inside = 1.0 - smoothstep(-edge, edge, up - top);
+    vec3 shaded = mix(uHorizon, tint, 0.55 + 0.45 * clamp(up / max(top, 1e-4), 0.0, 1.0));
+    return mix(below, shaded, inside);
 }
 
 void main() {
     vec3 dir = normalize(uForward + vNdc.x * uTanHalf.x * uRight + vNdc.y * uTanHalf.y * uUp);
     float up = dir.y;
-    vec3 color = mix(uHorizon, uTop, sqrt(clamp(up, 0.0, 1.0)));
+    vec3 color = mix(uHorizon, uTop, pow(clamp(up * 3.0, 0.0, 1.0), 0.6));
     float angle = atan(dir.x, dir.z);
     float edge = max(fwidth(up), 1e-4);
-    // Two ranges of hills: the far one pale with haze, the near one a little deeper.
-    vec3 far = mix(uHorizon, uGround, 0.28);
-    vec3 near = mix(uHorizon, uGround, 0.5);
-    color = mix(color, far, 1.0 - smoothstep(-edge, edge, up - Ridge(angle, 0.7, 0.05)));
-    color = mix(color, near, 1.0 - smoothstep(-edge, edge, up - Ridge(angle, 2.9, 0.028)));
+    color = Range(color, up, Ridge(angle, 0.7, 0.11), mix(uMountain, uHorizon, 0.62), edge);
+    color = Range(color, up, Ridge(angle, 2.9, 0.07), mix(uMountain, uHorizon, 0.36), edge);
+    color = Range(color, up, Ridge(angle, 4.6, 0.035), mix(uMountain, uHorizon, 0.08), edge);
     // Below the horizon: haze that thickens into the valley floor far beneath the course.
-    vec3 valley = mix(mix(uHorizon, uGround, 0.5), uGround, smoothstep(0.0, 0.55, -up));
-    color = mix(color, valley, smoothstep(0.0, 0.02, -up));
+    vec3 valley = mix(mix(uHorizon, uGround, 0.45), uGround, smoothstep(0.0, 0.5, -up));
+    color = mix(color, valley, smoothstep(0.0, 0.015, -up));
     fragColor = vec4(color, 1.0);
 }
 )";
 
     /// Lit, instanced meshes (the instance's colours times the mesh's own vertex colours): the authored shade
-    /// ramp from the dim colour (faces away from the light) to the base colour, lit by a sun and a sky/ground
-    /// ambient, then distance fog into the horizon colour.
+    /// ramp from the dim colour (faces away from the light) to the base colour, lit by the sun's light on
+    /// faces turned to it and the sky's blue shade on faces turned away, then distance fog into the haze.
     static constexpr const char* kMeshVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iModel0;
@@ -89,22 +97,24 @@ in vec3 vColor;
 in vec3 vDim;
 in float vDistance;
 uniform vec3 uToLight;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
+uniform vec3 uSunColor;
+uniform vec3 uShade;
+uniform vec3 uLit;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
-    float sun = clamp(dot(n, uToLight), 0.0, 1.0);
-    vec3 albedo = mix(vDim, vColor, 0.2 + 0.8 * sun);
-    // Faces turned up take the sky's light, faces turned down the cooler bounce from the snow below.
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    // Wrapped sunlight: slopes turned partly away still catch some, so shading stays soft on snow.
-    float wrapped = clamp((dot(n, uToLight) + 0.35) / 1.35, 0.0, 1.0);
-    vec3 color = albedo * (ambient + vec3(1.0, 0.97, 0.92) * (0.75 * wrapped));
+    // How much of the sun a face takes: none from grazing on, all when it faces the sun. The window is
+    // narrow so a slope's angle shows as a plain change of shade.
+    float sun = clamp((dot(n, uToLight) - 0.15) / 0.7, 0.0, 1.0);
+    sun = sun * sun * (3.0 - 2.0 * sun);
+    vec3 albedo = mix(vDim, vColor, 0.35 + 0.65 * sun);
+    // Faces turned away still take the blue sky light; faces turned down a little less of it.
+    vec3 light = mix(uShade, uLit * uSunColor, sun) * (0.86 + 0.14 * clamp(n.y * 0.5 + 0.5, 0.0, 1.0));
+    vec3 color = min(albedo * light, vec3(1.0));
     float fog = clamp((vDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
-    fragColor = vec4(mix(min(color, vec3(1.0)), uFogColor, fog * fog * (3.0 - 2.0 * fog)), 1.0);
+    fragColor = vec4(mix(color, uFogColor, fog * fog * (3.0 - 2.0 * fog)), 1.0);
 }
 )";
 
@@ -283,6 +293,9 @@ void main() {
     vec4 shape = vec4(vColor.rgb, 1.0);
     if (mode == 2) {
         shape.a = texture(uAtlas, vUv).r;
+    } else if (mode == 13) {
+        float r = clamp(length(vLocal * 2.0 - 1.0), 0.0, 1.0);
+        shape.a = pow(1.0 - smoothstep(0.15, 1.0, r), 1.5);
     } else if (mode == 1) {
         shape.a = Fill(length(vLocal * 2.0 - 1.0) - 1.0);
     } else if (mode == 3) {

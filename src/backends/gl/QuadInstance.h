@@ -22,6 +22,7 @@ struct QuadInstance {
         kLoading = 10,
         kSoundOn = 11,
         kSoundOff = 12,
+        kSoftShadow = 13,  ///< a dark disc fading to nothing at its rim
     };
 
     Vec3 origin;

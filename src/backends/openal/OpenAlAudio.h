@@ -24,8 +24,8 @@ class OpenAlAudio final : public AudioBackend {
 public:
     /// sources in all: the most sounds heard at once, loops included
     static constexpr int kSourceCount = 32;
-    /// sources kept for loops
-    static constexpr int kLoopSourceCount = 2;
+    /// sources kept for loops: two music loops with their layers, and the ambient ones
+    static constexpr int kLoopSourceCount = 6;
     /// sources shared by the sounds played once
     static constexpr int kEffectSourceCount = kSourceCount - kLoopSourceCount;
     /// accepted pitch factors; others are clamped into this range

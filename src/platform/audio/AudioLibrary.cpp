@@ -1,11 +1,11 @@
 #include "platform/audio/AudioLibrary.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 
+#include "platform/content/ContentLimits.h"
 #include "platform/content/JsonText.h"
+#include "platform/core/TextFile.h"
 
 namespace sleigh {
 
@@ -20,11 +20,13 @@ AudioLibrary AudioLibrary::FromJson(const nlohmann::json& json, std::string_view
 }
 
 AudioLibrary::Recipes AudioLibrary::ReadRecipes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(path + ": cannot be opened");
-    std::stringstream text;
-    text << in.rdbuf();
-    return RecipesFromJson(JsonText::Parse(text.str(), path), path);
+    std::string text;
+    try {
+        text = TextFile::ReadText(path, ContentLimits::kMaxFileBytes);
+    } catch (const TextFile::Error& e) {
+        throw std::runtime_error(path + ": cannot be opened (it " + e.reason + ")");
+    }
+    return RecipesFromJson(JsonText::Parse(text, path), path);
 }
 
 AudioLibrary::Recipes AudioLibrary::RecipesFromJson(const nlohmann::json& json, std::string_view file) {

@@ -59,6 +59,8 @@ void AudioService::LoadItems(const std::string& contentDir) {
         }
     }
     _loops.clear();
+    _ambient.clear();
+    _ambient.reserve(kMaxAmbientLoops);
     _fading.reserve(32);
     LoadIntoBackend();
 }
@@ -83,6 +85,7 @@ void AudioService::SetBackend(AudioBackend* backend) {
     // Voices of another backend are that backend's business.
     _loops.clear();
     _fading.clear();
+    for (AmbientLoop& loop : _ambient) loop.voice = 0;
     for (auto& entry : _items) entry.second.sounding.clear();
     LoadIntoBackend();
 }
@@ -153,9 +156,12 @@ float AudioService::GainWithinBudget(const ItemState& item) {
     for (const auto& entry : _items)
         for (const Voice& voice : entry.second.sounding) heard += StillToCome(entry.second, voice);
     // Music rises to its full gain while sounds play, and two loops cross-fade to no more than one.
+    // A layer is counted at its full level, which it may reach while the new voice plays.
     float music = 0.0f;
-    for (const MusicLoop& loop : _loops) music = std::max(music, loop.peak);
+    for (const MusicLoop& loop : _loops) music = std::max(music, loop.peak + loop.layerPeak);
     heard += kMusicGain * music;
+    for (const AmbientLoop& loop : _ambient)
+        if (loop.voice != 0) heard += loop.peak * loop.gain;
     if (item.Peak() <= 0.0f) return 1.0f;
     return std::clamp((kPeakBudget - heard) / item.Peak(), 0.0f, 1.0f);
 }
@@ -173,15 +179,22 @@ void AudioService::SetPitch(VoiceId voice, float pitch) {
     }
 }
 
-void AudioService::PlayMusic(std::string_view audioId) {
+void AudioService::PlayMusic(std::string_view audioId, std::string_view layerId) {
     if (audioId == _music) return;
     if (!audioId.empty() && !Has(audioId)) {
         ReportUnknown(audioId);
         return;
     }
+    if (!layerId.empty() && !Has(layerId)) {
+        ReportUnknown(layerId);
+        layerId = {};
+    }
     _music = std::string(audioId);
+    _musicLayer = std::string(layerId);
     StartMusic();
 }
+
+void AudioService::SetMusicLayerLevel(float level) { _layerLevel = std::clamp(level, 0.0f, 1.0f); }
 
 void AudioService::StartMusic() {
     if (!_enabled || !_backend || _music.empty()) return;
@@ -193,15 +206,25 @@ void AudioService::StartMusic() {
             std::min_element(_loops.begin(), _loops.end(),
                              [](const MusicLoop& a, const MusicLoop& b) { return a.gain < b.gain; });
         _backend->Stop(quietest->voice);
+        if (quietest->layerVoice != 0) _backend->Stop(quietest->layerVoice);
         _loops.erase(quietest);
     }
     const ItemState* item = Find(_music);
-    _loops.push_back({_music, _backend->PlayLoop(_music, 0.0f), 0.0f, item ? item->Peak() : 0.0f});
+    MusicLoop loop{_music, _backend->PlayLoop(_music, 0.0f), 0.0f, item ? item->Peak() : 0.0f};
+    // Started in the same moment as the music, so the two loops keep in step.
+    if (const ItemState* layer = _musicLayer.empty() ? nullptr : Find(_musicLayer)) {
+        loop.layerVoice = _backend->PlayLoop(_musicLayer, 0.0f);
+        loop.layerPeak = layer->Peak();
+    }
+    _loops.push_back(std::move(loop));
 }
 
 void AudioService::StopMusic() {
     if (_backend)
-        for (const MusicLoop& loop : _loops) _backend->Stop(loop.voice);
+        for (const MusicLoop& loop : _loops) {
+            _backend->Stop(loop.voice);
+            if (loop.layerVoice != 0) _backend->Stop(loop.layerVoice);
+        }
     _loops.clear();
 }
 
@@ -212,9 +235,70 @@ void AudioService::FadeMusic(float seconds) {
         const float target = loop.audioId == _music ? kMusicGain : 0.0f;
         const float gain =
             loop.gain < target ? std::min(loop.gain + step, target) : std::max(loop.gain - step, target);
-        if (gain == loop.gain) continue;
-        loop.gain = gain;
-        _backend->SetGain(loop.voice, gain);
+        if (gain != loop.gain) {
+            loop.gain = gain;
+            _backend->SetGain(loop.voice, gain);
+        }
+        SetLayerGain(loop);
+    }
+}
+
+void AudioService::SetLayerGain(MusicLoop& loop) {
+    const float gain = loop.gain * _layerLevel;
+    if (loop.layerVoice == 0 || gain == loop.layerGain) return;
+    loop.layerGain = gain;
+    _backend->SetGain(loop.layerVoice, gain);
+}
+
+AudioService::AmbientLoop* AudioService::FindAmbient(std::string_view audioId) {
+    for (AmbientLoop& loop : _ambient)
+        if (loop.audioId == audioId) return &loop;
+    return nullptr;
+}
+
+void AudioService::SetAmbient(std::string_view audioId, float gain, float pitch) {
+    AmbientLoop* loop = FindAmbient(audioId);
+    if (!loop) {
+        if (!Has(audioId)) {
+            ReportUnknown(audioId);
+            return;
+        }
+        if (_ambient.size() >= kMaxAmbientLoops) {
+            Log::Error("ambient loop \"" + std::string(audioId) +
+                       "\" not played: " + std::to_string(kMaxAmbientLoops) + " play already");
+            return;
+        }
+        loop = &_ambient.emplace_back();
+        loop->audioId = std::string(audioId);
+    }
+    gain = std::clamp(gain, 0.0f, 1.0f);
+    const bool changed = gain != loop->gain || pitch != loop->pitch;
+    loop->gain = gain;
+    loop->pitch = pitch;
+    if (!_enabled || !_backend) return;
+    if (loop->voice == 0) {
+        if (gain <= 0.0f) return;
+        const ItemState* item = Find(audioId);
+        loop->peak = item ? item->Peak() : 0.0f;
+        loop->voice = _backend->PlayLoop(loop->audioId, gain);
+        _backend->SetPitch(loop->voice, pitch);
+        return;
+    }
+    if (!changed) return;
+    _backend->SetGain(loop->voice, gain);
+    _backend->SetPitch(loop->voice, pitch);
+}
+
+float AudioService::AmbientGain(std::string_view audioId) const {
+    for (const AmbientLoop& loop : _ambient)
+        if (loop.audioId == audioId) return loop.gain;
+    return 0.0f;
+}
+
+void AudioService::StopAmbient() {
+    for (AmbientLoop& loop : _ambient) {
+        if (_backend && loop.voice != 0) _backend->Stop(loop.voice);
+        loop.voice = 0;
     }
 }
 
@@ -223,6 +307,7 @@ void AudioService::SetEnabled(bool enabled) {
     _enabled = enabled;
     if (!_enabled) {
         StopMusic();
+        StopAmbient();
         for (auto& entry : _items) entry.second.sounding.clear();
         _fading.clear();
     }

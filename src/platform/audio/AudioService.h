@@ -37,7 +37,9 @@ private:
 /// value), a further play stops its oldest voice; everything heard at once, each voice counted at the
 /// loudest it has still to play, stays within kPeakBudget: a new voice that would go beyond it starts
 /// quieter, so a burst never clips; music fades from one loop to the next, and a loop faded out keeps
-/// running silently, so coming back to it never restarts it.
+/// running silently, so coming back to it never restarts it. A music loop may carry a layer (a loop of
+/// the same length started with it, so the two stay in step) whose level the game sets from moment to
+/// moment; beside the music, ambient loops (wind) play at a gain and pitch the game sets each frame.
 class AudioService {
 public:
     /// seconds a music loop takes to fade in or out
@@ -46,6 +48,8 @@ public:
     static constexpr float kMusicGain = 0.45f;
     /// loops kept running at once (the current one and the one fading out)
     static constexpr size_t kMaxMusicLoops = 2;
+    /// ambient loops kept at once
+    static constexpr size_t kMaxAmbientLoops = 2;
     /// The most the voices heard at once may add up to, in units of one sound's full scale. OpenAL Soft
     /// plays a flat sound at 0.6 of its level on each of the two channels, so the mix stays under -1.6 dBFS.
     static constexpr float kPeakBudget = 1.4f;
@@ -71,7 +75,18 @@ public:
 
     /// Makes `audioId` (a loop) the music, fading from the one before; the same id again changes nothing.
     /// An empty id fades the music out. An unknown id is logged once and leaves the music as it is.
-    void PlayMusic(std::string_view audioId);
+    /// `layerId` (a loop of the same length, or none) starts with the music and plays at its level times
+    /// the music's gain; an unknown layer is logged once and the music plays without one.
+    void PlayMusic(std::string_view audioId, std::string_view layerId = {});
+    /// How loud the music's layer plays, 0..1 (values outside are clamped); 0 at start.
+    void SetMusicLayerLevel(float level);
+    float MusicLayerLevel() const { return _layerLevel; }
+    /// Plays the ambient loop `audioId` at `gain` (0..1) and `pitch`: started on the first call with a
+    /// gain above 0, kept running silently at gain 0. Switched off, nothing plays; the next call after the
+    /// switch is on again starts it. An unknown id is logged once.
+    void SetAmbient(std::string_view audioId, float gain, float pitch);
+    /// The gain last set for an ambient loop (0 for one never set).
+    float AmbientGain(std::string_view audioId) const;
     /// The music asked for last ("" for none).
     const std::string& Music() const { return _music; }
 
@@ -112,7 +127,17 @@ private:
         std::string audioId;
         VoiceId voice = 0;
         float gain = 0.0f;
-        float peak = 0.0f;  ///< its loudest sample, 0..1 of full scale
+        float peak = 0.0f;       ///< its loudest sample, 0..1 of full scale
+        VoiceId layerVoice = 0;  ///< 0 without a layer
+        float layerPeak = 0.0f;
+        float layerGain = 0.0f;  ///< last sent to the backend
+    };
+    struct AmbientLoop {
+        std::string audioId;
+        VoiceId voice = 0;  ///< 0 while not started
+        float gain = 0.0f;
+        float pitch = 1.0f;
+        float peak = 0.0f;
     };
     /// A stopped voice while it fades.
     struct Fading {
@@ -134,6 +159,9 @@ private:
     void StartMusic();
     void StopMusic();
     void FadeMusic(float seconds);
+    void SetLayerGain(MusicLoop& loop);
+    AmbientLoop* FindAmbient(std::string_view audioId);
+    void StopAmbient();
 
     AudioBackend* _backend = nullptr;
     std::string _file;  ///< the declarations read by LoadItems
@@ -144,7 +172,10 @@ private:
     bool _enabled = true;
     double _now = 0.0;
     std::string _music;
+    std::string _musicLayer;
+    float _layerLevel = 0.0f;
     std::vector<MusicLoop> _loops;
+    std::vector<AmbientLoop> _ambient;
     std::vector<Fading> _fading;
 };
 

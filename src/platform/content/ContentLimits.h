@@ -17,6 +17,9 @@ struct ContentLimits {
     static constexpr int kMaxTemplateDepth = 16;
     /// Characters of a value quoted in an error message, so a message stays one readable line.
     static constexpr size_t kMaxQuotedChars = 80;
+    /// Bytes of one content file (a scene, a template, the sound recipes, the level tools' files). The
+    /// largest level scene is about 0.3 MB.
+    static constexpr size_t kMaxFileBytes = 16u << 20;
 };
 
 }  // namespace sleigh

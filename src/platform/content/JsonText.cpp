@@ -4,11 +4,10 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/content/ContentLimits.h"
 #include "platform/core/Errors.h"
+#include "platform/core/TextFile.h"
 
 namespace sleigh {
 namespace {
@@ -179,23 +178,15 @@ Json JsonText::Parse(std::string_view text, std::string_view file, const std::at
 }
 
 Json JsonText::ReadFile(const std::string& path, std::string_view name, const std::atomic<bool>* stop) {
-    const std::string unreadable = std::string(name) + ": cannot be read (looked in " + path + ")";
-    std::ifstream in(path, std::ios::binary);
-    std::error_code error;
-    const auto size = std::filesystem::is_regular_file(path, error) ? std::filesystem::file_size(path, error)
-                                                                    : std::uintmax_t{0};
-    if (in && !error && size > 0) {
-        // A regular file is read at once into a string of its size.
-        std::string text(static_cast<size_t>(size), '\0');
-        in.read(text.data(), static_cast<std::streamsize>(size));
-        if (static_cast<std::uintmax_t>(in.gcount()) != size) throw ContentError(unreadable);
-        return Parse(text, name, stop);
+    std::string text;
+    try {
+        text = TextFile::ReadText(path, ContentLimits::kMaxFileBytes);
+    } catch (const TextFile::Error& e) {
+        const std::string where =
+            e.kind == TextFile::Error::Kind::Missing ? "looked in " + path : path + " " + e.reason;
+        throw ContentError(std::string(name) + ": cannot be read (" + where + ")");
     }
-    if (std::filesystem::is_directory(path, error)) throw ContentError(unreadable);
-    std::stringstream text;
-    if (in) text << in.rdbuf();
-    if (!in && !in.eof()) throw ContentError(unreadable);
-    return Parse(text.str(), name, stop);
+    return Parse(text, name, stop);
 }
 
 std::string JsonText::Write(const Json& value) {

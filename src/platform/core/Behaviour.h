@@ -13,7 +13,19 @@ class SceneObject;
 struct Collision;
 struct TypeInfo;
 
-/// Base of every component. The engine calls the hooks on the main thread (order: see SceneObject).
+/// Base of every component. The engine calls the hooks, on the main thread only, in this life cycle:
+///   Created      once, the first time its object is active in the hierarchy, before any other hook
+///                (at once for an object made or cloned during a frame; at the load for a scene's);
+///   Enabled      each time it becomes active and enabled (after Created the first time);
+///   FirstFrame   once, in the first behaviour pass after that, before its first EveryFrame (one made
+///                during the pass starts in the next frame's);
+///   PhysicsStep  once per fixed step (zero, one or several per frame), before the world's step;
+///   TriggerEntered, CollisionBegan, CollisionEnded   after the world's step the contact happened in;
+///   EveryFrame   once per frame, in hierarchy order, after the frame's fixed steps;
+///   Destroyed    when its object is destroyed (only if it had Created).
+/// An inactive object gets no hooks, a disabled behaviour only Created and Destroyed; there is no hook
+/// for becoming inactive or disabled.
+/// The frame around the hooks, what a hook may change and when that takes effect: docs/engine.md.
 /// A subclass that replaces a base hook without calling it is an override that does not call the base.
 /// The base EveryFrame and PhysicsStep do nothing but note that the type has no hook of its own, so the
 /// engine stops calling them; an override never calls them.

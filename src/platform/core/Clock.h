@@ -1,6 +1,8 @@
 #pragma once
 #include <chrono>
 
+#include "platform/core/TimeState.h"
+
 namespace sleigh {
 
 /// Where frame time comes from. Only RealClock reads the wall clock.
@@ -14,7 +16,7 @@ public:
 /// Hand-driven time for tests and headless runs: every frame lasts `frameSeconds`.
 class ManualClock : public Clock {
 public:
-    explicit ManualClock(double frameSeconds = 1.0 / 60.0) : _frameSeconds(frameSeconds) {}
+    explicit ManualClock(double frameSeconds = TimeState::kFrameSeconds) : _frameSeconds(frameSeconds) {}
     double NextFrameSeconds() override { return _frameSeconds; }
 
 private:
@@ -29,7 +31,7 @@ public:
         if (!_started) {
             _started = true;
             _last = now;
-            return 1.0 / 60.0;
+            return TimeState::kFrameSeconds;
         }
         const double dt = std::chrono::duration<double>(now - _last).count();
         _last = now;

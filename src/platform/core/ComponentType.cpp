@@ -21,6 +21,4 @@ uint32_t ComponentType::IdOfClass(const std::type_info& type) {
     return it->second;
 }
 
-uint32_t ComponentType::ClassCount() { return static_cast<uint32_t>(Ids().size()); }
-
 }  // namespace sleigh

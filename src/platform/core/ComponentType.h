@@ -42,8 +42,6 @@ public:
         if (behaviour._classId == 0) behaviour._classId = IdOfClass(typeid(behaviour));
         return behaviour._classId;
     }
-    /// Classes given an id so far.
-    static uint32_t ClassCount();
 
 private:
     enum : int8_t { kUnknown = -1, kNo = 0, kYes = 1 };

@@ -41,7 +41,8 @@ Engine::Engine(EngineConfig config) : _config(std::move(config)) {
     _previous = CurrentEngine();
     CurrentEngine() = this;
     ThreadBudget::Set(_config.threads);
-    if (_config.dataDir.empty()) _config.dataDir = FreshDataDir();
+    const bool throwawayData = _config.dataDir.empty();
+    if (throwawayData) _config.dataDir = FreshDataDir();
     _prefs = std::make_unique<Preferences>(_config.dataDir / "prefs.json", _config.saveClock);
     _random = std::make_unique<RandomService>(_config.seed);
     _registry = std::make_unique<TypeRegistry>();
@@ -56,6 +57,8 @@ Engine::Engine(EngineConfig config) : _config(std::move(config)) {
     auto physics = std::make_unique<PhysicsSystem>(*this);
     _physics = physics.get();
     _physics->World().TriangleMeshes().SetIdleBudget(_config.keptCourseBytes);
+    // Built collision meshes are kept for later starts, unless the data folder is a throwaway one.
+    if (!throwawayData) _physics->World().TriangleMeshes().KeepBuiltMeshesIn(_config.dataDir / "meshes");
     AddSystem(std::move(physics));
     auto persistent = std::make_unique<Scene>("KeptAcrossLoads", -1);
     _persistent = persistent.get();
@@ -389,6 +392,8 @@ void Engine::CompleteSceneRequests() {
             InstantiateBuildScene(load.buildIndex);
         } catch (const std::exception& e) {
             Log::Error(std::string("scene load failed: ") + e.what());
+            _lastLoadFailure = SceneLoadFailure{load.buildIndex, e.what()};
+            onSceneLoadFailed.Call();
         }
     }
 }
@@ -396,7 +401,7 @@ void Engine::CompleteSceneRequests() {
 Scene& Engine::LoadSceneNow(int buildIndex) { return InstantiateBuildScene(buildIndex); }
 
 void Engine::PrepareScene(int buildIndex) {
-    if (buildIndex < 0 || buildIndex >= SceneCountInBuild()) return;
+    if (_levelsToPlay == 0 || buildIndex < 0 || buildIndex >= SceneCountInBuild()) return;
     const std::string& path = _buildList[static_cast<size_t>(buildIndex)];
     TriangleMeshCache& meshes = _physics->World().TriangleMeshes();
     _content->Prefetch(

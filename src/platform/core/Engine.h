@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/CallbackList.h"
 #include "platform/core/Clock.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Log.h"
@@ -68,7 +70,7 @@ public:
 
     // --- frame loop -------------------------------------------------------------------------
     void RunFrame(double realSeconds);
-    void RunFrames(int count, double realSeconds = 1.0 / 60.0);
+    void RunFrames(int count, double realSeconds = TimeState::kFrameSeconds);
     /// One frame with the length the clock gives.
     void RunFrame(Clock& clock) { RunFrame(clock.NextFrameSeconds()); }
     /// The part of a fixed step that scaled time has run since the last step, 0..1 (0 without steps).
@@ -110,8 +112,19 @@ public:
     void SetBuildList(std::vector<std::string> scenePaths) { _buildList = std::move(scenePaths); }
     const std::vector<std::string>& BuildList() const { return _buildList; }
     int SceneCountInBuild() const { return static_cast<int>(_buildList.size()); }
-    /// Requests a load; it completes at the start of the next frame.
+    /// Requests a load; it completes at the start of the next frame. A load that fails adds nothing, logs
+    /// "scene load failed: " and the error (it names the file), keeps the failure and calls
+    /// onSceneLoadFailed.
     void LoadScene(int buildIndex, LoadMode mode);
+    /// A build-list scene whose load failed.
+    struct SceneLoadFailure {
+        int buildIndex = -1;
+        std::string error;  ///< names the file, the object and the field
+    };
+    /// The last load that failed in this engine, if any.
+    const std::optional<SceneLoadFailure>& LastSceneLoadFailure() const { return _lastLoadFailure; }
+    /// Called after each load that failed, at the start of the frame it would have completed in.
+    CallbackList<> onSceneLoadFailed;
     /// Requests an unload of the first loaded scene with that build index; it proceeds next frame. With
     /// no such scene left to unload, an additive load of it still pending (the newest) is dropped
     /// instead, so a load and an unload in one frame cancel out.
@@ -120,8 +133,12 @@ public:
     Scene& LoadSceneNow(int buildIndex);
     /// Starts preparing a build-list scene on a worker thread (its file parsed, its track collision
     /// built), so that a later load of it finds both ready. Silent when anything fails; an index outside
-    /// the build is ignored.
+    /// the build is ignored, and so is every call once a run has no level left to play.
     void PrepareScene(int buildIndex);
+    /// How many more levels a run with a level budget will play (-1, the default: no limit); the run
+    /// sets it as its levels end. At 0 the level loaded behind the last page is never played, and
+    /// nothing is prepared after it.
+    void SetLevelsToPlay(int levels) { _levelsToPlay = levels; }
     /// Lets the content library go of a build-list scene's parsed file (it is read again if the scene
     /// loads later); an index outside the build is ignored.
     void ReleaseScene(int buildIndex);
@@ -278,9 +295,11 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> _systems;
     PhysicsSystem* _physics = nullptr;  ///< owned by _systems
     std::vector<std::string> _buildList;
+    int _levelsToPlay = -1;
     std::vector<std::unique_ptr<Scene>> _scenes;
     Scene* _persistent = nullptr;
     std::vector<PendingLoad> _pendingLoads;
+    std::optional<SceneLoadFailure> _lastLoadFailure;
     std::vector<Scene*> _pendingUnloads;
     // Behaviours in hierarchy order, rebuilt when the hierarchy changes: those still to get FirstFrame,
     // and those with an EveryFrame or a PhysicsStep of their own (unknown until the first call).

@@ -1,6 +1,5 @@
 #include "platform/core/Preferences.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -12,48 +11,10 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextFile.h"
 
 namespace sleigh {
 namespace {
-
-bool ReadWhole(const std::filesystem::path& file, std::string& text) {
-    const int fd = ::open(file.c_str(), O_RDONLY);
-    if (fd < 0) return false;
-    char buffer[4096];
-    ssize_t n = 0;
-    while ((n = ::read(fd, buffer, sizeof buffer)) != 0) {
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int savedErrno = errno;
-            ::close(fd);
-            errno = savedErrno;
-            return false;
-        }
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return true;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-void SyncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -81,14 +42,19 @@ void Preferences::Flush() {
 
 void Preferences::Load() {
     RemoveStaleTemporaries();
-    std::error_code ec;
-    const auto status = std::filesystem::status(_file, ec);
-    if (status.type() == std::filesystem::file_type::not_found) return;
-    // A path through a file instead of a folder holds no saved progress; writes will fail and say so.
-    if (ec == std::errc::not_a_directory) return;
     std::string text;
-    if (ec || !ReadWhole(_file, text)) {
-        KeepUnreadable(ec ? ec.message() : std::strerror(errno));
+    try {
+        text = TextFile::ReadText(_file, kMaxFileBytes);
+    } catch (const TextFile::Error& e) {
+        using Kind = TextFile::Error::Kind;
+        // Nothing there (or a path through a file instead of a folder) holds no saved progress.
+        if (e.kind == Kind::Missing) return;
+        // A folder in its place is left alone; a device, a fifo or a huge file is no saved progress.
+        std::error_code ec;
+        if (e.kind == Kind::Unreadable || std::filesystem::is_directory(_file, ec))
+            KeepUnreadable(e.code ? std::strerror(e.code) : e.reason);
+        else
+            SetAside(e.reason);
         return;
     }
     try {
@@ -159,28 +125,26 @@ void Preferences::Save() {
     const std::string text = data.dump(2) + "\n";
     std::error_code ec;
     std::filesystem::create_directories(_file.parent_path(), ec);
-    std::filesystem::path temp = _file;
-    temp += ".tmp-" + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    bool ok = fd >= 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
-    const int savedErrno = errno;
-    if (fd >= 0) ::close(fd);
-    if (ok) ok = ::rename(temp.c_str(), _file.c_str()) == 0;
-    if (ok) SyncFolder(_file.parent_path());
-    if (!ok) {
-        ::unlink(temp.c_str());
+    bool ok = true;
+    try {
+        TextFile::WriteAtomically(_file, text);
+    } catch (const TextFile::Error& e) {
+        ok = false;
         if (!_writeFailureLogged)
             Log::Error("preferences could not be written to " + _file.string() + ": " +
-                       std::strerror(savedErrno) + "; values are kept for this run");
-        _writeFailureLogged = true;
-    } else {
-        _writeFailureLogged = false;
+                       (e.code ? std::strerror(e.code) : e.reason) + "; values are kept for this run");
     }
+    _writeFailureLogged = !ok;
     _lastWriteOk = ok;
 }
 
 int Preferences::GetInt(std::string_view key, int fallback) const {
     if (const auto overlay = _overlays.find(key); overlay != _overlays.end()) return overlay->second;
+    const auto it = _values.find(key);
+    return it == _values.end() ? fallback : it->second;
+}
+
+int Preferences::GetStoredInt(std::string_view key, int fallback) const {
     const auto it = _values.find(key);
     return it == _values.end() ? fallback : it->second;
 }

@@ -11,7 +11,8 @@ namespace sleigh {
 /// the folder). A change only marks the values dirty: EndFrame writes them at most once per kSaveInterval
 /// of real time, Flush at once (a level won, the game paused or hidden, quit); so a kill loses at most
 /// the changes of the last interval. DeleteAll writes at once, and the destructor flushes. A broken file
-/// never stops the game: a damaged one is set aside as a backup and the game starts with the defaults; one
+/// never stops the game: a damaged one (or a device, a fifo, a file over kMaxFileBytes) is set aside as a
+/// backup and the game starts with the defaults; one
 /// that cannot be read (permissions, I/O) is left as it is, the game plays with the defaults and saves
 /// nothing over it in this run. Either logs one line. A failed write is logged and the value stays in memory
 /// for the run. Temporaries left by a killed save are removed on load.
@@ -21,6 +22,8 @@ public:
     using RealClock = std::function<double()>;
     /// the least real time between two writes of EndFrame
     static constexpr double kSaveInterval = 0.25;
+    /// Bytes the file may hold: a few keys take some hundred. A larger file is set aside like a damaged one.
+    static constexpr size_t kMaxFileBytes = 1u << 20;
 
     /// `clock` empty: the steady wall clock.
     explicit Preferences(std::filesystem::path file, RealClock clock = {});
@@ -30,6 +33,8 @@ public:
 
     int GetInt(std::string_view key, int fallback = 0) const;
     void SetInt(std::string_view key, int value);
+    /// The value stored under `key`, an overlay or not.
+    int GetStoredInt(std::string_view key, int fallback = 0) const;
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();

@@ -16,14 +16,8 @@ namespace sleigh {
 class Scene;
 
 /// An object of a running scene: a name, a tag, an active flag, a node and its behaviours.
-/// It owns its children and its behaviours; its scene (or its parent) owns it.
-///
-/// Life cycle of its behaviours, driven by the engine:
-///   Created   once, the first time the object is active in the hierarchy (before any other hook);
-///   Enabled   each time the behaviour becomes active and enabled;
-///   FirstFrame once, before its first EveryFrame;  EveryFrame once per frame;
-///   PhysicsStep once per fixed step; contact hooks after each step; Destroyed when destroyed
-///   (only for behaviours that had Created). An inactive object receives no hooks.
+/// It owns its children and its behaviours; its scene (or its parent) owns it. The life cycle of its
+/// behaviours: see Behaviour.
 class SceneObject : public Object {
     // First in the object: the activation flags the per-frame passes test, and the parent link and the
     // node that a pose refresh reads, so they sit together at the front.

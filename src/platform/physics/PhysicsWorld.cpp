@@ -84,8 +84,15 @@ struct PhysicsWorld::Body {
     std::unique_ptr<btRigidBody> rigid;
 };
 
+btDefaultCollisionConstructionInfo PhysicsWorld::PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = kContactPool;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kContactPool;
+    return info;
+}
+
 PhysicsWorld::PhysicsWorld()
-    : _configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+    : _configuration(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       _dispatcher(std::make_unique<btCollisionDispatcher>(_configuration.get())),
       _broadphase(std::make_unique<btDbvtBroadphase>()),
       _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -239,6 +246,19 @@ void PhysicsWorld::Step(float dt) {
     _events.clear();
     _world->stepSimulation(dt, 0, dt);  // no sub-stepping: exactly one step of dt
     _contacts.Update(*_dispatcher, _events);
+}
+
+bool PhysicsWorld::RaycastStatic(Vec3 from, Vec3 to, RayHit& hit) const {
+    if (!IsFinite(from) || !IsFinite(to) || (to - from).SqrLength() == 0.0f) return false;
+    btCollisionWorld::ClosestRayResultCallback closest(ToBullet(from), ToBullet(to));
+    // The ray passes as a moving solid that meets static solids only.
+    closest.m_collisionFilterGroup = kDynamicSolid;
+    closest.m_collisionFilterMask = kStaticSolid;
+    _world->rayTest(closest.m_rayFromWorld, closest.m_rayToWorld, closest);
+    if (!closest.hasHit()) return false;
+    hit.point = ToVec3(closest.m_hitPointWorld);
+    hit.normal = ToVec3(closest.m_hitNormalWorld.normalized());
+    return true;
 }
 
 uint64_t PhysicsWorld::User(BodyId id) const {

@@ -12,6 +12,7 @@
 #include "platform/physics/TriangleMeshCache.h"
 
 class btDefaultCollisionConfiguration;
+struct btDefaultCollisionConstructionInfo;
 class btCollisionDispatcher;
 class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
@@ -88,13 +89,28 @@ public:
 
     uint64_t User(BodyId id) const;
 
+    struct RayHit {
+        Vec3 point;   ///< metres, world space
+        Vec3 normal;  ///< unit, facing the ray's start
+    };
+    /// The first surface of a static solid body on the segment from `from` to `to`; triggers and moving
+    /// bodies are passed through. False when the segment meets none (or is degenerate).
+    bool RaycastStatic(Vec3 from, Vec3 to, RayHit& hit) const;
+
     /// The underlying Bullet world, for benchmarks and debug drawing; do not add or remove bodies through it.
     btDiscreteDynamicsWorld& BulletWorld() { return *_world; }
     /// The triangle meshes of static bodies, shared by content and kept for the next load of a course.
     TriangleMeshCache& TriangleMeshes() { return _meshes; }
 
+    /// Contact manifolds and collision algorithms Bullet keeps ready in its pools, each. A level of the
+    /// game uses at most 4 manifolds and 6 algorithms at once (every bot over 12 levels); a pair beyond
+    /// the pool is allocated on the heap, so a crowded world still works. Bullet's default of 4,096 each
+    /// costs megabytes touched and tens of milliseconds at every start.
+    static constexpr int kContactPool = 64;
+
 private:
     struct Body;
+    static btDefaultCollisionConstructionInfo PoolSizes();
 
     Body* Find(BodyId id);
     const Body* Find(BodyId id) const;

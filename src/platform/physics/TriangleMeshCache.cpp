@@ -7,26 +7,12 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/core/Hash.h"
 #include "platform/core/ThreadBudget.h"
 #include "platform/physics/TriangleEdgeInfo.h"
 
 namespace sleigh {
 namespace {
-
-// FNV-1a over raw bytes, taken 8 at a time: cheap next to building a tree, and the full comparison
-// settles any collision.
-uint64_t Fnv(const void* data, size_t bytes, uint64_t hash) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    size_t i = 0;
-    for (; i + 8 <= bytes; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, p + i, sizeof word);
-        hash = (hash ^ word) * 0x100000001b3ull;
-        hash ^= hash >> 29;  // the multiply carries only upward; fold the high bits back in
-    }
-    for (; i < bytes; ++i) hash = (hash ^ p[i]) * 0x100000001b3ull;
-    return hash;
-}
 
 template <class T>
 bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
@@ -35,7 +21,8 @@ bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
 
 }  // namespace
 
-TriangleMesh::TriangleMesh(std::vector<btScalar> vertices, std::vector<int> indices)
+TriangleMesh::TriangleMesh(std::vector<btScalar> vertices, std::vector<int> indices,
+                           const TriangleMeshStore* store)
     : _vertices(std::move(vertices)), _indices(std::move(indices)) {
     const int vertexCount = static_cast<int>(_vertices.size() / 3);
     const int triangleCount = static_cast<int>(_indices.size() / 3);
@@ -45,9 +32,26 @@ TriangleMesh::TriangleMesh(std::vector<btScalar> vertices, std::vector<int> indi
     // Bounds given up front, equal to those the shape would find itself, spare it six passes over the mesh.
     btVector3 lo, hi;
     if (TriangleBounds(_vertices, _indices, lo, hi)) _triangles->setPremadeAabb(lo, hi);
+    _edgeInfo = std::make_unique<btTriangleInfoMap>();
+    TriangleMeshStore::Loaded stored;
+    if (store && store->Load(_vertices, _indices, stored, *_edgeInfo)) {
+        _storedTree = std::move(stored.buffer);
+        _shape = std::make_unique<btBvhTriangleMeshShape>(_triangles.get(), true, false);
+        _shape->setOptimizedBvh(stored.bvh);
+        _shape->setTriangleInfoMap(_edgeInfo.get());
+    } else {
+        Build();
+        if (store) store->Save(_vertices, _indices, *_shape->getOptimizedBvh(), *_edgeInfo);
+    }
+    // The tree holds about one quantized node of 16 bytes per triangle and leaf, twice over; the edge map
+    // one entry of its own per triangle.
+    _bytes = _vertices.size() * sizeof(btScalar) + _indices.size() * sizeof(int) +
+             static_cast<size_t>(triangleCount) * (2 * 16 + sizeof(btTriangleInfo) + 2 * sizeof(int));
+}
+
+void TriangleMesh::Build() {
     // The edge map needs no tree, so a second thread makes it while this one builds the tree (or this
     // one after it, when the thread budget has none free).
-    _edgeInfo = std::make_unique<btTriangleInfoMap>();
     ThreadBudget::Job<bool> edges =
         ThreadBudget::Run([this] { return FillInternalEdgeInfo(_vertices, _indices, *_edgeInfo); });
     _shape = std::make_unique<btBvhTriangleMeshShape>(_triangles.get(), true);
@@ -56,18 +60,16 @@ TriangleMesh::TriangleMesh(std::vector<btScalar> vertices, std::vector<int> indi
     } else {
         btGenerateInternalEdgeInfo(_shape.get(), _edgeInfo.get());
     }
-    // The tree holds about one quantized node of 16 bytes per triangle and leaf, twice over; the edge map
-    // one entry of its own per triangle.
-    _bytes = _vertices.size() * sizeof(btScalar) + _indices.size() * sizeof(int) +
-             static_cast<size_t>(triangleCount) * (2 * 16 + sizeof(btTriangleInfo) + 2 * sizeof(int));
 }
 
 TriangleMesh::~TriangleMesh() = default;
 
 uint64_t TriangleMeshCache::KeyOf(const std::vector<btScalar>& vertices, const std::vector<int>& indices) {
-    uint64_t hash = 0xcbf29ce484222325ull;
-    hash = Fnv(vertices.data(), vertices.size() * sizeof(btScalar), hash);
-    return Fnv(indices.data(), indices.size() * sizeof(int), hash);
+    // Cheap next to building a tree, and the full comparison settles any collision.
+    return KeyHash()
+        .AddBytes(vertices.data(), vertices.size() * sizeof(btScalar))
+        .AddBytes(indices.data(), indices.size() * sizeof(int))
+        .Value();
 }
 
 std::shared_ptr<const TriangleMesh> TriangleMeshCache::FindLocked(uint64_t key,
@@ -112,9 +114,10 @@ std::shared_ptr<const TriangleMesh> TriangleMeshCache::Build(std::unique_lock<st
                                                              std::vector<btScalar> vertices,
                                                              std::vector<int> indices) {
     std::shared_ptr<const TriangleMesh> mesh;
+    const std::shared_ptr<const TriangleMeshStore> store = _store;
     lock.unlock();
     try {
-        mesh = std::make_shared<const TriangleMesh>(std::move(vertices), std::move(indices));
+        mesh = std::make_shared<const TriangleMesh>(std::move(vertices), std::move(indices), store.get());
     } catch (...) {
         lock.lock();
         _building.erase(std::find(_building.begin(), _building.end(), key));
@@ -124,6 +127,7 @@ std::shared_ptr<const TriangleMesh> TriangleMeshCache::Build(std::unique_lock<st
     lock.lock();
     _building.erase(std::find(_building.begin(), _building.end(), key));
     ++_builds;
+    if (mesh->FromStore()) ++_storeLoads;
     _entries.push_front({key, mesh});
     TrimLocked();
     _built.notify_all();
@@ -140,6 +144,11 @@ uint64_t TriangleMeshCache::Builds() const {
     return _builds;
 }
 
+uint64_t TriangleMeshCache::StoreLoads() const {
+    std::lock_guard lock(_mutex);
+    return _storeLoads;
+}
+
 size_t TriangleMeshCache::IdleBytes() const {
     std::lock_guard lock(_mutex);
     return IdleBytesLocked();
@@ -152,6 +161,11 @@ size_t TriangleMeshCache::IdleBytesLocked() const {
     for (const Entry& entry : _entries)
         if (entry.mesh.use_count() == 1) bytes += entry.mesh->Bytes();
     return bytes;
+}
+
+void TriangleMeshCache::KeepBuiltMeshesIn(std::filesystem::path folder) {
+    std::lock_guard lock(_mutex);
+    _store = std::make_shared<const TriangleMeshStore>(std::move(folder));
 }
 
 void TriangleMeshCache::SetIdleBudget(size_t bytes) {

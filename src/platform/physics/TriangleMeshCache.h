@@ -4,10 +4,13 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <list>
 #include <memory>
 #include <mutex>
 #include <vector>
+
+#include "platform/physics/TriangleMeshStore.h"
 
 namespace sleigh {
 
@@ -17,8 +20,10 @@ namespace sleigh {
 /// content and shared by every body made of the same triangles.
 class TriangleMesh {
 public:
-    /// Takes x, y, z per vertex and three corners per triangle; builds the tree and the edge map.
-    TriangleMesh(std::vector<btScalar> vertices, std::vector<int> indices);
+    /// Takes x, y, z per vertex and three corners per triangle; builds the tree and the edge map, or
+    /// loads them from `store` when it holds them for these triangles (and stores them once built).
+    TriangleMesh(std::vector<btScalar> vertices, std::vector<int> indices,
+                 const TriangleMeshStore* store = nullptr);
     ~TriangleMesh();
     TriangleMesh(const TriangleMesh&) = delete;
     TriangleMesh& operator=(const TriangleMesh&) = delete;
@@ -26,13 +31,19 @@ public:
     btBvhTriangleMeshShape& Shape() const { return *_shape; }
     const std::vector<btScalar>& Vertices() const { return _vertices; }
     const std::vector<int>& Indices() const { return _indices; }
+    /// Whether the tree and the edge map were loaded from a store rather than built.
+    bool FromStore() const { return _storedTree != nullptr; }
     /// Heap bytes held, the tree included (what the cache counts against its budget).
     size_t Bytes() const { return _bytes; }
 
 private:
+    void Build();
+
     std::vector<btScalar> _vertices;
     std::vector<int> _indices;
     std::unique_ptr<btTriangleIndexVertexArray> _triangles;
+    /// A tree loaded from the store lives in this block, which outlives the shape that uses it.
+    std::unique_ptr<unsigned char, void (*)(void*)> _storedTree{nullptr, nullptr};
     std::unique_ptr<btBvhTriangleMeshShape> _shape;
     std::unique_ptr<btTriangleInfoMap> _edgeInfo;
     size_t _bytes = 0;
@@ -64,9 +75,14 @@ public:
     size_t Count() const;
     /// Meshes built so far, prepared ones included (a hit builds none).
     uint64_t Builds() const;
+    /// Of those, the ones whose tree and edge map came from the folder of KeepBuiltMeshesIn.
+    uint64_t StoreLoads() const;
     /// Bytes of the meshes no body uses now.
     size_t IdleBytes() const;
     void SetIdleBudget(size_t bytes);
+    /// Built meshes are kept in `folder` too, and a later build of the same triangles (in this process or
+    /// another) loads them from there; before this is called none is kept.
+    void KeepBuiltMeshesIn(std::filesystem::path folder);
 
 private:
     struct Entry {
@@ -92,6 +108,8 @@ private:
     std::vector<uint64_t> _building;  ///< keys of the meshes being built now
     size_t _idleBudget;
     uint64_t _builds = 0;
+    uint64_t _storeLoads = 0;
+    std::shared_ptr<const TriangleMeshStore> _store;
 };
 
 }  // namespace sleigh

@@ -5,6 +5,9 @@
 
 #include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/render/Atmosphere.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawStamp.h"
 #include "platform/render/MeshLibrary.h"
@@ -55,6 +58,7 @@ void RenderExtractor::LateFrame() {
 
 void RenderExtractor::Extract(RenderFrame& frame) {
     frame.particles.clear();
+    frame.shadows.clear();
     frame.uiOrder.clear();
     _slots = {};
     _instanceCount = 0;
@@ -65,6 +69,8 @@ void RenderExtractor::Extract(RenderFrame& frame) {
     _quadMesh = _library->Find("quad");
 
     ExtractCamera(frame);
+    RefreshDraws();
+    ApplyAtmosphere(frame);  // first: the shadows fall along its sunlight
     ExtractWorld(frame);
     CopyPendingMatrix();
     frame.meshes.resize(_instanceCount);
@@ -94,6 +100,8 @@ void RenderExtractor::RefreshDraws() {
     if (version == _drawsVersion) return;
     _draws.clear();
     _particleRoom = 0;
+    _shadowCount = 0;
+    _atmosphere = nullptr;
     for (const auto& scene : _engine.Scenes())
         for (const auto& root : scene->Roots()) CollectDraws(*root);
     _drawsVersion = version;
@@ -105,10 +113,12 @@ void RenderExtractor::CollectDraws(const SceneObject& object) {
     for (const auto& behaviour : object.Behaviours()) {
         if (!behaviour->IsEnabled()) continue;
         const Kind kind = KindOf(*behaviour);
+        if (kind == Kind::Atmosphere) _atmosphere = &static_cast<const Atmosphere&>(*behaviour);
         if (kind == Kind::Mesh || kind == Kind::Sprite || kind == Kind::Particles || kind == Kind::Text ||
-            kind == Kind::Canvas)
+            kind == Kind::Canvas || kind == Kind::Shadow)
             _draws.push_back({behaviour.get(), &object, object.Parent(), kind, false, 0, {}, {}});
         if (kind == Kind::Particles) _particleRoom += ParticleEffect::kMaxParticles;
+        if (kind == Kind::Shadow) ++_shadowCount;
     }
     for (const auto& child : object.Children()) CollectDraws(*child);
 }
@@ -121,6 +131,7 @@ void RenderExtractor::ExtractWorld(RenderFrame& frame) {
     _instances = frame.meshes.data();
     // Room for every effect's fullest burst, so particles coming and going never grow the list.
     if (frame.particles.capacity() < _particleRoom) frame.particles.reserve(_particleRoom);
+    if (frame.shadows.capacity() < _shadowCount) frame.shadows.reserve(_shadowCount + _shadowCount / 2);
     // Taken before the pass: a renderer read in it may move the stamp (its first material), and then the
     // next frame reads them all again.
     const uint64_t stamp = DrawStamp();
@@ -140,6 +151,9 @@ void RenderExtractor::ExtractWorld(RenderFrame& frame) {
                 break;
             case Kind::Particles:
                 AddParticles(static_cast<const ParticleEffect&>(b), frame);
+                break;
+            case Kind::Shadow:
+                AddShadow(static_cast<const BlobShadow&>(b), frame);
                 break;
             case Kind::Text:
                 AddWorldText(static_cast<const TextLabel&>(b), frame);
@@ -203,6 +217,43 @@ void RenderExtractor::AddParticles(const ParticleEffect& effect, RenderFrame& fr
         const Vec3 position = effect.worldSpace ? p.position : toWorld.TransformPoint(p.position);
         frame.particles.push_back({position, effect.size, color});
     }
+}
+
+void RenderExtractor::AddShadow(const BlobShadow& shadow, RenderFrame& frame) const {
+    if (shadow.reach <= 0.0f || shadow.opacity <= 0.0f) return;
+    // The blob falls along the sunlight, as a real shadow does, so it shows beside the object and moves
+    // away from it as the object rises; a sun near the horizon still casts it mostly downwards.
+    Vec3 along = frame.lightDirection.Normalized();
+    if (along.y > -0.5f) along = (along + Vec3{0.0f, -1.0f, 0.0f}).Normalized();
+    const Vec3 from = shadow.Node().Position();
+    PhysicsWorld::RayHit hit;
+    if (!_engine.Physics().World().RaycastStatic(from, from + along * shadow.reach, hit)) return;
+    // Higher up, the blob grows fainter and a little wider, as a real shadow's soft edge does.
+    const float height = std::clamp((from.y - hit.point.y) / shadow.reach, 0.0f, 1.0f);
+    const float opacity = shadow.opacity * (1.0f - height) * (1.0f - height);
+    if (opacity <= 0.01f) return;
+    constexpr float kLift = 0.06f;  // world units above the surface, clear of its depth
+    frame.shadows.push_back(
+        {hit.point + hit.normal * kLift, hit.normal, shadow.radius * (1.0f + 0.6f * height), opacity});
+}
+
+void RenderExtractor::ApplyAtmosphere(RenderFrame& frame) const {
+    if (_atmosphere) {
+        _atmosphere->ApplyTo(frame);
+        return;
+    }
+    static const RenderFrame kDefaults;
+    frame.skyTop = kDefaults.skyTop;
+    frame.skyHorizon = kDefaults.skyHorizon;
+    frame.groundColor = kDefaults.groundColor;
+    frame.mountainColor = kDefaults.mountainColor;
+    frame.fogColor = kDefaults.fogColor;
+    frame.fogStart = kDefaults.fogStart;
+    frame.fogEnd = kDefaults.fogEnd;
+    frame.lightDirection = kDefaults.lightDirection;
+    frame.sunColor = kDefaults.sunColor;
+    frame.shadeColor = kDefaults.shadeColor;
+    frame.litColor = kDefaults.litColor;
 }
 
 void RenderExtractor::AddWorldText(const TextLabel& label, RenderFrame& frame) {
@@ -327,6 +378,8 @@ RenderExtractor::Kind RenderExtractor::KindOf(const Behaviour& behaviour) {
     if (ComponentType::Is<Image>(behaviour)) return Kind::Image;
     if (ComponentType::Is<UiRect>(behaviour)) return Kind::Rect;
     if (ComponentType::Is<Canvas>(behaviour)) return Kind::Canvas;
+    if (ComponentType::Is<BlobShadow>(behaviour)) return Kind::Shadow;
+    if (ComponentType::Is<Atmosphere>(behaviour)) return Kind::Atmosphere;
     return Kind::Other;
 }
 

@@ -9,7 +9,9 @@
 
 namespace sleigh {
 
+class Atmosphere;
 class Behaviour;
+class BlobShadow;
 class Canvas;
 class Engine;
 class MeshLibrary;
@@ -25,8 +27,9 @@ struct CanvasRect;
 
 /// Turns the loaded scenes into a RenderFrame once per frame and hands it to the renderer.
 ///
-/// What is drawn: the main camera's view; every enabled MeshRenderer, SpriteRenderer (a "quad" scaled to
-/// its size), ParticleEffect and world-space TextLabel on an active object; then every enabled Canvas in
+/// What is drawn: the main camera's view, under the sky and light of the last enabled Atmosphere; every
+/// enabled MeshRenderer, SpriteRenderer (a "quad" scaled to its size), ParticleEffect, BlobShadow (on the
+/// ground found by a ray down) and world-space TextLabel on an active object; then every enabled Canvas in
 /// sortOrder (ties in hierarchy order), its Images and TextLabels with a UiRect in hierarchy order, in
 /// window pixels, their alpha multiplied by their CanvasGroups' (elements at alpha 0 are skipped).
 /// A UI node's scale acts about its rectangle's pivot and on everything inside it, text size included;
@@ -53,7 +56,18 @@ public:
     const RenderFrame& LastFrame() const { return _frame; }
 
 private:
-    enum class Kind : uint8_t { Other, Mesh, Sprite, Particles, Text, Image, Rect, Canvas };
+    enum class Kind : uint8_t {
+        Other,
+        Mesh,
+        Sprite,
+        Particles,
+        Text,
+        Image,
+        Rect,
+        Canvas,
+        Shadow,
+        Atmosphere
+    };
     /// An enabled drawable on an active object, in hierarchy order.
     struct DrawItem {
         Behaviour* behaviour;
@@ -85,6 +99,8 @@ private:
     void AddMesh(const DrawItem& item);
     void AddSprite(const SpriteRenderer& sprite);
     static void AddParticles(const ParticleEffect& effect, RenderFrame& frame);
+    void AddShadow(const BlobShadow& shadow, RenderFrame& frame) const;
+    void ApplyAtmosphere(RenderFrame& frame) const;
     void AddWorldText(const TextLabel& label, RenderFrame& frame);
     void SortCanvases();
     void VisitUi(const SceneObject& object, const Canvas& canvas, bool isCanvasRoot,
@@ -107,9 +123,11 @@ private:
 
     static constexpr uint64_t kNeverListed = ~uint64_t{0};
     std::vector<DrawItem> _draws;
-    uint64_t _drawsVersion = kNeverListed;  ///< the engine's SceneVersion when _draws was made
-    uint64_t _recordsStamp = kNeverListed;  ///< the DrawStamp when the renderers' states were read
-    size_t _particleRoom = 0;               ///< the most particles the listed effects can show at once
+    uint64_t _drawsVersion = kNeverListed;    ///< the engine's SceneVersion when _draws was made
+    uint64_t _recordsStamp = kNeverListed;    ///< the DrawStamp when the renderers' states were read
+    size_t _particleRoom = 0;                 ///< the most particles the listed effects can show at once
+    size_t _shadowCount = 0;                  ///< blob shadows listed
+    const Atmosphere* _atmosphere = nullptr;  ///< the last listed; null: the frame's own defaults
     std::vector<const Canvas*> _canvases;
     std::vector<MeshInstance>
         _unsorted;  ///< this frame's instances in hierarchy order, when out of mesh order

@@ -28,6 +28,15 @@ struct ParticleDraw {
     Rgba color;
 };
 
+/// A soft dark blob on the ground under an object: centre on the surface, the surface's normal, radius in
+/// world units and opacity 0..1 (fading with the object's height above the ground).
+struct ShadowDraw {
+    Vec3 position;
+    Vec3 normal{0.0f, 1.0f, 0.0f};
+    float radius = 1.0f;
+    float opacity = 0.5f;
+};
+
 /// Text placed in the world: the label's plane is the node's x/y plane, facing along its forward axis.
 struct WorldTextDraw {
     std::string text;
@@ -72,14 +81,20 @@ struct CameraView {
 /// Everything one frame draws, extracted from the scene by the engine.
 struct RenderFrame {
     CameraView camera;
-    Rgba skyTop{0.30f, 0.53f, 0.88f, 1.0f};
-    Rgba skyHorizon{0.82f, 0.89f, 0.97f, 1.0f};
-    Rgba groundColor{0.44f, 0.56f, 0.76f, 1.0f};  ///< the valley far below the horizon
-    Rgba fogColor{0.82f, 0.89f, 0.97f, 1.0f};
-    float fogStart = 90.0f;
-    float fogEnd = 560.0f;
-    Vec3 lightDirection{-0.3f, -0.85f, 0.5f};  ///< direction the light travels
+    // Sky, fog and light: an Atmosphere in the scene sets them; these are the look without one.
+    Rgba skyTop{0.373f, 0.608f, 0.910f, 1.0f};
+    Rgba skyHorizon{0.918f, 0.949f, 0.984f, 1.0f};
+    Rgba groundColor{0.50f, 0.62f, 0.80f, 1.0f};    ///< the valley far below the horizon
+    Rgba mountainColor{0.40f, 0.50f, 0.70f, 1.0f};  ///< the nearest range of far mountains
+    Rgba fogColor{0.918f, 0.949f, 0.984f, 1.0f};
+    float fogStart = 120.0f;
+    float fogEnd = 520.0f;
+    Vec3 lightDirection{-0.6005f, -0.6157f, 0.5039f};  ///< direction the light travels (unit)
+    Rgba sunColor{1.0f, 0.97f, 0.92f, 1.0f};
+    Rgba shadeColor{0.616f, 0.722f, 0.871f, 1.0f};  ///< light on faces turned from the sun
+    Rgba litColor{0.969f, 0.980f, 1.0f, 1.0f};      ///< light on faces turned to it
 
+    std::vector<ShadowDraw> shadows;
     std::vector<MeshInstance> meshes;  ///< sorted by mesh id by the extractor
     std::vector<ParticleDraw> particles;
     std::vector<WorldTextDraw> worldTexts;
@@ -90,6 +105,7 @@ struct RenderFrame {
     void Clear() {
         meshes.clear();
         particles.clear();
+        shadows.clear();
         worldTexts.clear();
         uiImages.clear();
         uiTexts.clear();

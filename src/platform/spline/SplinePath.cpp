@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Hash.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/MeshRenderer.h"
@@ -15,13 +16,12 @@
 namespace sleigh {
 namespace {
 
-/// FNV-1a over the bytes of each value fed to it.
+/// The in-memory key of the values fed to it.
 class SourceHash {
 public:
     template <class T>
     void Add(const T& value) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
-        for (size_t i = 0; i < sizeof(T); ++i) _hash = (_hash ^ bytes[i]) * 0x100000001b3ull;
+        _hash.Add(value);
     }
     void Add(Vec3 v) {
         Add(v.x);
@@ -29,10 +29,10 @@ public:
         Add(v.z);
     }
     /// Never 0, which stands for "no key".
-    uint64_t Value() const { return _hash ? _hash : 1; }
+    uint64_t Value() const { return _hash.Value() ? _hash.Value() : 1; }
 
 private:
-    uint64_t _hash = 0xcbf29ce484222325ull;
+    KeyHash _hash;
 };
 
 }  // namespace

@@ -128,6 +128,46 @@ TEST_F(AudioServiceTest, MusicFadesFromLoopToLoopAndComesBackWithoutARestart) {
     EXPECT_TRUE(audio.StartedCounts().empty()) << "music is not counted with the sounds";
 }
 
+TEST_F(AudioServiceTest, AMusicLayerStartsWithItsMusicAndPlaysAtItsLevelOfTheMusicsGain) {
+    constexpr float kFull = AudioService::kMusicGain;
+    audio.PlayMusic("MusicMidday", "MusicMiddayDrive");
+    ASSERT_EQ(backend.Loops().size(), 2u) << "the music and its layer start together";
+    const VoiceId layer = LoopOf("MusicMiddayDrive");
+    audio.SetMusicLayerLevel(0.5f);
+    At(2.0);
+    EXPECT_FLOAT_EQ(GainOf(layer), 0.5f * kFull);
+    audio.SetMusicLayerLevel(3.0f);
+    At(2.1);
+    EXPECT_FLOAT_EQ(GainOf(layer), kFull) << "a level beyond 1 is 1";
+    audio.PlayMusic("MusicMenu");
+    At(3.6);
+    EXPECT_FLOAT_EQ(GainOf(layer), 0.0f) << "the layer fades out with its music";
+    audio.PlayMusic("MusicMidday", "MusicMiddayDrive");
+    At(5.0);
+    EXPECT_EQ(backend.Loops().size(), 3u) << "coming back restarts neither";
+    EXPECT_FLOAT_EQ(GainOf(layer), kFull);
+}
+
+TEST_F(AudioServiceTest, AnAmbientLoopFollowsItsGainAndPitchAndCountsInThePeakBudget) {
+    audio.Play("Win");
+    audio.Play("Bad");
+    const float alone = backend.Plays().back().gain;
+    At(2.0);
+    audio.SetAmbient("Wind", 0.0f, 1.0f);
+    EXPECT_TRUE(backend.Loops().empty()) << "silent until it has a gain";
+    audio.SetAmbient("Wind", 0.9f, 1.4f);
+    audio.SetAmbient("Wind", 1.0f, 1.5f);
+    ASSERT_EQ(backend.Loops().size(), 1u);
+    const VoiceId wind = LoopOf("Wind");
+    EXPECT_FLOAT_EQ(GainOf(wind), 1.0f);
+    ASSERT_FALSE(backend.PitchChanges().empty());
+    EXPECT_EQ(backend.PitchChanges().back().voice, wind);
+    EXPECT_FLOAT_EQ(backend.PitchChanges().back().pitch, 1.5f);
+    audio.Play("Win");
+    audio.Play("Bad");
+    EXPECT_LT(backend.Plays().back().gain, alone) << "the wind takes its share of the budget";
+}
+
 TEST_F(AudioServiceTest, TheSwitchSilencesAtOnceAndStartsNothingUntilItIsOnAgain) {
     audio.PlayMusic("MusicMenu");
     audio.Play("Win");

@@ -358,8 +358,10 @@ TEST_F(ContentTest, PrefetchedScenesLoadAsReadOnesAndBrokenOnesFailTheSame) {
     }
 }
 
-// Shutting down while the worker reads and builds ahead ends cleanly (the sanitizer suite runs this):
-// queued work is dropped, the running job stops, nothing is left behind.
+// Shutting down while the worker reads and builds ahead ends cleanly: queued work is dropped, the
+// running job stops, nothing is left behind. The test asserts nothing itself: its checks are the
+// sanitizers' (the asan preset), which fail it on a use after free, a leak or a thread left running
+// into freed memory. In the plain build it only shows that the shutdown neither crashes nor hangs.
 TEST_F(ContentTest, ShuttingDownWhilePrefetchingIsClean) {
     Write("scenes/a.json", kScene);
     config.threads = 2;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 
+#include "TestSupport.h"
 #include "platform/core/Log.h"
 #include "platform/core/Preferences.h"
 
@@ -18,7 +19,8 @@ class PreferencesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("prefs-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("prefs-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+               "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         file = dir / "prefs.json";
     }
@@ -153,6 +155,35 @@ TEST_F(PreferencesTest, BrokenFilesStartWithDefaultsAndKeepABackup) {
         p.SetInt("Level", 1);  // the broken read is never written back over the backup
         std::ifstream backup(dir / "prefs.json.bad");
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(backup), {}), text);
+    }
+}
+
+// A device, a fifo or a file beyond the limit is no saved progress: set aside like a damaged file, and the
+// game plays on and saves a fresh file.
+TEST_F(PreferencesTest, AFileThatCannotBeSavedProgressIsSetAsideAndTheGamePlaysOn) {
+    const std::function<void()> makers[] = {
+        [&] { std::filesystem::create_symlink("/dev/zero", file); },
+        [&] { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); },
+        [&] { std::ofstream(file) << "{\"Level\": 3}" << std::string(Preferences::kMaxFileBytes, ' '); },
+    };
+    for (const auto& make : makers) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        make();
+        const int failures = testing::RunInChild(10, [&] {
+            LogCapture log;
+            Preferences p(file);
+            int failed = p.GetInt("Level", 0) != 0;
+            failed += log.ErrorCount() != 1;
+            p.SetInt("Level", 1);
+            p.Flush();
+            failed += !p.LastWriteSucceeded() || Preferences(file).GetInt("Level") != 1;
+            return failed;
+        });
+        EXPECT_EQ(failures, 0) << "case " << (&make - makers);
+        EXPECT_TRUE(std::filesystem::is_regular_file(file)) << "case " << (&make - makers);
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(dir / "prefs.json.bad")))
+            << "case " << (&make - makers);
     }
 }
 

@@ -104,6 +104,26 @@ TEST(PhysicsWorldTest, BallOnBoxBeginsOnceAndEndsWhenLifted) {
     EXPECT_EQ(world.Events().size(), 2u);
 }
 
+// More touching pairs than Bullet's pools hold: the ones beyond are made on the heap, and every ball
+// lands, touches and rests as one alone does.
+TEST(PhysicsWorldTest, AWorldWithMorePairsThanThePoolsHoldStillTouches) {
+    PhysicsWorld world;
+    const int side = 12;  // 144 balls, each touching the floor: well over kContactPool pairs
+    static_assert(side * side > 2 * PhysicsWorld::kContactPool);
+    world.Add(BoxDesc({0, -0.5f, 0}, {20, 0.5f, 20}));
+    std::vector<BodyId> balls;
+    for (int i = 0; i < side * side; ++i)
+        balls.push_back(
+            world.Add(SphereDesc({float(i % side) * 1.5f - 9.0f, 1.0f, float(i / side) * 1.5f - 9.0f})));
+    const std::vector<ContactEvent> landing = StepAndRecord(world, 150);
+    EXPECT_EQ(Count(landing, ContactEventKind::CollisionBegan), 2 * side * side);
+    for (const BodyId ball : balls) {
+        ContactPoint point;
+        EXPECT_EQ(world.Touching(ball, &point, 1), 1) << ball;
+        EXPECT_NEAR(world.Position(ball).y, 0.5f, 0.02f) << ball;
+    }
+}
+
 // Static bounds are computed when a static body is placed, not at every step: a floor or a trigger
 // moved by hand (enabled, or while disabled) must be met at its new place.
 TEST(PhysicsWorldTest, StaticBodiesMovedByHandAreMetWhereTheyNowAre) {
@@ -530,6 +550,40 @@ TEST(PhysicsWorldTest, BadDescriptionsThrowAndUnknownIdsAreHarmless) {
     const BodyId ground = world.Add(meshDesc);
     EXPECT_THROW(world.SetType(ground, BodyType::Dynamic), std::invalid_argument);
     EXPECT_EQ(world.Type(ground), BodyType::Static);
+}
+
+}  // namespace
+}  // namespace sleigh
+
+namespace sleigh {
+namespace {
+
+TEST(PhysicsWorldTest, RaycastStaticFindsTheFirstStaticSolidOnly) {
+    PhysicsWorld world;
+    const MeshData slope = SlopeMesh(20.0f, 1.0f, 8, 40);
+    BodyDesc groundDesc;
+    groundDesc.shape.kind = ShapeKind::Mesh;
+    groundDesc.shape.mesh = &slope;
+    world.Add(groundDesc);
+    world.Add(BoxDesc({5, 0, 0}, {1, 1, 1}));                           // a static box beside the slope
+    world.Add(TriggerDesc({0, 0, 10}, {2, 2, 2}));                      // a trigger over the slope: passed
+    world.Add(SphereDesc({0, 2, 20}, BodyType::Dynamic, 1.0f));         // a ball over the slope: passed
+    world.Add(BoxDesc({0, 1, 30}, {1, 0.2f, 1}, BodyType::Kinematic));  // a moving platform: passed
+
+    const float drop = std::tan(20.0f * kDeg2Rad);
+    const Vec3 up{0, std::cos(20.0f * kDeg2Rad), std::sin(20.0f * kDeg2Rad)};
+    for (const float z : {10.0f, 20.0f, 30.0f}) {
+        PhysicsWorld::RayHit hit;
+        ASSERT_TRUE(world.RaycastStatic({0, 5, z}, {0, -40, z}, hit)) << z;
+        EXPECT_NEAR(hit.point.y, -z * drop, 1e-3f) << z;
+        EXPECT_NEAR(hit.normal.Dot(up), 1.0f, 1e-4f) << z;
+    }
+    PhysicsWorld::RayHit hit;
+    ASSERT_TRUE(world.RaycastStatic({5, 5, 0}, {5, -5, 0}, hit));
+    EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
+    EXPECT_FALSE(world.RaycastStatic({0, 5, 10}, {0, 4, 10}, hit)) << "too short to reach the ground";
+    EXPECT_FALSE(world.RaycastStatic({0, 5, 10}, {0, 5, 10}, hit)) << "no segment";
+    EXPECT_FALSE(world.RaycastStatic({20, 5, 10}, {20, -40, 10}, hit)) << "beside everything";
 }
 
 }  // namespace

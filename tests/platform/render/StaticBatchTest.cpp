@@ -120,7 +120,7 @@ TEST_F(StaticBatchTest, ATemplateFileIsMergedOnceWhenItLoadsAndItsCopiesShareThe
     EXPECT_EQ(a[0]->Mesh(), b[0]->Mesh());
     engine.DestroyImmediate(first);
     engine.DestroyImmediate(second);
-    EXPECT_TRUE(engine.Meshes().Find("batch:templates/deer.json:Deer")) << "kept for the next deer";
+    EXPECT_TRUE(engine.Meshes().Find("batch:templates/deer.json:Deer/Model")) << "kept for the next deer";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "core/GameTypes.h"
+#include "game/GameTypes.h"
 
 namespace sleigh {
 
@@ -11,6 +11,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterUiTypes(registry);
     RegisterFeedbackTypes(registry);
     RegisterServicesTypes(registry);
+    RegisterProgressTypes(registry);
 }
 
 }  // namespace sleigh

@@ -1,0 +1,164 @@
+#include "platform/physics/TriangleMeshStore.h"
+
+#include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+#include "platform/core/Hash.h"
+#include "platform/core/TextFile.h"
+
+namespace sleigh {
+namespace {
+
+constexpr char kMagic[8] = {'S', 'L', 'M', 'E', 'S', 'H', 0, 1};
+constexpr uint32_t kByteOrder = 0x01020304u;  ///< read back in another order, it does not match
+constexpr uint32_t kVersion = 1;
+
+/// What a file begins with; the payload follows: the vertices, the indices, the serialized tree, then
+/// the edge map's entries (triangle, info).
+struct Header {
+    char magic[8];
+    uint32_t byteOrder;
+    uint32_t version;
+    uint64_t vertexFloats;
+    uint64_t indexCount;
+    uint64_t bvhBytes;
+    uint64_t edgeCount;
+    float thresholds[6];
+    uint64_t payloadHash;
+};
+
+struct EdgeEntry {
+    int triangle;
+    btTriangleInfo info;
+};
+
+void ReadThresholds(const btTriangleInfoMap& map, float* out) {
+    const float values[6] = {map.m_convexEpsilon,         map.m_planarEpsilon,
+                             map.m_equalVertexThreshold,  map.m_edgeDistanceThreshold,
+                             map.m_maxEdgeAngleThreshold, map.m_zeroAreaThreshold};
+    std::memcpy(out, values, sizeof values);
+}
+
+void WriteThresholds(const float* in, btTriangleInfoMap& map) {
+    map.m_convexEpsilon = in[0];
+    map.m_planarEpsilon = in[1];
+    map.m_equalVertexThreshold = in[2];
+    map.m_edgeDistanceThreshold = in[3];
+    map.m_maxEdgeAngleThreshold = in[4];
+    map.m_zeroAreaThreshold = in[5];
+}
+
+uint64_t PayloadHash(const char* payload, size_t bytes) { return Fnv1a().Add(payload, bytes).Value(); }
+
+/// A 16-byte aligned block for a tree loaded in place, freed with std::free.
+std::unique_ptr<unsigned char, void (*)(void*)> AlignedBlock(size_t bytes) {
+    const size_t rounded = (std::max<size_t>(bytes, 1) + 15) / 16 * 16;
+    return {static_cast<unsigned char*>(std::aligned_alloc(16, rounded)), std::free};
+}
+
+}  // namespace
+
+std::filesystem::path TriangleMeshStore::FileOf(const std::vector<btScalar>& vertices,
+                                                const std::vector<int>& indices) const {
+    const uint64_t hash = Fnv1a()
+                              .Add(vertices.data(), vertices.size() * sizeof(btScalar))
+                              .Add(indices.data(), indices.size() * sizeof(int))
+                              .Value();
+    return _folder / (Fnv1a::Text(hash) + ".mesh");
+}
+
+bool TriangleMeshStore::Load(const std::vector<btScalar>& vertices, const std::vector<int>& indices,
+                             Loaded& tree, btTriangleInfoMap& edges) const {
+    std::string bytes;
+    try {
+        bytes = TextFile::ReadText(FileOf(vertices, indices), kMaxFileBytes);
+    } catch (const std::exception&) {
+        return false;  // none stored yet, or unreadable: built as if there were none
+    }
+    Header header;
+    if (bytes.size() < sizeof header) return false;
+    std::memcpy(&header, bytes.data(), sizeof header);
+    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.byteOrder != kByteOrder ||
+        header.version != kVersion || header.vertexFloats != vertices.size() ||
+        header.indexCount != indices.size() || header.bvhBytes > kMaxFileBytes ||
+        header.edgeCount > kMaxFileBytes)
+        return false;
+    const size_t vertexBytes = vertices.size() * sizeof(btScalar), indexBytes = indices.size() * sizeof(int);
+    const size_t edgeBytes = header.edgeCount * sizeof(EdgeEntry);
+    if (bytes.size() != sizeof header + vertexBytes + indexBytes + header.bvhBytes + edgeBytes) return false;
+    const char* payload = bytes.data() + sizeof header;
+    if (PayloadHash(payload, bytes.size() - sizeof header) != header.payloadHash) return false;
+    if (std::memcmp(payload, vertices.data(), vertexBytes) != 0 ||
+        std::memcmp(payload + vertexBytes, indices.data(), indexBytes) != 0)
+        return false;  // other triangles with the same name
+    auto buffer = AlignedBlock(header.bvhBytes);
+    if (!buffer) return false;
+    std::memcpy(buffer.get(), payload + vertexBytes + indexBytes, header.bvhBytes);
+    btOptimizedBvh* bvh =
+        btOptimizedBvh::deSerializeInPlace(buffer.get(), static_cast<unsigned>(header.bvhBytes), false);
+    if (!bvh) return false;
+    const char* entries = payload + vertexBytes + indexBytes + header.bvhBytes;
+    WriteThresholds(header.thresholds, edges);
+    for (uint64_t i = 0; i < header.edgeCount; ++i) {
+        EdgeEntry entry;
+        std::memcpy(&entry, entries + i * sizeof entry, sizeof entry);
+        edges.insert(entry.triangle, entry.info);
+    }
+    tree.buffer = std::move(buffer);
+    tree.bvh = bvh;
+    return true;
+}
+
+void TriangleMeshStore::Save(const std::vector<btScalar>& vertices, const std::vector<int>& indices,
+                             const btOptimizedBvh& bvh, const btTriangleInfoMap& edges) const {
+    const unsigned bvhBytes = bvh.calculateSerializeBufferSize();
+    auto serialized = AlignedBlock(bvhBytes);
+    if (!serialized || !bvh.serializeInPlace(serialized.get(), bvhBytes, false)) return;
+    Header header{};
+    std::memcpy(header.magic, kMagic, sizeof kMagic);
+    header.byteOrder = kByteOrder;
+    header.version = kVersion;
+    header.vertexFloats = vertices.size();
+    header.indexCount = indices.size();
+    header.bvhBytes = bvhBytes;
+    header.edgeCount = static_cast<uint64_t>(edges.size());
+    ReadThresholds(edges, header.thresholds);
+    std::string bytes(sizeof header, '\0');
+    bytes.append(reinterpret_cast<const char*>(vertices.data()), vertices.size() * sizeof(btScalar));
+    bytes.append(reinterpret_cast<const char*>(indices.data()), indices.size() * sizeof(int));
+    bytes.append(reinterpret_cast<const char*>(serialized.get()), bvhBytes);
+    for (int i = 0; i < edges.size(); ++i) {
+        EdgeEntry entry{};
+        entry.triangle = edges.getKeyAtIndex(i).getUid1();
+        entry.info = *edges.getAtIndex(i);
+        bytes.append(reinterpret_cast<const char*>(&entry), sizeof entry);
+    }
+    header.payloadHash = PayloadHash(bytes.data() + sizeof header, bytes.size() - sizeof header);
+    std::memcpy(bytes.data(), &header, sizeof header);
+    try {
+        std::error_code ec;
+        std::filesystem::create_directories(_folder, ec);
+        TextFile::WriteAtomically(FileOf(vertices, indices), bytes);
+    } catch (const std::exception&) {
+        return;  // a read-only or full data folder: the next start builds the mesh again
+    }
+    Trim();
+}
+
+void TriangleMeshStore::Trim() const {
+    std::error_code ec;
+    std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(_folder, ec))
+        if (entry.path().extension() == ".mesh") files.emplace_back(entry.last_write_time(ec), entry.path());
+    if (files.size() <= kMaxFiles) return;
+    std::sort(files.begin(), files.end());
+    for (size_t i = 0; i + kMaxFiles < files.size(); ++i) std::filesystem::remove(files[i].second, ec);
+}
+
+}  // namespace sleigh
