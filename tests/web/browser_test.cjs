@@ -185,10 +185,17 @@ async function check(name, body) {
       const {page, problems, readyMs} = await openPage(context, url + "?bot=skilled&seed=1&levels=2&verbose=1");
       await tapToPlay(page);
       const firstFrameMs = await page.evaluate(() => window.sleighride.firstFrameMs - window.sleighride.tappedMs);
-      // The victory page of the first level, as soon as the log says the level was won.
-      await page.waitForFunction(() => window.sleighride.log.some((l) => l.startsWith("level 1 victory")),
-                                 null, {timeout: 300000, polling: "raf"});
+      // The victory page of the first level, half a second after the log says the level was won: the game's
+      // loop stands still for the picture (the run steps fixed frames, so this changes nothing in it).
+      await page.waitForFunction(() => {
+        const s = window.sleighride;
+        if (s.victoryAt === undefined && s.log.some((l) => l.startsWith("level 1 victory"))) s.victoryAt = s.frames;
+        if (s.victoryAt === undefined || s.frames < s.victoryAt + 30) return false;
+        Browser.mainLoop.pause();
+        return true;
+      }, null, {timeout: 300000, polling: "raf"});
       await page.screenshot({path: path.join(args.shots, "victory.png")});
+      await page.evaluate(() => Browser.mainLoop.resume());
       const started = Date.now();
       const startFrames = await page.evaluate(() => window.sleighride.frames);
       const ended = await untilEnded(page, 300000);
