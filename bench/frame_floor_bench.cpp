@@ -1,5 +1,6 @@
-// An in-level frame against its floor, in one run: the first level played by the bot, and in turns
-// (chunks of frames, the order of each turn drawn at random, so the machine's load falls on both alike)
+// An in-level frame against its floor, in one run, in CPU time of the main thread: the first level played by
+// the bot, and in turns (chunks of frames, the order of each turn drawn at random, so the machine's load
+// falls on both alike)
 //   frame_us      one engine frame of play (hooks, fixed steps, herd, gates, camera, screens, the bot);
 //   bot_us        the bot's own share of that frame (its Poll), reported apart;
 //   floor_us      what the frame cannot do without: the bare Bullet steps of the same world that the
@@ -9,8 +10,8 @@
 #include <btBulletDynamicsCommon.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -26,13 +27,19 @@
 namespace sleigh {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+/// This thread's CPU time: the machine is shared, and a wall clock would count the turns taken by others.
+struct Clock {
+    using time_point = double;  ///< microseconds
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return 1e6 * static_cast<double>(t.tv_sec) + 1e-3 * static_cast<double>(t.tv_nsec);
+    }
+};
 constexpr long kFrameLimit = 60L * 60;
 constexpr int kChunk = 20;  ///< frames of a turn
 
-double Micros(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::micro>(to - from).count();
-}
+double Micros(Clock::time_point from, Clock::time_point to) { return to - from; }
 
 /// The bot's input, its Poll timed.
 class TimedInput : public InputSource {

@@ -3,10 +3,11 @@
 //                      the same level again (a retry), counters first_ms, repeat_ms and first_per_repeat;
 //                      and the first load of the next level, prepared while this one played, counters
 //                      prepared_ms and prepared_per_repeat.
-//   BM_ExtractHerd     extraction of 1,000 deer of the real template, moving every frame, against the
-//                      floor of turning 1,000 poses of a flat array into the frame's instances: counters
-//                      herd_ns, floor_ns, herd_per_floor and instances_per_deer. Argument 1: the template
-//                      as loaded (its cubes merged); 0: the same deer drawn cube by cube, for comparison.
+//   BM_ExtractHerd     extraction of a herd of deer of the real template, moving every frame, against the
+//                      floor of turning as many poses of a flat array into the frame's instances: counters
+//                      herd_ns, floor_ns, herd_per_floor and instances_per_deer. First argument 1: the
+//                      template as loaded (its cubes merged); 0: the same deer drawn cube by cube, for
+//                      comparison. Second argument: the deer (1,000 or 10,000).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -30,7 +31,6 @@ namespace sleigh {
 namespace {
 
 constexpr int kReloads = 4;
-constexpr int kDeer = 1000;
 
 std::string DataDir() {
     return (std::filesystem::temp_directory_path() / ("sleigh-reuse-bench-" + std::to_string(::getpid())))
@@ -123,10 +123,11 @@ void BM_ExtractHerd(benchmark::State& state) {
         deer.object =
             std::make_shared<const nlohmann::json>(engine.Content().File("templates/deer.json")["object"]);
     }
+    const int deerCount = static_cast<int>(state.range(1));
     std::vector<SceneObject*> herd;
     std::vector<Vec3> positions;
     std::vector<Quat> rotations;
-    for (int i = 0; i < kDeer; ++i) {
+    for (int i = 0; i < deerCount; ++i) {
         const Vec3 at{2.0f * static_cast<float>(i % 2), 0.0f, 2.0f * static_cast<float>(i / 2)};
         herd.push_back(&engine.Content().Instantiate(deer, at, Quat::Identity()));
         positions.push_back(at);
@@ -138,7 +139,7 @@ void BM_ExtractHerd(benchmark::State& state) {
     extractor.Extract(frame);
     const size_t instances = frame.meshes.size();
     std::vector<MeshInstance> flat;
-    flat.reserve(kDeer);
+    flat.reserve(deerCount);
     FlatFloor(positions, rotations, 0, flat);
     double herdSeconds = 0.0, floorSeconds = 0.0;
     const long before = bench::Allocations();
@@ -167,10 +168,15 @@ void BM_ExtractHerd(benchmark::State& state) {
     state.counters["floor_ns"] = 1e9 * floorSeconds / n;
     state.counters["herd_per_floor"] = herdSeconds / floorSeconds;
     // The frame also holds the camera-less scene's other draws: none here, so all are the herd's.
-    state.counters["instances_per_deer"] = static_cast<double>(instances) / kDeer;
+    state.counters["instances_per_deer"] = static_cast<double>(instances) / deerCount;
     state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / n;
 }
-BENCHMARK(BM_ExtractHerd)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExtractHerd)
+    ->Args({1, 1000})
+    ->Args({0, 1000})
+    ->Args({1, 10000})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sleigh

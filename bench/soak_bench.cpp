@@ -17,11 +17,14 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/HeadlessPlay.h"
 #include "app/HeadlessRunner.h"
+#include "app/NumberArgument.h"
 #include "platform/core/Log.h"
 #include "platform/render/MeshLibrary.h"
 
@@ -182,15 +185,23 @@ void BM_SoakLevels(benchmark::State& state) {
 }
 BENCHMARK(BM_SoakLevels)->Iterations(1)->Unit(benchmark::kSecond);
 
+/// The whole number from 1 after a flag's '=', or the program ends with exit code 2 and one line.
+int WholeFlag(const char* flag, const char* value) {
+    const std::optional<int> n = NumberArgument::Whole<int>(value, 1, std::numeric_limits<int>::max());
+    if (n) return *n;
+    std::fprintf(stderr, "soak_bench: %s needs a whole number from 1\n", flag);
+    std::exit(2);
+}
+
 /// Takes the soak's own flags out of argv, leaving Google Benchmark's.
 void ReadSoakFlags(int& argc, char** argv) {
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (std::strncmp(a, "--soak_levels=", 14) == 0) {
-            g_options.levels = std::max(1, std::atoi(a + 14));
+            g_options.levels = WholeFlag(a, a + 14);
         } else if (std::strncmp(a, "--soak_every=", 13) == 0) {
-            g_options.every = std::max(1, std::atoi(a + 13));
+            g_options.every = WholeFlag(a, a + 13);
         } else if (std::strcmp(a, "--soak_gate") == 0) {
             g_options.gate = true;
         } else {

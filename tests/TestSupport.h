@@ -23,6 +23,14 @@ inline std::filesystem::path TempPath(const std::string& name) {
     return std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
 }
 
+/// Removes a test's folder, quietly: a game still open may be writing into its data folder from a worker
+/// (the collision meshes it keeps), and a clean-up that races with it is no failure of the test.
+inline void RemoveTree(const std::filesystem::path& path) {
+    std::error_code ec;
+    for (int attempt = 0; attempt < 5; ++attempt)
+        if (std::filesystem::remove_all(path, ec), !ec) return;
+}
+
 inline void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);

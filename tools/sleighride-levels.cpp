@@ -1,7 +1,7 @@
 // sleighride-levels: writes level scenes with the course generator.
 //
 //   sleighride-levels [--content-dir DIR] generate --name NAME --seed S --difficulty D [--segments N]
-//                     [--add] SCENE
+//                     [--gaps N] [--add] SCENE
 //   sleighride-levels [--content-dir DIR] rebuild [--check]
 //
 // levels/manifest.json is the one list of the levels; the build list (build.json: the main scene, then
@@ -93,6 +93,10 @@ std::string ReadGenerateOptions(const std::vector<std::string>& args, LevelRecip
             if (!segments)
                 return refuse(("a whole number from 1 to " + std::to_string(kMostSegments)).c_str());
             recipe.segments = *segments;
+        } else if (a == "--gaps" && hasValue) {
+            const auto gaps = NumberArgument::Whole<int>(value, 0, kMostSegments);
+            if (!gaps) return refuse(("a whole number from 0 to " + std::to_string(kMostSegments)).c_str());
+            recipe.gaps = *gaps;
         } else if (a.rfind("--", 0) != 0 && scene.empty()) {
             scene = a;
             continue;
@@ -227,5 +231,5 @@ int main(int argc, char** argv) {
     }
     return Fail(
         "usage: sleighride-levels [--content-dir DIR] generate --name NAME --seed S --difficulty D "
-        "[--segments N] [--add] SCENE | rebuild [--check]");
+        "[--segments N] [--gaps N] [--add] SCENE | rebuild [--check]");
 }

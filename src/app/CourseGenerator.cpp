@@ -14,6 +14,7 @@
 #include "platform/math/MathUtil.h"
 #include "platform/math/RandomService.h"
 #include "platform/spline/SplineCurve.h"
+#include "platform/spline/TrackViewMesh.h"
 
 namespace sleigh {
 namespace {
@@ -37,11 +38,16 @@ constexpr float kFailBeyondEnds =
 constexpr float kFailBelowRim = 0.05f;  ///< a gap's fail volume's top below a ball resting on its far rim
 constexpr float kUngatheredMargin = 1.12f;  ///< times the speed of a ball left alone that still falls short
 constexpr float kBadLanding = 45.0f;
-constexpr float kBoostedRise = 26.0f;  ///< the dive controller's vertical take-off speed for a boost
-constexpr float kTakeOffDelay = 0.3f;  ///< seconds off the track before the controller takes off
-constexpr float kLipSpeed = 45.0f;     ///< m/s a ball leaves a steep lip with at most in play
-constexpr float kBendSpan = 4.0f;      ///< metres either side of a point its bend is read over
-constexpr float kBend = 8.0f;          ///< degrees a track falls away by where a fast ball leaves it
+constexpr float kBoostedRise = 26.0f;    ///< the dive controller's vertical take-off speed for a boost
+constexpr float kTakeOffDelay = 0.3f;    ///< seconds off the track before the controller takes off
+constexpr float kLipSpeed = 45.0f;       ///< m/s a ball leaves a steep lip with at most in play
+constexpr float kBendSpan = 4.0f;        ///< metres either side of a point its bend is read over
+constexpr float kBend = 8.0f;            ///< degrees a track falls away by where a fast ball leaves it
+constexpr float kWarningSeconds = 2.5f;  ///< seconds before a gap's lip its warning stands
+constexpr float kCheckDepth = 4.0f;      ///< metres of z the take-off check covers before a gap's lip
+constexpr float kCheckHeight = 20.0f;    ///< and how high it reaches
+constexpr float kScenerySink = 0.3f;     ///< metres scenery stands into the snow, so it never floats
+constexpr uint64_t kScenerySeed = 0x5ce7e5ce7e5ull;  ///< mixed into the level's seed for its scenery
 constexpr int kAttempts = 60;
 constexpr int kRowSearchSteps = 20000;
 
@@ -57,7 +63,9 @@ struct Segment {
 struct Jump {
     float crestZ = 0.0f;
     float slowest = 0.0f;
-    float good = 0.0f;  ///< the take-off speed in the middle of the widest run of good ones
+    float good = 0.0f;     ///< the take-off speed in the middle of the widest run of good ones
+    float fastest = 0.0f;  ///< the top of the widest run of good take-off speeds
+    float clears = 0.0f;   ///< over a gap, the slowest take-off that reaches its far side; 0 without one
 };
 
 struct Gate {
@@ -120,7 +128,7 @@ private:
     void PickRow() {
         _row.clear();
         const int middle = _recipe.segments > 0 ? _recipe.segments : 4 + static_cast<int>(2.99f * D());
-        const int gaps = D() < 0.15f ? 0 : std::min(middle, 1 + static_cast<int>(D() * 2.5f));
+        const int gaps = GapCount(middle);
         std::vector<const ShapeSpec*> firsts;
         for (const ShapeSpec& s : _library.shapes)
             if (Allowed(s, ShapeSpec::Place::FIRST)) firsts.push_back(&s);
@@ -132,6 +140,12 @@ private:
         throw std::runtime_error(_recipe.name + ": no row of " + std::to_string(middle) + " segments with " +
                                  std::to_string(gaps) +
                                  " gaps can be built from the library at this difficulty");
+    }
+
+    /// Gaps the row has at least: the recipe's count, else one from a difficulty of 0.15 and more with it.
+    int GapCount(int middle) const {
+        if (_recipe.gaps >= 0) return std::min(middle, _recipe.gaps);
+        return D() < 0.15f ? 0 : std::min(middle, 1 + static_cast<int>(D() * 2.5f));
     }
 
     /// The shapes in a random order where heavier ones tend to come first.
@@ -160,6 +174,7 @@ private:
         if (gapsLeft > left) return false;
         for (const ShapeSpec* next :
              WeightedOrder(Candidates(ShapeSpec::Place::MIDDLE, before.lip, before.name))) {
+            if (next->gapKind == "dive" && gapsLeft <= 0) continue;  // a lesson only where a gap is asked for
             _row.push_back(next);
             if (PickMiddle(left - 1, gapsLeft - (next->IsGap() ? 1 : 0))) return true;
             _row.pop_back();
@@ -256,12 +271,17 @@ private:
                           jump.crestZ);
             if (bestEnd - bestStart < kNarrowestWindow) return std::string(where) + " has no good flight";
             const float ungathered = UngatheredSpeed(k, jump.slowest);
-            if (_segments[k].shape->hasGap && !FallsShort(jump, ungathered)) {
+            if (_segments[k].shape->gapKind == "dive") {
+                const std::string problem = CheckDiveGap(jump, ungathered);
+                if (!problem.empty()) return std::string(where) + problem;
+            } else if (_segments[k].shape->hasGap && !FallsShort(jump, ungathered)) {
                 char speed[48];
                 std::snprintf(speed, sizeof speed, " (at %.0f m/s)", ungathered);
                 return std::string(where) + " clears the gap without gathering speed" + speed;
             }
+            if (_segments[k].shape->hasGap) jump.clears = SlowestClearing(jump);
             // The gates go on a flight a careful player takes: a little above the slowest good take-off.
+            jump.fastest = bestEnd;
             jump.good = std::min(bestStart + kCarefulAbove, (bestStart + bestEnd) * 0.5f);
             _jumps.push_back(jump);
         }
@@ -289,6 +309,23 @@ private:
             if (!flight.fell || flight.struckRim) return false;
         }
         return true;
+    }
+
+    /// A gap that teaches diving: a ball left alone clears it, one that dives from the lip on falls in.
+    std::string CheckDiveGap(const Jump& jump, float ungathered) const {
+        if (_flight.TakeOff(jump.crestZ, ungathered).fell) return " drops a ball left alone into its gap";
+        Vec3 lip, direction;
+        _flight.Lip(jump.crestZ, lip, direction);
+        if (!_flight.Predict(lip, direction * BallModel::kFastestTakeOff, _flight.diveAccel).fell)
+            return " lets a ball that dives over it clear its gap";
+        return "";
+    }
+
+    /// The slowest take-off from the jump's crest that does not fall into its gap.
+    float SlowestClearing(const Jump& jump) const {
+        for (float speed = jump.slowest; speed <= BallModel::kFastestTakeOff; speed += 0.5f)
+            if (!_flight.TakeOff(jump.crestZ, speed).fell) return speed;
+        return BallModel::kFastestTakeOff;
     }
 
     void PlaceGates() {
@@ -441,9 +478,16 @@ private:
                               {{"type", "MeshCollider"}, {"friction", t.friction}}})}};
     }
 
+    /// Good and bad gates differ in shape as well as colour: a rounded green "+", a rounded blue "x", an
+    /// angular red "-" or "/". A gate without a label draws one in play, on the "+" look.
+    static const char* GateTemplate(const std::string& label) {
+        const char op = label.empty() ? '+' : label[0];
+        if (op == '-' || op == '/') return "templates/gate_negative.json";
+        return op == 'x' ? "templates/gate_multiply.json" : "templates/gate.json";
+    }
+
     Json GateObject(const Gate& g, int index) const {
-        const bool negative = !g.label.empty() && (g.label[0] == '-' || g.label[0] == '/');
-        Json gate = {{"template", negative ? "templates/gate_negative.json" : "templates/gate.json"},
+        Json gate = {{"template", GateTemplate(g.label)},
                      {"name", "Gate" + std::to_string(index)},
                      {"position", Position(0.0f, g.y, g.z)}};
         if (!g.label.empty())
@@ -486,6 +530,44 @@ private:
                                          (gap.from + gap.to) * 0.5f, gap.to - gap.from + 1.0f, top - bottom));
         }
         return volumes;
+    }
+
+    /// Poles and flags beside the track before every gap, kWarningSeconds ahead of its lip for a ball as
+    /// fast as the fastest good take-off, so a player sees the gap coming in time to gather speed.
+    Json GapWarnings() const {
+        Json warnings = Json::array();
+        int n = 0;
+        for (const Jump& jump : _jumps) {
+            if (jump.clears <= 0.0f) continue;
+            Vec3 lip, direction;
+            _flight.Lip(jump.crestZ, lip, direction);
+            const float z = lip.z - kWarningSeconds * jump.fastest * direction.z;
+            warnings.push_back({{"template", "templates/gap_warning.json"},
+                                {"name", "GapWarning" + std::to_string(++n)},
+                                {"position", Position(0.0f, _profile.HeightAt(z), z)}});
+        }
+        return warnings;
+    }
+
+    /// A volume at the lip of every take-off over a gap that warns a ball too slow to clear it.
+    Json TakeOffChecks() const {
+        Json checks = Json::array();
+        int n = 0;
+        for (const Jump& jump : _jumps) {
+            if (jump.clears <= 0.0f) continue;
+            Vec3 lip, direction;
+            _flight.Lip(jump.crestZ, lip, direction);
+            checks.push_back(
+                {{"name", "TakeOffCheck" + std::to_string(++n)},
+                 {"position", Position(0.0f, lip.y, lip.z - kCheckDepth * 0.5f)},
+                 {"components",
+                  Json::array({{{"type", "BoxCollider"},
+                                {"isTrigger", true},
+                                {"size", Json::array({40, kCheckHeight, kCheckDepth})},
+                                {"center", Json::array({0, kCheckHeight * 0.5f - 2.0f, 0})}},
+                               {{"type", "TakeOffCheck"}, {"clearSpeed", Round3(jump.clears)}}})}});
+        }
+        return checks;
     }
 
     Json PlayerObject() const {
@@ -534,6 +616,45 @@ private:
                                                                {"color", "#ff7f1a"}})})}};
     }
 
+    /// The scenery set beside the track, on the snow fields either side of the walls: each kind tried
+    /// every `spacing` metres on each side, at a distance drawn from its band, kept by a chance that
+    /// halves every `thinning` metres farther out; nowhere over a gap or off the course's ends. Drawn from
+    /// its own random sequence, so the course is the same with any set or none.
+    Json SceneryObject() const {
+        RandomService random(_recipe.seed ^ kScenerySeed);
+        const TrackLook look;
+        const float half = _library.track.width * 0.5f;
+        const float wall = half + look.bankWidth;
+        Json kinds = Json::array();
+        for (const SceneryKind& kind : _library.scenery) {
+            Json placements = Json::array();
+            for (float z = _profile.StartZ(); z <= _profile.EndZ(); z += kind.spacing) {
+                for (const float side : {-1.0f, 1.0f}) {
+                    const float out = random.Range(kind.near, kind.far);
+                    const float keep =
+                        kind.thinning > 0.0f ? std::exp2(-(out - kind.near) / kind.thinning) : 1.0f;
+                    const float draw = random.Range(0.0f, 1.0f), yaw = random.Range(0.0f, 360.0f);
+                    const float scale = random.Range(kind.smallest, kind.largest);
+                    const float at = z + random.Range(-0.4f, 0.4f) * kind.spacing;
+                    if (draw >= kind.chance * keep || _profile.GapAt(at) || at < _profile.StartZ() ||
+                        at > _profile.EndZ())
+                        continue;
+                    const float x = side * (wall + out);
+                    const float y = _profile.HeightAt(at) + look.GroundAt(half, x) - kScenerySink;
+                    // Quarters of a metre and eighths of a size are exact in binary: short numbers.
+                    for (const float v : {x, y, at}) placements.push_back(std::round(v * 4.0f) / 4.0f);
+                    placements.push_back(std::round(yaw));
+                    placements.push_back(std::round(scale * 8.0f) / 8.0f);
+                }
+            }
+            kinds.push_back({{"name", kind.name},
+                             {"components", Json::array({{{"type", "SceneryPlacements"},
+                                                          {"scenery", kind.scenery},
+                                                          {"placements", placements}}})}});
+        }
+        return {{"name", "Scenery"}, {"children", kinds}};
+    }
+
     GeneratedLevel Assemble() {
         const std::string& level = _recipe.name;
         GeneratedLevel out;
@@ -569,7 +690,10 @@ private:
              {"children",
               Json::array({{{"name", "Templates"}, {"active", false}, {"children", templates}}})}});
         children.push_back({{"name", "Gates"}, {"children", gates}});
+        if (!_library.scenery.empty()) children.push_back(SceneryObject());
         for (const Json& volume : FailVolumes(out.length)) children.push_back(volume);
+        for (const Json& check : TakeOffChecks()) children.push_back(check);
+        for (const Json& warning : GapWarnings()) children.push_back(warning);
         // The multiplier steps run along the course (the row's local x turned onto world z) on the
         // run-out. The finish volume stands on the first step, as high as the steps catch a ball, and a
         // level carries both because each does a part of the finish the other does not:

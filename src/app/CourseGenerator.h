@@ -15,6 +15,7 @@ struct LevelRecipe {
     uint64_t seed = 1;
     float difficulty = 0.0f;  ///< 0 the easiest course, 1 the hardest
     int segments = 0;         ///< segments between the first and the last; 0: as many as the difficulty asks
+    int gaps = -1;            ///< segments with a gap at least; -1: as many as the difficulty asks
 };
 
 /// A generated level before the authoring commands have built its course.

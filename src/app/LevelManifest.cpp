@@ -42,6 +42,10 @@ LevelManifest::Entry ReadEntry(const json& e, const std::string& where) {
         if (!e["segments"].is_number_unsigned()) Fail(where, "segments", "must be a whole number");
         entry.recipe.segments = e["segments"].get<int>();
     }
+    if (e.contains("gaps")) {
+        if (!e["gaps"].is_number_unsigned()) Fail(where, "gaps", "must be a whole number");
+        entry.recipe.gaps = e["gaps"].get<int>();
+    }
     return entry;
 }
 
@@ -72,6 +76,7 @@ std::string EntryText(const LevelManifest::Entry& e) {
     text += ", \"name\": " + json(e.recipe.name).dump() + ", \"seed\": " + std::to_string(e.recipe.seed) +
             ", \"difficulty\": " + DifficultyText(e.recipe.difficulty);
     if (e.recipe.segments != 0) text += ", \"segments\": " + std::to_string(e.recipe.segments);
+    if (e.recipe.gaps >= 0) text += ", \"gaps\": " + std::to_string(e.recipe.gaps);
     return text + "}";
 }
 

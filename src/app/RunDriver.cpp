@@ -71,6 +71,7 @@ void RunDriver::AfterFrame() {
         CountFall();
         _current.herdMax = std::max(_current.herdMax, CurrentHerd());
         _formation.Frame(PlayerSanta::Instance().Get());
+        if (const Player* ball = CurrentBall()) _gateLead.Frame(engine.time.time, ball->Node().Position());
     }
     if (!_gameManager) _gameManager = engine.FindFirstActive<GameManager>();
     if (GameManager* gm = _gameManager.Get()) {
@@ -118,6 +119,7 @@ void RunDriver::OnStateChanged(GameManager::GameState, GameManager::GameState to
         _tracked.clear();
         _known.clear();
         TrackNewGates(false);
+        if (const Player* ball = CurrentBall()) _gateLead.StartLevel(engine, ball->Owner().Identity());
         _wasFlying = false;
         _wasDead = false;
         _current.herdMax = CurrentHerd();
@@ -132,6 +134,7 @@ void RunDriver::OnStateChanged(GameManager::GameState, GameManager::GameState to
         _current.poseHash = PoseHash();
         _current.coins = -1;  // filled once the page is left and its coins have landed
         _current.formation = _formation.Figures();
+        _current.gateLeadSeconds = _gateLead.ShortestLead();
         _current.best = BestOf();
         _levels.push_back(_current);
         _soundsOpen = true;
@@ -228,6 +231,10 @@ void RunDriver::CountFall() {
     const bool dead = player && player->playerState == Player::PlayerState::DEAD;
     if (dead && !_wasDead) ++_current.falls;
     _wasDead = dead;
+}
+
+const Player* RunDriver::CurrentBall() {
+    return PlayerController::instance ? PlayerController::instance->currentPlayer.Get() : nullptr;
 }
 
 int RunDriver::CurrentHerd() const {

@@ -5,6 +5,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/FormationWatch.h"
+#include "app/GateLeadWatch.h"
 #include "app/RunReport.h"
 #include "core/GameManager.h"
 #include "platform/core/Ref.h"
@@ -55,6 +56,7 @@ private:
     void CountLanding();
     /// The ball has just entered a fail volume (the player turned DEAD).
     void CountFall();
+    static const Player* CurrentBall();
     int CurrentHerd() const;
     /// The level's best run as it ended, from the game's recorder of best runs.
     static std::optional<BestFigures> BestOf();
@@ -104,6 +106,7 @@ private:
     float _lastTweenTime = 0.0f;
     bool _lastTweenPlaying = false;
     FormationWatch _formation;
+    GateLeadWatch _gateLead;
 };
 
 }  // namespace sleigh

@@ -48,6 +48,9 @@ struct LevelRecord {
     int leftoverDeer = 0;             ///< deer objects alive at the level's start beyond its herd
     uint64_t poseHash = 0;            ///< PoseHash() of the ball and the herd as the level ended
     std::optional<BestFigures> best;  ///< none when the game keeps no best runs
+    /// The shortest game seconds over the level's gates from its label first reading on a 540x960
+    /// screen to the ball passing it (GateLeadWatch); none when no gate was passed.
+    std::optional<double> gateLeadSeconds;
 };
 
 /// The JSON report of a run: the bot that played (left out when a person played), one entry per level

@@ -113,6 +113,9 @@ ShapeSpec ReadShape(const json& entry, const std::string& file, size_t index) {
         shape.gapWidth = gap.Range("width", 0.0f, true);
         shape.gapDrop = gap.Range("drop", 0.0f);
         if (std::min(shape.gapWidth.easy, shape.gapWidth.hard) <= 0.0f) gap.Fail("must be positive", "width");
+        shape.gapKind = gap.Text("kind", "speed");
+        if (shape.gapKind != "speed" && shape.gapKind != "dive")
+            gap.Fail("must be \"speed\" or \"dive\", not \"" + shape.gapKind + "\"", "kind");
     }
     for (const std::string& kind : r.Texts("flight", {})) {
         if (kind == "air") {
@@ -129,6 +132,31 @@ ShapeSpec ReadShape(const json& entry, const std::string& file, size_t index) {
         shape.pieces.push_back(ReadPiece(pieces[i], r.Where() + ": piece " + std::to_string(i + 1)));
     shape.entry = r.Has("entry") ? r.Range("entry", 0.0f) : shape.pieces.front().angle;
     return shape;
+}
+
+std::vector<SceneryKind> ReadScenery(const json& list, const std::string& name) {
+    if (!list.is_array()) throw std::runtime_error(name + ": field \"scenery\" must be a list of kinds");
+    std::vector<SceneryKind> kinds;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Reader k(list[i], name + ": scenery " + std::to_string(i));
+        SceneryKind kind;
+        kind.name = k.Text("name", "");
+        kind.scenery = k.Text("template", "");
+        if (kind.name.empty() || kind.scenery.empty()) k.Fail("needs a name and a template");
+        kind.spacing = k.Number("spacing", kind.spacing);
+        if (!(kind.spacing >= 1.0f)) k.Fail("must be at least 1", "spacing");
+        kind.chance = k.Number("chance", kind.chance);
+        kind.near = k.Number("near", kind.near);
+        kind.far = k.Number("far", kind.far);
+        if (!(kind.near >= 0.0f && kind.far >= kind.near)) k.Fail("must lie at or beyond \"near\"", "far");
+        kind.thinning = k.Number("thinning", kind.thinning);
+        kind.smallest = k.Number("smallest", kind.smallest);
+        kind.largest = k.Number("largest", kind.largest);
+        if (!(kind.smallest > 0.0f && kind.largest >= kind.smallest))
+            k.Fail("must be at least \"smallest\", which must be positive", "largest");
+        kinds.push_back(std::move(kind));
+    }
+    return kinds;
 }
 
 }  // namespace
@@ -172,6 +200,7 @@ SegmentLibrary SegmentLibrary::Parse(const std::string& text, const std::string&
         library.track.samplesPerSegment = static_cast<int>(
             t.Number("samplesPerSegment", static_cast<float>(library.track.samplesPerSegment)));
     }
+    if (r.Has("scenery")) library.scenery = ReadScenery(r.At("scenery"), name);
     const json& shapes = r.At("shapes");
     if (!shapes.is_array()) r.Fail("must be a list of shapes", "shapes");
     for (size_t i = 0; i < shapes.size(); ++i) {

@@ -35,9 +35,12 @@ struct ShapeSpec {
     bool hasGap = false;
     DifficultyRange gapWidth;  ///< metres of z without track before the landing
     DifficultyRange gapDrop;   ///< how much lower the far rim lies
-    bool airGate = false;      ///< a positive gate in the air on the good flight into the shape
-    bool weakGate = false;     ///< a negative gate where a weak take-off lands, under the good flight
-    DifficultyRange entry;     ///< slope angle the first piece starts from
+    /// "dive": a gap a ball left alone clears and one that dives over it falls into (a first lesson);
+    /// "speed" (the default): one a ball that has not gathered speed falls into
+    std::string gapKind = "speed";
+    bool airGate = false;   ///< a positive gate in the air on the good flight into the shape
+    bool weakGate = false;  ///< a negative gate where a weak take-off lands, under the good flight
+    DifficultyRange entry;  ///< slope angle the first piece starts from
     std::vector<PieceSpec> pieces;
 
     bool IsGap() const { return hasGap; }
@@ -53,6 +56,19 @@ struct TrackSpec {
     int samplesPerSegment = 4;
 };
 
+/// One kind of scenery beside the track: a template, and how its copies spread along the course.
+struct SceneryKind {
+    std::string name;       ///< of the object holding its placements ("Pines")
+    std::string scenery;    ///< the template
+    float spacing = 10.0f;  ///< metres of z between two tries on each side
+    float chance = 1.0f;    ///< of a copy at a try, at `near`
+    float near = 2.0f;      ///< metres beyond the track's wall the copies begin
+    float far = 30.0f;      ///< and end
+    float thinning = 0.0f;  ///< metres farther out over which the chance halves (0: it stays)
+    float smallest = 1.0f;  ///< uniform scale of a copy, drawn between these
+    float largest = 1.0f;
+};
+
 /// The segment shapes a course is built from, read from content (levels/segments.json).
 class SegmentLibrary {
 public:
@@ -66,6 +82,8 @@ public:
     int largestHerd = 36;        ///< the largest herd the camera frames whole: no run may grow a larger one
     TrackSpec track;
     std::vector<ShapeSpec> shapes;
+    /// The scenery set placed beside every course ("scenery": a level theme may bring another).
+    std::vector<SceneryKind> scenery;
 
     const ShapeSpec* Find(const std::string& name) const;
 };

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/LevelManager.h"
+#include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
@@ -16,6 +17,10 @@ void SceneController::Created() {
     instance = this;
     Engine::Current().onSceneLoadFailed.Register(this, &SceneController::OnSceneLoadFailed,
                                                  "OnSceneLoadFailed");
+}
+
+void SceneController::Destroyed() {
+    Engine::Current().onSceneLoadFailed.Unregister(this, &SceneController::OnSceneLoadFailed);
 }
 
 void SceneController::OnSceneLoadFailed() {
@@ -51,6 +56,9 @@ void SceneController::LoadScene() {
     if (lastLoadedLevelIndex != -1 && !levelMissing)
         engine.UnloadSceneAsync(GetSceneIndexFromLevel(lastLoadedLevelIndex));
     levelMissing = false;
+    // With the first level, every course template: a later level that is the first to name one then
+    // reads no file in its load.
+    if (lastLoadedLevelIndex == -1) engine.Content().LoadTemplates("templates");
     lastLoadedLevelIndex = LevelManager::Instance().Level();
     engine.LoadScene(GetSceneIndexFromLevel(lastLoadedLevelIndex), LoadMode::Additive);
     // A won level is followed by the next; a lost one is loaded again and is ready already.

@@ -12,7 +12,10 @@ class SceneController : public Behaviour {
 public:
     static Ref<SceneController> instance;  ///< set in Created, never cleared
 
+    /// Records the controller and listens for level scenes that fail to load.
     void Created() override;
+    /// Stops listening: a reloaded main scene brings a controller of its own.
+    void Destroyed() override;
     /// Counts the level scenes of the build.
     void FirstFrame() override;
     /// Build index of a level: level mod N + 1.

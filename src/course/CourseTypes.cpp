@@ -3,6 +3,8 @@
 #include "course/FinishLine.h"
 #include "course/MeshGeneration.h"
 #include "course/MultiplierObject.h"
+#include "course/SceneryPlacements.h"
+#include "course/TakeOffCheck.h"
 #include "course/UnparentOnAwake.h"
 #include "game/GameTypes.h"
 #include "platform/content/TypeBuilder.h"
@@ -17,6 +19,8 @@ void RegisterCourseTypes(TypeRegistry& registry) {
     registry.Add<MeshGeneration>("MeshGeneration");
     registry.Add<CreateEnvironment>("CreateEnvironment");
     registry.Add<UnparentOnAwake>("UnparentOnAwake");
+    registry.Add<TakeOffCheck>("TakeOffCheck");
+    registry.Add<SceneryPlacements>("SceneryPlacements");
 }
 
 }  // namespace sleigh

@@ -19,7 +19,7 @@ public:
     float slowSpeed = 12.0f;               ///< m/s at and below which the wind is at its quietest
     float fastSpeed = 55.0f;               ///< m/s at and above which it is at its loudest
     float windGainSlow = 0.0f;             ///< wind gain at slowSpeed, 0..1
-    float windGainFast = 0.5f;             ///< wind gain at fastSpeed, 0..1
+    float windGainFast = 0.12f;            ///< wind gain at fastSpeed, 0..1: under the music
     float windPitchSlow = 0.7f;            ///< wind pitch at slowSpeed
     float windPitchFast = 1.5f;            ///< wind pitch at fastSpeed
     float smoothing = 0.15f;               ///< seconds the speed's level takes to follow (time constant)

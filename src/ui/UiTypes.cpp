@@ -16,6 +16,7 @@
 #include "ui/SwipeDetector.h"
 #include "ui/TextColorAnimation.h"
 #include "ui/TutorialHand.h"
+#include "ui/TutorialHint.h"
 #include "ui/TutorialMovement.h"
 #include "ui/UiPopup.h"
 #include "ui/UiWindow.h"
@@ -43,6 +44,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
     registry.Add<UpdateUIPosition>("UpdateUIPosition");
     registry.Add<TextColorAnimation>("TextColorAnimation");
     registry.Add<TutorialHand>("TutorialHand");
+    registry.Add<TutorialHint>("TutorialHint");
     registry.Add<TutorialMovement>("TutorialMovement");
     registry.Add<SwipeDetector>("SwipeDetector");
     registry.Add<PauseScreen>("PauseScreen");

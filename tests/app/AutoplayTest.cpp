@@ -57,7 +57,7 @@ struct HeardRun {
 
 Played Play(CommandLine options, const std::string& dataDir, RecordingAudio* audio = nullptr,
             size_t* firstPlayOfTheRun = nullptr) {
-    std::filesystem::remove_all(dataDir);
+    sleigh::testing::RemoveTree(dataDir);
     options.dataDir = dataDir;
     std::string error;
     auto play = HeadlessPlay::Open(options, error);
@@ -119,7 +119,7 @@ TEST(AutoplayTest, TheBotWinsTheFirstLevelHeadless) {
     EXPECT_GT(levels[0].herd, 3);  // gates grew the herd beyond its start
     EXPECT_GE(levels[0].herdMax, levels[0].herd);
     EXPECT_EQ(levels[0].falls, 0);
-    std::filesystem::remove_all(dir);
+    sleigh::testing::RemoveTree(dir);
 }
 
 TEST(AutoplayTest, TheBotFliesANiceRunAndABoostedTakeOffThroughItsBonusGate) {
@@ -130,7 +130,7 @@ TEST(AutoplayTest, TheBotFliesANiceRunAndABoostedTakeOffThroughItsBonusGate) {
     EXPECT_GE(levels[0].landingsNice, 1);  // two good landings in a row at least
     EXPECT_GE(levels[0].boostedTakeOffs, 1);
     EXPECT_GE(levels[0].bonusGatesPassed, 1);
-    std::filesystem::remove_all(dir);
+    sleigh::testing::RemoveTree(dir);
 }
 
 TEST(AutoplayTest, TheSameSeedGivesTheSameReport) {
@@ -141,7 +141,7 @@ TEST(AutoplayTest, TheSameSeedGivesTheSameReport) {
     const std::string random = Play(Bot("random", 1, 7), dir).report;
     EXPECT_EQ(random, Play(Bot("random", 1, 7), dir).report);
     EXPECT_NE(random.find("\"bot\": \"random\""), std::string::npos);
-    std::filesystem::remove_all(dir);
+    sleigh::testing::RemoveTree(dir);
 }
 
 // Where the work runs (the main thread alone, or beside a worker and helpers) changes nothing played.
@@ -156,7 +156,7 @@ TEST(AutoplayTest, TheThreadBudgetDoesNotChangeTheRun) {
     ASSERT_EQ(runs[0].levels.size(), 3u);
     EXPECT_EQ(runs[0].report, runs[1].report);
     EXPECT_EQ(runs[0].heldOnCourse, runs[1].heldOnCourse);
-    std::filesystem::remove_all(dir);
+    sleigh::testing::RemoveTree(dir);
 }
 
 // A run of one level loads the next behind its last page and never plays it: the worker prepares that
@@ -169,7 +169,7 @@ TEST(AutoplayTest, ARunPreparesNoLevelBeyondTheOnesItLoads) {
     options.threads = 2;
     EXPECT_EQ(Play(options, dir).meshBuilds, alone);
     EXPECT_GT(alone, 0u);
-    std::filesystem::remove_all(dir);
+    sleigh::testing::RemoveTree(dir);
 }
 
 TEST(AutoplayTest, AWonLevelIsHeardFromTheFirstJumpToTheLastCoin) {
@@ -208,7 +208,7 @@ TEST(AutoplayTest, AWonLevelIsHeardFromTheFirstJumpToTheLastCoin) {
     }
     EXPECT_LE(startingDeer, 2);
     EXPECT_NE(previous, nullptr) << "no gate was heard";
-    std::filesystem::remove_all(dir);
+    sleigh::testing::RemoveTree(dir);
 }
 
 TEST(AutoplayTest, TheCoinsOfAWonLevelAreHeardWithItEvenWhenTheNextLevelHasStarted) {
@@ -228,7 +228,7 @@ TEST(AutoplayTest, TheCoinsOfAWonLevelAreHeardWithItEvenWhenTheNextLevelHasStart
         reportedCoins += coin->second;
     }
     EXPECT_EQ(reportedCoins, heardCoins);
-    std::filesystem::remove_all(dir);
+    sleigh::testing::RemoveTree(dir);
 }
 
 // On the first level, which every bot but the random one may win: the idle bot never touches the
@@ -252,7 +252,7 @@ TEST(AutoplayTest, EachBotPlaysTheCourseItsOwnWay) {
         EXPECT_EQ(std::count(course.begin(), course.end(), true) > 0, c.pressesSometimes);
         EXPECT_EQ(std::count(course.begin(), course.end(), false) > 0, c.releasesSometimes);
     }
-    std::filesystem::remove_all(dir);
+    sleigh::testing::RemoveTree(dir);
 }
 
 TEST(AutoplayTest, AStartLevelIsPlayedAndOnlyAWinIsStored) {
@@ -272,7 +272,7 @@ TEST(AutoplayTest, AStartLevelIsPlayedAndOnlyAWinIsStored) {
     ASSERT_EQ(won.levels.size(), 1u);
     EXPECT_EQ(won.levels[0].result, "victory");
     EXPECT_EQ(Preferences(std::filesystem::path(dir) / "prefs.json").GetInt("Level"), 3);
-    std::filesystem::remove_all(dir);
+    sleigh::testing::RemoveTree(dir);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <ostream>
 #include <regex>
 
+#include "TestSupport.h"
 #include "app/GameSession.h"
 #include "platform/core/Log.h"
 
@@ -87,7 +88,7 @@ protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
               ("bad-content-" + std::string(GetParam().name) + "-" + std::to_string(getpid()));
-        std::filesystem::remove_all(dir);
+        sleigh::testing::RemoveTree(dir);
         std::filesystem::create_directories(dir);
         std::filesystem::copy(SLEIGH_CONTENT_DIR, dir / "content", std::filesystem::copy_options::recursive);
         const BadContentCase& c = GetParam();
@@ -110,7 +111,7 @@ protected:
         }
         std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void TearDown() override { sleigh::testing::RemoveTree(dir); }
 
     std::filesystem::path dir;
 };
@@ -134,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Content, BadContentTest, ::testing::ValuesIn(kCases), C
 TEST(BadContentProgramTest, BrokenContentEndsTheProgramWithCode2AndTheMessage) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("bad-content-program-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
+    sleigh::testing::RemoveTree(dir);
     std::filesystem::create_directories(dir);
     std::filesystem::copy(SLEIGH_CONTENT_DIR, dir / "content", std::filesystem::copy_options::recursive);
     std::ofstream(dir / "content/templates/gate.json", std::ios::binary | std::ios::trunc)
@@ -149,7 +150,7 @@ TEST(BadContentProgramTest, BrokenContentEndsTheProgramWithCode2AndTheMessage) {
     const std::string text(std::istreambuf_iterator<char>(err), {});
     EXPECT_NE(text.find("sleighride: "), std::string::npos) << text;
     EXPECT_NE(text.find("templates/gate.json: unreadable JSON"), std::string::npos) << text;
-    std::filesystem::remove_all(dir);
+    sleigh::testing::RemoveTree(dir);
 }
 
 }  // namespace

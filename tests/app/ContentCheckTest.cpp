@@ -80,8 +80,9 @@ TEST(ContentCheckTest, AFileBrokenWithItsSizeAndTimeKeptIsCheckedInFullAgain) {
     ASSERT_TRUE(check.RanInFull());
 
     const auto changed = fs::last_write_time(level);
-    std::ofstream(level, std::ios::trunc) << R"({"objects": [{"name": 7}]})";  // the same size
+    std::ofstream(level, std::ios::trunc) << R"({"objects": [{"name": 777}]})";  // the same size
     fs::last_write_time(level, changed);
+    ASSERT_EQ(fs::file_size(level), 28u);
     Engine fresh(config);
     EXPECT_THROW(check.Run(fresh.Content(), scenes), ContentError);
     EXPECT_TRUE(check.RanInFull());

@@ -14,12 +14,15 @@
 #include "app/CourseProfile.h"
 #include "app/SegmentLibrary.h"
 #include "course/MultiplierObject.h"
+#include "course/SceneryPlacements.h"
+#include "course/TakeOffCheck.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/spline/SplinePath.h"
+#include "platform/spline/TrackViewMesh.h"
 
 namespace sleigh {
 namespace {
@@ -71,6 +74,19 @@ TEST(CourseGeneratorTest, HarderCoursesHaveMoreGapsAndMoreSegments) {
         // Setup on every segment template and the run-out, then PlaceTemplates.
         EXPECT_EQ(hard.commands.size(), hard.shapes.size() + 2);
         EXPECT_EQ(hard.commands.back().second, "PlaceTemplates");
+    }
+}
+
+// A first level that asks for one gap gets the lesson kind: a ball left alone flies over it (the model's
+// own check), while the speed gaps of harder levels stay out of a course of difficulty 0.
+TEST(CourseGeneratorTest, ARecipesGapCountGivesADifficultyZeroCourseItsDiveLesson) {
+    for (uint64_t seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE(seed);
+        const GeneratedLevel level = CourseGenerator(Library()).Generate({"Level7", seed, 0.0f, 0, 1});
+        EXPECT_EQ(level.gaps, 1);
+        EXPECT_EQ(std::count(level.shapes.begin(), level.shapes.end(), "notch"), 1);
+        const GeneratedLevel none = CourseGenerator(Library()).Generate({"Level7", seed, 0.0f, 0, 0});
+        EXPECT_EQ(none.gaps, 0) << "a lesson only where a gap is asked for";
     }
 }
 
@@ -147,11 +163,82 @@ TEST_F(WrittenLevelTest, AGeneratedLevelIsANormalLevelScene) {
         }
         EXPECT_TRUE(caught);
     }
+    // A warning at the lip of every take-off over a gap, asking more speed than the slowest take-off.
+    std::vector<TakeOffCheck*> checks;
+    for (const auto& root : loaded.Roots()) CollectActive(*root, checks);
+    ASSERT_EQ(static_cast<int>(checks.size()), level.gaps);
+    for (size_t i = 0; i < checks.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(checks[i]->clearSpeed, 25.0f);
+        const float z = checks[i]->Node().Position().z;
+        const auto gap =
+            std::find_if(course.Gaps().begin(), course.Gaps().end(),
+                         [z](const CourseProfile::Gap& g) { return g.from > z && g.from < z + 10.0f; });
+        EXPECT_NE(gap, course.Gaps().end()) << "no gap just past the check at z " << z;
+    }
     ASSERT_EQ(static_cast<int>(gates.size()), level.gates);
     std::vector<float> zs;
     for (const MultiplierObject* g : gates) zs.push_back(g->Node().Position().z);
     std::sort(zs.begin(), zs.end());
     for (size_t i = 1; i < zs.size(); ++i) EXPECT_GE(zs[i] - zs[i - 1], SceneAuthor::kGateSpacing);
+}
+
+}  // namespace
+}  // namespace sleigh
+
+namespace sleigh {
+namespace {
+
+/// Every object of a generated skeleton named `name`, at any depth.
+void FindNamed(const nlohmann::json& object, const std::string& name, std::vector<nlohmann::json>& out) {
+    if (object.value("name", "") == name) out.push_back(object);
+    if (object.contains("children"))
+        for (const auto& child : object["children"]) FindNamed(child, name, out);
+}
+
+TEST(CourseGeneratorTest, SceneryStandsBesideTheTrackNeverOnItOrOverAGapAndLeavesTheCourseAsItWas) {
+    SegmentLibrary bare = Library();
+    bare.scenery.clear();
+    for (const float difficulty : {0.0f, 1.0f}) {
+        SCOPED_TRACE(difficulty);
+        const GeneratedLevel level = Generate(3, difficulty);
+        const auto scene = nlohmann::json::parse(level.skeleton);
+        std::vector<nlohmann::json> found;
+        FindNamed(scene["objects"][0], "Scenery", found);
+        ASSERT_EQ(found.size(), 1u);
+        const float wall = Library().track.width * 0.5f + TrackLook{}.bankWidth;
+        // Each gap's fail volume spans the gap and half a metre more at either rim.
+        std::vector<std::pair<float, float>> gaps;
+        for (const auto& child : scene["objects"][0]["children"])
+            if (child.value("name", "").rfind("GapFailVolume", 0) == 0) {
+                const float z = child["position"][2],
+                            half = child["components"][0]["size"][2].get<float>() * 0.5f;
+                gaps.push_back({z - half + 0.5f, z + half - 0.5f});
+            }
+        EXPECT_EQ(gaps.size(), static_cast<size_t>(level.gaps));
+        size_t copies = 0;
+        for (const auto& kind : found[0]["children"]) {
+            const auto& placements = kind["components"][0]["placements"];
+            ASSERT_EQ(placements.size() % SceneryPlacements::kStride, 0u);
+            for (size_t i = 0; i < placements.size(); i += SceneryPlacements::kStride, ++copies) {
+                EXPECT_GE(std::abs(placements[i].get<float>()), wall) << kind["name"];
+                const float z = placements[i + 2].get<float>();
+                EXPECT_GE(z, 0.0f);
+                EXPECT_LE(z, level.length);
+                for (const auto& [from, to] : gaps)
+                    EXPECT_FALSE(z > from && z < to) << kind["name"] << " " << z;
+            }
+        }
+        EXPECT_GT(copies, 100u);
+        // The same course with no scenery set: only the scenery object differs.
+        const GeneratedLevel without = CourseGenerator(bare).Generate({"Level7", 3, difficulty, 0});
+        auto plain = nlohmann::json::parse(without.skeleton);
+        auto& children = scene["objects"][0]["children"];
+        nlohmann::json rest = nlohmann::json::array();
+        for (const auto& child : children)
+            if (child.value("name", "") != "Scenery") rest.push_back(child);
+        EXPECT_EQ(rest, plain["objects"][0]["children"]);
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "app/HeadlessPlay.h"
 #include "herd/PlayerSanta.h"
 #include "platform/core/Preferences.h"
@@ -31,7 +32,7 @@ struct BotRun {
 BotRun Play(int levels, uint64_t seed, const std::function<void()>& inGame) {
     const auto dir = std::filesystem::temp_directory_path() /
                      ("framing-" + std::to_string(seed) + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    sleigh::testing::RemoveTree(dir);
     std::string error;
     auto play = HeadlessPlay::Open(CommandLine::HeadlessAutoplay(levels, seed, dir.string()), error);
     EXPECT_TRUE(play) << error;
@@ -42,7 +43,7 @@ BotRun Play(int levels, uint64_t seed, const std::function<void()>& inGame) {
     });
     play->Driver().Finish();
     BotRun run{play->Driver().Levels(), play->GetEngine().Prefs().GetInt("COINS")};
-    std::filesystem::remove_all(dir);
+    sleigh::testing::RemoveTree(dir);
     return run;
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "TestSupport.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "platform/core/Log.h"
@@ -23,7 +24,7 @@ RunResult RunHeadlessGame(CommandLine options) {
         std::filesystem::temp_directory_path() /
         ("headless-runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
          "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    sleigh::testing::RemoveTree(dir);
     options.headless = true;
     options.dataDir = dir.string();
     std::string error;
@@ -36,7 +37,7 @@ RunResult RunHeadlessGame(CommandLine options) {
     result.frames = session->GetEngine().time.frameCount;
     result.log = log.Text();
     session.reset();  // its worker may still be writing into the data folder
-    std::filesystem::remove_all(dir);
+    sleigh::testing::RemoveTree(dir);
     return result;
 }
 
@@ -64,7 +65,7 @@ TEST(HeadlessRunnerTest, ARunThatStopsShortOfItsLevelBudgetSaysSoAndFails) {
 TEST(HeadlessRunnerTest, ALevelThatCannotBeLoadedMidRunEndsTheRunAtOnce) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("headless-load-failure-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+    sleigh::testing::RemoveTree(dir);
     std::filesystem::create_directories(dir);
     std::filesystem::copy(SLEIGH_CONTENT_DIR, dir / "content", std::filesystem::copy_options::recursive);
     CommandLine options = CommandLine::HeadlessAutoplay(5, 1, (dir / "data").string());
@@ -82,7 +83,7 @@ TEST(HeadlessRunnerTest, ALevelThatCannotBeLoadedMidRunEndsTheRunAtOnce) {
     EXPECT_EQ(log.ErrorCount(), 1) << text;
     session.reset();
     EXPECT_EQ(Preferences(dir / "data/prefs.json").GetInt("Level"), 2) << "the two levels won stay won";
-    std::filesystem::remove_all(dir);
+    sleigh::testing::RemoveTree(dir);
 }
 
 }  // namespace

@@ -213,7 +213,7 @@ TEST(InputRecordingTest, TouchesPastTheCountAreNotInput) {
 
 TEST(InputRecordingTest, ContentIdentityFollowsEveryFileButHiddenOnes) {
     const auto dir = sleigh::testing::TempPath("content-identity-test");
-    std::filesystem::remove_all(dir);
+    sleigh::testing::RemoveTree(dir);
     std::filesystem::create_directories(dir / "scenes");
     const auto write = [&](const std::filesystem::path& file, const std::string& text) {
         std::ofstream(dir / file, std::ios::binary) << text;
@@ -229,7 +229,7 @@ TEST(InputRecordingTest, ContentIdentityFollowsEveryFileButHiddenOnes) {
     EXPECT_NE(edited, first);
     std::filesystem::rename(dir / "scenes/a.json", dir / "scenes/b.json");
     EXPECT_NE(ContentIdentity(dir), edited);  // the same bytes under another name
-    std::filesystem::remove_all(dir);
+    sleigh::testing::RemoveTree(dir);
 }
 
 }  // namespace

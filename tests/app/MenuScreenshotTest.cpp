@@ -25,7 +25,7 @@ TEST(MenuScreenshotTest, TheMenuShowsTheLevelLabel) {
     ASSERT_TRUE(gl.renderer) << gl.error;
 
     const auto dataDir = sleigh::testing::TempPath("menu-screenshot-test");
-    std::filesystem::remove_all(dataDir);
+    sleigh::testing::RemoveTree(dataDir);
     CommandLine options;
     options.dataDir = dataDir.string();
     std::string error;
@@ -77,7 +77,7 @@ TEST(MenuScreenshotTest, TheMenuShowsTheLevelLabel) {
     }
     EXPECT_GT(ink, 30) << "no text pixels inside the level label";
     EXPECT_GT(other, ink) << "the label's rectangle is filled, not lettered";
-    std::filesystem::remove_all(dataDir);
+    sleigh::testing::RemoveTree(dataDir);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 
 /// Plays one level with the bot and returns the pose hash after every kPoseCheckFrames-th frame.
 std::vector<uint64_t> PoseHashesOfALevel(uint64_t seed, const std::filesystem::path& dataDir) {
-    std::filesystem::remove_all(dataDir);
+    sleigh::testing::RemoveTree(dataDir);
     std::string error;
     auto play = HeadlessPlay::Open(CommandLine::HeadlessAutoplay(1, seed, dataDir.string()), error);
     EXPECT_TRUE(play) << error;
@@ -24,7 +24,7 @@ std::vector<uint64_t> PoseHashesOfALevel(uint64_t seed, const std::filesystem::p
         if (play->GetEngine().time.frameCount % RunTape::kPoseCheckFrames == 0) hashes.push_back(PoseHash());
     });
     play.reset();
-    std::filesystem::remove_all(dataDir);
+    sleigh::testing::RemoveTree(dataDir);
     return hashes;
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "TestSupport.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "app/InputRecording.h"
@@ -22,10 +24,10 @@ protected:
             std::filesystem::temp_directory_path() /
             ("replay-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
              "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(_dir);
+        sleigh::testing::RemoveTree(_dir);
         std::filesystem::create_directories(_dir);
     }
-    void TearDown() override { std::filesystem::remove_all(_dir); }
+    void TearDown() override { sleigh::testing::RemoveTree(_dir); }
 
     std::string Path(const char* name) const { return (_dir / name).string(); }
 

@@ -35,9 +35,11 @@ TEST(RunReportTest, EachLevelListsItsFiguresInAFixedOrder) {
         .frames = 2296,
         .formation = {.frames = 2200, .complete = 2198, .maxSleighLag = 6.54321f, .deerInView = 0.91},
         .leftoverDeer = 0,
-        .poseHash = 0x0123456789abcdefull};
+        .poseHash = 0x0123456789abcdefull,
+        .gateLeadSeconds = 3.14159};
     LevelRecord lost = won;
     lost.result = "failed";
+    lost.gateLeadSeconds.reset();
     const std::string text = WriteRunReport({won, lost}, 7, "hold");
     const auto report = nlohmann::ordered_json::parse(text);
     EXPECT_EQ(Keys(report), (std::vector<std::string>{"seed", "bot", "levels", "won", "played"}));
@@ -49,7 +51,8 @@ TEST(RunReportTest, EachLevelListsItsFiguresInAFixedOrder) {
     EXPECT_EQ(Keys(level),
               (std::vector<std::string>{"level", "scene", "result", "herd", "gatesPassed", "boostedTakeOffs",
                                         "bonusGatesPassed", "landings", "falls", "herdMax", "coins", "sounds",
-                                        "seconds", "frames", "formation", "leftoverDeer", "poseHash"}));
+                                        "seconds", "frames", "formation", "leftoverDeer", "poseHash",
+                                        "gateLeadSeconds"}));
     EXPECT_EQ(level["falls"], 1);
     EXPECT_EQ(level["herdMax"], 21);
     EXPECT_EQ(level["boostedTakeOffs"], 2);
@@ -65,7 +68,9 @@ TEST(RunReportTest, EachLevelListsItsFiguresInAFixedOrder) {
     EXPECT_NE(text.find("\"maxSleighLag\": 6.543,"), std::string::npos) << text;
     EXPECT_EQ(level["leftoverDeer"], 0);
     EXPECT_EQ(report["levels"][1]["result"], "failed");
-    EXPECT_EQ(level["poseHash"], "0123456789abcdef");  // all 16 digits, leading zeros kept
+    EXPECT_NE(text.find("\"gateLeadSeconds\": 3.142\n"), std::string::npos) << text;
+    EXPECT_TRUE(report["levels"][1]["gateLeadSeconds"].is_null());  // no gate passed
+    EXPECT_EQ(level["poseHash"], "0123456789abcdef");               // all 16 digits, leading zeros kept
     // A person's run names no bot.
     EXPECT_FALSE(nlohmann::ordered_json::parse(WriteRunReport({won}, 7)).contains("bot"));
 }

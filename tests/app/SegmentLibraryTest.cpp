@@ -60,6 +60,8 @@ TEST(SegmentLibraryTest, AFaultNamesTheFileTheShapeAndTheField) {
          "shape \"a\": field \"place\" must be"},
         {R"({"shapes": [{"name": "a", "gap": {"drop": 3}, "pieces": [{"length": 5, "angle": 0}]}]})",
          "shape \"a\": gap: field \"width\" is missing"},
+        {R"({"shapes": [{"name": "a", "gap": {"width": 9, "kind": "wide"}, "pieces": [{"length": 5, "angle": 0}]}]})",
+         "shape \"a\": gap: field \"kind\" must be \"speed\" or \"dive\", not \"wide\""},
         {R"({"shapes": [{"name": "a", "flight": ["sky"], "pieces": [{"length": 5, "angle": 0}]}]})",
          "field \"flight\" may hold only \"air\" and \"weak\", not \"sky\""},
         {R"({"jitter": 0.7, "shapes": []})", "field \"jitter\" must lie in [0, 0.5)"},
@@ -79,7 +81,7 @@ TEST(SegmentLibraryTest, AFaultNamesTheFileTheShapeAndTheField) {
 
 TEST(LevelManifestTest, LevelsAreGeneratedFromARecipeOrHandMade) {
     const LevelManifest manifest = LevelManifest::Parse(R"({"levels": [
-        {"scene": "scenes/level1.json", "name": "Level1", "seed": 11, "difficulty": 0.25, "segments": 3},
+        {"scene": "scenes/level1.json", "name": "Level1", "seed": 11, "difficulty": 0.25, "segments": 3, "gaps": 2},
         {"scene": "scenes/level2.json", "handMade": true}]})",
                                                         "manifest.json");
     EXPECT_EQ(manifest.library, "levels/segments.json");
@@ -88,6 +90,7 @@ TEST(LevelManifestTest, LevelsAreGeneratedFromARecipeOrHandMade) {
     EXPECT_EQ(manifest.levels[0].recipe.seed, 11u);
     EXPECT_FLOAT_EQ(manifest.levels[0].recipe.difficulty, 0.25f);
     EXPECT_EQ(manifest.levels[0].recipe.segments, 3);
+    EXPECT_EQ(manifest.levels[0].recipe.gaps, 2);
     EXPECT_TRUE(manifest.levels[1].handMade);
     const struct {
         const char* text;
@@ -100,6 +103,8 @@ TEST(LevelManifestTest, LevelsAreGeneratedFromARecipeOrHandMade) {
         {R"({"levels": [{"scene": "a.json", "handMade": true}, {"scene": "a.json", "handMade": true}]})",
          "scene a.json is listed twice"},
         {R"({"levels": {}})", "field \"levels\""},
+        {R"({"levels": [{"scene": "a.json", "name": "A", "seed": 1, "difficulty": 0, "gaps": -1}]})",
+         "field \"gaps\" must be a whole number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -117,7 +122,7 @@ TEST(LevelManifestTest, TheToolWritesTheManifestAsItIsKeptAndTheBuildListFromIt)
     const std::string kept = R"({
   "library": "levels/segments.json",
   "levels": [
-    {"scene": "scenes/level1.json", "name": "Level1", "seed": 11, "difficulty": 0.0},
+    {"scene": "scenes/level1.json", "name": "Level1", "seed": 11, "difficulty": 0.0, "gaps": 1},
     {"scene": "scenes/level2.json", "handMade": true},
     {"scene": "scenes/level3.json", "name": "Level3", "seed": 12, "difficulty": 0.09, "segments": 3}
   ]

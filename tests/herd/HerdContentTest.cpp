@@ -113,18 +113,24 @@ TEST_F(HerdContentTest, ThePlayersTrailCoversAHerdOfSixtyFromTheSlowestToTheTopS
     }
 }
 
-TEST_F(HerdContentTest, TheGateTemplateWiresItsLabelPanelAndTrigger) {
-    SceneObject& gate = Make("templates/gate.json");
-    const MultiplierObject& multiplier = *gate.GetComponent<MultiplierObject>();
-    ASSERT_TRUE(multiplier.label.Alive() && multiplier.sprite.Alive());
-    EXPECT_EQ(multiplier.label->Owner().name, "Label");
-    EXPECT_EQ(multiplier.sprite->Owner().name, "Panel");
-    EXPECT_EQ(multiplier.sprite->size, (Vec2{6.0f, 4.0f}));
-    EXPECT_NE(multiplier.positive, multiplier.negative);
-    const BoxCollider& trigger = *gate.GetComponent<BoxCollider>();
-    EXPECT_TRUE(trigger.isTrigger);
-    EXPECT_GE(trigger.size.x, 8.0f);
-    EXPECT_FALSE(multiplier.setup) << "a plain gate draws its label on the course";
+TEST_F(HerdContentTest, TheGateTemplatesWireTheirLabelPanelAndTrigger) {
+    for (const char* path :
+         {"templates/gate.json", "templates/gate_multiply.json", "templates/gate_negative.json"}) {
+        SCOPED_TRACE(path);
+        SceneObject& gate = Make(path);
+        const MultiplierObject& multiplier = *gate.GetComponent<MultiplierObject>();
+        ASSERT_TRUE(multiplier.label.Alive() && multiplier.sprite.Alive());
+        EXPECT_EQ(multiplier.label->Owner().name, "Label");
+        EXPECT_EQ(multiplier.sprite->Owner().name, "Panel");
+        EXPECT_NE(multiplier.positive, multiplier.negative);
+        const BoxCollider& trigger = *gate.GetComponent<BoxCollider>();
+        EXPECT_TRUE(trigger.isTrigger);
+        // The volume the herd arithmetic hangs on stays as it was; the banner above spans more than it.
+        EXPECT_EQ(trigger.size, (Vec3{8.0f, 6.0f, 1.0f}));
+        EXPECT_EQ(trigger.center, (Vec3{0.0f, 3.0f, 0.0f}));
+        EXPECT_GT(multiplier.sprite->size.x, trigger.size.x);
+        EXPECT_FALSE(multiplier.setup) << "a plain gate draws its label on the course";
+    }
 }
 
 TEST_F(HerdContentTest, EachVolumeIsATriggerWithItsReaction) {

@@ -12,6 +12,7 @@
 #include <random>
 #include <thread>
 
+#include "TestSupport.h"
 #include "platform/core/Log.h"
 #include "platform/core/Preferences.h"
 #include "progress/BestRuns.h"
@@ -51,7 +52,7 @@ struct SaveProgress {
 TEST(BestRunsKillTest, BestRunSavesKilledAtAnyInstantLoseNothingAndLeaveEveryFileReadable) {
     constexpr int kKills = 200;
     const auto dir = std::filesystem::temp_directory_path() / ("best-kill-test-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
+    sleigh::testing::RemoveTree(dir);
     std::filesystem::create_directories(dir);
     void* shared =
         mmap(nullptr, sizeof(SaveProgress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
@@ -102,7 +103,7 @@ TEST(BestRunsKillTest, BestRunSavesKilledAtAnyInstantLoseNothingAndLeaveEveryFil
     EXPECT_EQ(temporaries, 0);
     EXPECT_GE(insideASave, kKills / 2) << insideASave << " of " << kKills << " kills came during a save";
     munmap(shared, sizeof(SaveProgress));
-    std::filesystem::remove_all(dir);
+    sleigh::testing::RemoveTree(dir);
 }
 
 }  // namespace

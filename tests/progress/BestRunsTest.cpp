@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "TestSupport.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
 #include "core/FlowHarness.h"
@@ -27,8 +28,8 @@ constexpr Vec2 kEmptySpot{-200.0f, 100.0f};
 /// Runs of the first level on one data folder, as a player playing it again would.
 class BestRunsTest : public ::testing::Test {
 protected:
-    void SetUp() override { std::filesystem::remove_all(_dir); }
-    void TearDown() override { std::filesystem::remove_all(_dir); }
+    void SetUp() override { sleigh::testing::RemoveTree(_dir); }
+    void TearDown() override { sleigh::testing::RemoveTree(_dir); }
     EngineConfig Config() const {
         EngineConfig config;
         config.dataDir = _dir;

@@ -74,7 +74,7 @@ TEST(GhostTrackTest, ADamagedOrForeignFileIsRefusedNamingWhatIsWrong) {
 
 TEST(GhostTrackTest, SavingReplacesTheFileWholeAndLeavesNoTemporary) {
     const auto dir = testing::TempPath("ghost-track-test");
-    std::filesystem::remove_all(dir);
+    sleigh::testing::RemoveTree(dir);
     const auto file = GhostTrack::FileFor(dir, 4);
     GhostTrack track = ThreePoses();
     std::string error;
@@ -98,7 +98,7 @@ TEST(GhostTrackTest, SavingReplacesTheFileWholeAndLeavesNoTemporary) {
     GhostTrack::RemoveStaleTemporaries(dir);
     EXPECT_FALSE(std::filesystem::exists(dead));
     EXPECT_TRUE(std::filesystem::exists(live)) << "process 1 is alive";
-    std::filesystem::remove_all(dir);
+    sleigh::testing::RemoveTree(dir);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "TestSupport.h"
 #include "core/FlowHarness.h"
 #include "core/GameManager.h"
 #include "core/PlaytimeController.h"
@@ -129,38 +130,40 @@ TEST(MenuScreenStart, ATapWhileTheSettingsPanelIsOpenClosesItInsteadOfStarting) 
 // a tap does not start a run on nothing but tries the scene again, and the stored level is left alone.
 TEST(MenuScreenStart, ALevelThatCannotBeLoadedIsToldAndNoRunStartsWithoutIt) {
     const auto dir = sleigh::testing::TempPath("menu-missing-level");
-    std::filesystem::remove_all(dir);
+    sleigh::testing::RemoveTree(dir);
     std::filesystem::copy(SLEIGH_CONTENT_DIR, dir, std::filesystem::copy_options::recursive);
     const auto level = dir / "scenes/level1.json";
     std::filesystem::resize_file(level, 100);
-    EngineConfig config;
-    config.contentDir = dir;
-    config.dataDir = dir / "data";
-    LogCapture log;
-    FlowHarness game(true, config);
-    ASSERT_TRUE(game.engine.LastSceneLoadFailure());
-    EXPECT_NE(game.engine.LastSceneLoadFailure()->error.find("scenes/level1.json"), std::string::npos);
-    game.Frames(2);
-    EXPECT_EQ(PopupManager::instance->currentPopup.Get(), AlertPopup::instance.Get());
-    EXPECT_EQ(AlertMessage(), "LEVEL 1 CANNOT BE LOADED");
-    ASSERT_TRUE(game.TapButton("Close", 30));
+    {  // the game ends (its worker with it) before its folders are removed
+        EngineConfig config;
+        config.contentDir = dir;
+        config.dataDir = dir / "data";
+        LogCapture log;
+        FlowHarness game(true, config);
+        ASSERT_TRUE(game.engine.LastSceneLoadFailure());
+        EXPECT_NE(game.engine.LastSceneLoadFailure()->error.find("scenes/level1.json"), std::string::npos);
+        game.Frames(2);
+        EXPECT_EQ(PopupManager::instance->currentPopup.Get(), AlertPopup::instance.Get());
+        EXPECT_EQ(AlertMessage(), "LEVEL 1 CANNOT BE LOADED");
+        ASSERT_TRUE(game.TapButton("Close", 30));
 
-    game.TapAt(FlowHarness::ScreenOf(kEmptySpot));  // tries the level again, still broken: told again
-    EXPECT_EQ(GameManager::Instance().currentGameState, GameManager::GameState::MENU);
-    EXPECT_EQ(Starts(game), 0u);
-    EXPECT_FALSE(game.engine.FindObject("Level1"));
-    EXPECT_EQ(PopupManager::instance->currentPopup.Get(), AlertPopup::instance.Get());
-    ASSERT_TRUE(game.TapButton("Close", 30));
+        game.TapAt(FlowHarness::ScreenOf(kEmptySpot));  // tries the level again, still broken: told again
+        EXPECT_EQ(GameManager::Instance().currentGameState, GameManager::GameState::MENU);
+        EXPECT_EQ(Starts(game), 0u);
+        EXPECT_FALSE(game.engine.FindObject("Level1"));
+        EXPECT_EQ(PopupManager::instance->currentPopup.Get(), AlertPopup::instance.Get());
+        ASSERT_TRUE(game.TapButton("Close", 30));
 
-    std::filesystem::copy_file(std::string(SLEIGH_CONTENT_DIR) + "/scenes/level1.json", level,
-                               std::filesystem::copy_options::overwrite_existing);
-    game.TapAt(FlowHarness::ScreenOf(kEmptySpot));  // tries the level again, now mended
-    EXPECT_TRUE(game.engine.FindObject("Level1"));
-    EXPECT_EQ(GameManager::Instance().currentGameState, GameManager::GameState::MENU);
-    game.TapAt(FlowHarness::ScreenOf(kEmptySpot));
-    EXPECT_EQ(GameManager::Instance().currentGameState, GameManager::GameState::INGAME);
-    EXPECT_EQ(game.engine.Prefs().GetInt("Level"), 0);
-    std::filesystem::remove_all(dir);
+        std::filesystem::copy_file(std::string(SLEIGH_CONTENT_DIR) + "/scenes/level1.json", level,
+                                   std::filesystem::copy_options::overwrite_existing);
+        game.TapAt(FlowHarness::ScreenOf(kEmptySpot));  // tries the level again, now mended
+        EXPECT_TRUE(game.engine.FindObject("Level1"));
+        EXPECT_EQ(GameManager::Instance().currentGameState, GameManager::GameState::MENU);
+        game.TapAt(FlowHarness::ScreenOf(kEmptySpot));
+        EXPECT_EQ(GameManager::Instance().currentGameState, GameManager::GameState::INGAME);
+        EXPECT_EQ(game.engine.Prefs().GetInt("Level"), 0);
+    }
+    sleigh::testing::RemoveTree(dir);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST(ScreenLayoutTest, EveryElementIsOnTheScreenInPortraitAndLandscape) {
     };
     for (const Size size : {Size{540, 960}, Size{720, 1280}, Size{1080, 1920}, Size{1280, 720}}) {
         const auto dataDir = sleigh::testing::TempPath("screen-layout-test");
-        std::filesystem::remove_all(dataDir);
+        sleigh::testing::RemoveTree(dataDir);
         CommandLine options;
         options.dataDir = dataDir.string();
         std::string error;
@@ -53,7 +53,7 @@ TEST(ScreenLayoutTest, EveryElementIsOnTheScreenInPortraitAndLandscape) {
         }
         engine.SetInputSource(nullptr);
         session.reset();
-        std::filesystem::remove_all(dataDir);
+        sleigh::testing::RemoveTree(dataDir);
     }
 }
 
@@ -63,7 +63,7 @@ std::map<std::string, std::string> LayoutAfter(std::pair<int, int> first,
                                                std::optional<std::pair<int, int>> then,
                                                const std::function<void(Engine&)>& check = {}) {
     const auto dataDir = sleigh::testing::TempPath("screen-resize-test");
-    std::filesystem::remove_all(dataDir);
+    sleigh::testing::RemoveTree(dataDir);
     CommandLine options;
     options.dataDir = dataDir.string();
     std::string error;
@@ -94,7 +94,7 @@ std::map<std::string, std::string> LayoutAfter(std::pair<int, int> first,
     }
     engine.SetInputSource(nullptr);
     session.reset();
-    std::filesystem::remove_all(dataDir);
+    sleigh::testing::RemoveTree(dataDir);
     return layout;
 }
 

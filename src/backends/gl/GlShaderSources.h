@@ -51,8 +51,12 @@ void main() {
     color = Range(color, up, Ridge(angle, 0.7, 0.11), mix(uMountain, uHorizon, 0.62), edge);
     color = Range(color, up, Ridge(angle, 2.9, 0.07), mix(uMountain, uHorizon, 0.36), edge);
     color = Range(color, up, Ridge(angle, 4.6, 0.035), mix(uMountain, uHorizon, 0.08), edge);
-    // Below the horizon: haze that thickens into the valley floor far beneath the course.
-    vec3 valley = mix(mix(uHorizon, uGround, 0.45), uGround, smoothstep(0.0, 0.5, -up));
+    // Below the horizon: haze that thins into the valley floor far beneath the course, deepening all the
+    // way down, with long soft swells of the land so it never reads as one flat colour.
+    float down = clamp(-up, 0.0, 1.0);
+    vec3 valley = mix(mix(uHorizon, uGround, 0.35), uGround * 0.72, smoothstep(0.0, 0.95, down));
+    float swell = sin(angle * 7.0 + down * 18.0) * sin(angle * 3.0 - down * 9.0 + 1.3);
+    valley *= 1.0 + 0.07 * swell * smoothstep(0.0, 0.2, down);
     color = mix(color, valley, smoothstep(0.0, 0.015, -up));
     fragColor = vec4(color, 1.0);
 }

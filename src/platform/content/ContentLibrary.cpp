@@ -272,6 +272,25 @@ void ContentLibrary::ReadComponents(SceneObject& object, const Json& list, LoadC
     ctx.field.clear();
 }
 
+int ContentLibrary::LoadTemplates(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(_dir / folder, ec))
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".json")
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    int loaded = 0;
+    for (const std::string& name : names) {
+        try {
+            Template(folder + "/" + name);
+            ++loaded;
+        } catch (const std::exception&) {
+            // Reported again, with the object that names it, when a scene uses it.
+        }
+    }
+    return loaded;
+}
+
 ObjectTemplate ContentLibrary::Template(const std::string& path) {
     const bool known = _files.count(path) != 0;
     const Json& j = File(path);

@@ -42,6 +42,10 @@ public:
     std::vector<std::unique_ptr<SceneObject>> BuildFromText(const std::string& text, const std::string& name);
     /// Loads and caches a template file; throws ContentError when it is broken.
     ObjectTemplate Template(const std::string& path);
+    /// Loads and caches every template file directly in `folder` (relative to the content folder), in
+    /// name order, so that no later scene load reads one; a broken one is left to be reported where it is
+    /// named. Returns how many were loaded.
+    int LoadTemplates(const std::string& folder);
 
     /// Clones a template into the active scene at a world pose; hooks run at once.
     SceneObject& Instantiate(const ObjectTemplate& tmpl, Vec3 position, Quat rotation);

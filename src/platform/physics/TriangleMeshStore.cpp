@@ -3,9 +3,13 @@
 #include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -60,6 +64,29 @@ uint64_t PayloadHash(const char* payload, size_t bytes) { return Fnv1a().Add(pay
 std::unique_ptr<unsigned char, void (*)(void*)> AlignedBlock(size_t bytes) {
     const size_t rounded = (std::max<size_t>(bytes, 1) + 15) / 16 * 16;
     return {static_cast<unsigned char*>(std::aligned_alloc(16, rounded)), std::free};
+}
+
+/// Writes through a temporary file renamed over `path`, without waiting for the disk: a file cut short
+/// by a crash fails its check at the next load and is built again, so a cache need not pay for fsync.
+/// False when it cannot be written (a read-only or full data folder: the next start builds again).
+bool WriteWhole(const std::filesystem::path& path, const std::string& bytes) {
+    static std::atomic<unsigned> written{0};
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    const std::filesystem::path temporary =
+        path.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(written.fetch_add(1));
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) {
+            std::filesystem::remove(temporary, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, path, ec);
+    if (!ec) return true;
+    std::filesystem::remove(temporary, ec);
+    return false;
 }
 
 }  // namespace
@@ -141,14 +168,7 @@ void TriangleMeshStore::Save(const std::vector<btScalar>& vertices, const std::v
     }
     header.payloadHash = PayloadHash(bytes.data() + sizeof header, bytes.size() - sizeof header);
     std::memcpy(bytes.data(), &header, sizeof header);
-    try {
-        std::error_code ec;
-        std::filesystem::create_directories(_folder, ec);
-        TextFile::WriteAtomically(FileOf(vertices, indices), bytes);
-    } catch (const std::exception&) {
-        return;  // a read-only or full data folder: the next start builds the mesh again
-    }
-    Trim();
+    if (WriteWhole(FileOf(vertices, indices), bytes)) Trim();
 }
 
 void TriangleMeshStore::Trim() const {

@@ -260,7 +260,8 @@ void RenderExtractor::AddWorldText(const TextLabel& label, RenderFrame& frame) {
     if (label.text.empty() || label.color.a <= 0.0f || !label.IsWorldSpace()) return;
     WorldTextDraw& draw = NextSlot(frame.worldTexts, _slots.worldTexts);
     draw.text = label.text;
-    draw.model = label.Node().LocalToWorld();
+    draw.model = label.faceCamera ? Mat4::TRS(label.Node().Position(), frame.camera.rotation, Vec3::One())
+                                  : label.Node().LocalToWorld();
     draw.fontSize = label.fontSize;
     draw.color = label.color;
 }

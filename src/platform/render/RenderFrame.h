@@ -89,7 +89,7 @@ struct RenderFrame {
     Rgba fogColor{0.918f, 0.949f, 0.984f, 1.0f};
     float fogStart = 120.0f;
     float fogEnd = 520.0f;
-    Vec3 lightDirection{-0.6005f, -0.6157f, 0.5039f};  ///< direction the light travels (unit)
+    Vec3 lightDirection{-0.6037f, -0.6157f, 0.5065f};  ///< direction the light travels (unit)
     Rgba sunColor{1.0f, 0.97f, 0.92f, 1.0f};
     Rgba shadeColor{0.616f, 0.722f, 0.871f, 1.0f};  ///< light on faces turned from the sun
     Rgba litColor{0.969f, 0.980f, 1.0f, 1.0f};      ///< light on faces turned to it

@@ -10,8 +10,10 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderExtractor.h"
 #include "platform/spline/SplinePointCodec.h"
 #include "platform/spline/TrackMesh.h"
+#include "platform/spline/TrackViewMesh.h"
 
 namespace sleigh {
 namespace {
@@ -71,6 +73,7 @@ Vec3 SplinePath::EvaluateWorld(float u) const { return Node().TransformPoint(Cur
 
 SplinePath::~SplinePath() {
     if (_trackLibrary) _trackLibrary->RemoveUser(_trackMesh);
+    if (_viewLibrary) _viewLibrary->RemoveUser(_viewMesh);
 }
 
 uint64_t SplinePath::TrackSourceKey() const {
@@ -110,8 +113,28 @@ void SplinePath::RebuildTrack() {
         _trackLibrary = &meshes;
         _trackMesh = id;
     }
-    if (auto* renderer = GetComponent<MeshRenderer>()) renderer->SetMesh(id, name);
+    if (auto* renderer = GetComponent<MeshRenderer>()) {
+        if (Engine::Current().FindSystem<RenderExtractor>()) {
+            UseViewMesh(meshes, key);
+            renderer->SetMesh(_viewMesh, "view" + name);
+        } else {
+            renderer->SetMesh(id, name);  // nothing draws it: the solid stands in
+        }
+    }
     if (auto* collider = GetComponent<MeshCollider>()) collider->SetMesh(meshes.Data(id));
+}
+
+void SplinePath::UseViewMesh(MeshLibrary& meshes, uint64_t key) {
+    const std::string name = "view" + TrackMeshName();
+    std::optional<MeshId> found = meshes.FindGenerated(name, key);
+    const MeshId id =
+        found ? *found
+              : meshes.Register(name, GenerateTrackViewMesh(Curve(), trackWidth, samplesPerSegment), key);
+    if (_viewLibrary == &meshes && _viewMesh == id) return;
+    meshes.AddUser(id);
+    if (_viewLibrary) _viewLibrary->RemoveUser(_viewMesh);
+    _viewLibrary = &meshes;
+    _viewMesh = id;
 }
 
 std::string SplinePath::TrackMeshName() const {

@@ -14,7 +14,8 @@ class TypeBuilder;
 
 /// An authored spline in its node's local space. With `generateTrack` it builds a track mesh along the
 /// curve when it is created (and whenever `RebuildTrack` is called): the mesh goes to a MeshRenderer on
-/// the same object and to a MeshCollider there, so the course can be driven on.
+/// the same object and to a MeshCollider there, so the course can be driven on. Where frames are drawn the
+/// renderer gets the track's view mesh instead (GenerateTrackViewMesh), and the collider keeps the solid.
 class SplinePath : public Behaviour {
 public:
     SplinePath() = default;
@@ -59,8 +60,13 @@ public:
     static void Describe(TypeBuilder& t);
 
 private:
+    /// Where a renderer draws the track: its view mesh (walls, fields, stripe), made once per source.
+    void UseViewMesh(MeshLibrary& meshes, uint64_t key);
+
     MeshLibrary* _trackLibrary = nullptr;  ///< where this path is a user of its track mesh
     MeshId _trackMesh = 0;
+    MeshLibrary* _viewLibrary = nullptr;  ///< where this path is a user of its view mesh
+    MeshId _viewMesh = 0;
 };
 
 }  // namespace sleigh

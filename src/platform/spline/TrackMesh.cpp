@@ -69,23 +69,17 @@ Vec3 UpAt(const SplineCurve& curve, float u, Vec3 forward, Vec3 previous) {
 std::vector<Section> BuildSections(const SplineCurve& curve, float width, float thickness, int count,
                                    int samplesPerSegment) {
     std::vector<Section> sections(static_cast<size_t>(count));
-    Vec3 forward;
-    Vec3 up;
+    const std::vector<TrackFrame> frames = TrackFrames(curve, samplesPerSegment);
     for (int i = 0; i < count; ++i) {
-        const int segment = std::min(i / samplesPerSegment, curve.Count() - 2);
-        const float u = static_cast<float>(segment) + static_cast<float>(i - segment * samplesPerSegment) /
-                                                          static_cast<float>(samplesPerSegment);
-        forward = ForwardAt(curve, u, forward);
-        up = UpAt(curve, u, forward, up);
+        const TrackFrame& f = frames[static_cast<size_t>(i)];
         Section& s = sections[static_cast<size_t>(i)];
-        s.forward = forward;
-        s.up = up;
-        s.right = up.Cross(forward);
-        const Vec3 centre = curve.Evaluate(u);
+        s.forward = f.forward;
+        s.up = f.up;
+        s.right = f.right;
         const Vec3 halfWidth = s.right * (0.5f * width);
-        const Vec3 depth = up * thickness;
-        s.topLeft = centre - halfWidth;
-        s.topRight = centre + halfWidth;
+        const Vec3 depth = s.up * thickness;
+        s.topLeft = f.centre - halfWidth;
+        s.topRight = f.centre + halfWidth;
         s.bottomLeft = s.topLeft - depth;
         s.bottomRight = s.topRight - depth;
     }
@@ -160,6 +154,26 @@ void AddCap(MeshBuilder& mesh, const Section& s, float sign) {
 }
 
 }  // namespace
+
+std::vector<TrackFrame> TrackFrames(const SplineCurve& curve, int samplesPerSegment) {
+    const int count = SectionCount(curve, samplesPerSegment);
+    std::vector<TrackFrame> frames(static_cast<size_t>(count));
+    Vec3 forward;
+    Vec3 up;
+    for (int i = 0; i < count; ++i) {
+        const int segment = std::min(i / samplesPerSegment, curve.Count() - 2);
+        const float u = static_cast<float>(segment) + static_cast<float>(i - segment * samplesPerSegment) /
+                                                          static_cast<float>(samplesPerSegment);
+        forward = ForwardAt(curve, u, forward);
+        up = UpAt(curve, u, forward, up);
+        TrackFrame& f = frames[static_cast<size_t>(i)];
+        f.centre = curve.Evaluate(u);
+        f.forward = forward;
+        f.up = up;
+        f.right = up.Cross(forward);
+    }
+    return frames;
+}
 
 MeshData GenerateTrackMesh(const SplineCurve& curve, float width, float thickness, int samplesPerSegment) {
     RequirePositive(width, "width");

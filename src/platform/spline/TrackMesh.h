@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/render/MeshData.h"
 #include "platform/spline/SplineCurve.h"
 
@@ -6,6 +8,17 @@ namespace sleigh {
 
 /// Most cross-sections one track mesh may have, keeping its index count well inside uint32_t.
 inline constexpr int kMaxTrackSections = 1 << 20;
+
+/// The track's frame at one cross-section (see GenerateTrackMesh): the curve's point and its axes.
+struct TrackFrame {
+    Vec3 centre;
+    Vec3 right;
+    Vec3 up;
+    Vec3 forward;
+};
+
+/// The frames of every cross-section GenerateTrackMesh builds, first to last (same checks and throws).
+std::vector<TrackFrame> TrackFrames(const SplineCurve& curve, int samplesPerSegment);
 
 /// Builds a closed box-section solid along the curve: a flat strip `width` wide centred on the curve
 /// (the top, what the ball slides on), side walls and a bottom `thickness` below it, and end caps.

@@ -12,6 +12,7 @@ void TextLabel::Describe(TypeBuilder& t) {
         .Field("fontSize", &TextLabel::fontSize)
         .Field("color", &TextLabel::color)
         .Field("alignment", &TextLabel::alignment)
+        .Field("faceCamera", &TextLabel::faceCamera)
         .Operation("SetText", &TextLabel::SetText);
 }
 

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <set>
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Atmosphere.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/MeshRenderer.h"
@@ -275,6 +279,35 @@ TEST_F(RenderExtractorTest, CameraSpritesParticlesAndWorldTexts) {
     EXPECT_TRUE(f.uiTexts.empty());
 }
 
+TEST_F(RenderExtractorTest, AWorldLabelFacingTheCameraTakesTheCamerasTurnAndNoScale) {
+    SceneObject& eye = engine.CreateObject("Eye");
+    eye.tag = "MainCamera";
+    eye.AddComponent<Camera>();
+    eye.Node().SetRotation(Quat::Euler(40.0f, 15.0f, 0.0f));
+    // A label on a turned, unevenly scaled step, as a finish step's number stands.
+    SceneObject& step = engine.CreateObject("Step");
+    step.Node().SetRotation(Quat::Euler(0.0f, -90.0f, 0.0f));
+    step.Node().SetLocalScale({2.0f, 0.3f, 3.0f});
+    TextLabel& label = engine.CreateObject("Label", &step.Node()).AddComponent<TextLabel>();
+    label.Node().SetLocalPosition({0.0f, 4.0f, 0.0f});
+    label.Node().SetLocalRotation(Quat::Euler(90.0f, 0.0f, 0.0f));
+    label.text = "x 2";
+    for (const bool facing : {false, true}) {
+        SCOPED_TRACE(facing);
+        label.faceCamera = facing;
+        const Mat4& model = Extract().worldTexts.at(0).model;
+        const Vec3 right = model.TransformVector(Vec3::Right()), up = model.TransformVector(Vec3::Up());
+        EXPECT_NEAR((model.TransformPoint(Vec3::Zero()) - label.Node().Position()).Length(), 0.0f,
+                    kTolerance);
+        if (facing) {
+            EXPECT_NEAR((right - eye.Node().Right()).Length(), 0.0f, kTolerance);
+            EXPECT_NEAR((up - eye.Node().Up()).Length(), 0.0f, kTolerance);
+        } else {
+            EXPECT_GT((up - eye.Node().Up()).Length(), 0.5f);  // the node's own plane
+        }
+    }
+}
+
 TEST_F(RenderExtractorTest, LocalSpaceParticlesFollowTheirNode) {
     ParticleEffect& effect = engine.CreateObject("Fx").AddComponent<ParticleEffect>();
     effect.worldSpace = false;
@@ -497,6 +530,100 @@ TEST_F(RenderExtractorTest, EachFrameIsHandedToTheBackendOnceSet) {
     EXPECT_EQ(backend.lastMeshes, 2u);
     EXPECT_EQ(backend.libraryCount, engine.Meshes().Count());
     EXPECT_EQ(system.LastFrame().meshes.size(), 2u);
+}
+
+// The sky and light come from the last enabled Atmosphere on an active object; with none the frame keeps
+// the defaults, which are a default Atmosphere's.
+TEST_F(RenderExtractorTest, TheLastEnabledAtmosphereSetsTheSkyAndLightElseTheDefaults) {
+    const RenderFrame defaults;
+    RenderFrame applied;
+    applied.skyTop = applied.fogColor = Rgba::Black();
+    Atmosphere& plain = engine.CreateObject("Plain").AddComponent<Atmosphere>();
+    plain.ApplyTo(applied);
+    EXPECT_EQ(applied.skyTop, defaults.skyTop);
+    EXPECT_EQ(applied.fogColor, defaults.fogColor);
+    EXPECT_EQ(applied.shadeColor, defaults.shadeColor);
+    EXPECT_NEAR((applied.lightDirection - defaults.lightDirection).Length(), 0.0f, 1e-3f);
+
+    Atmosphere& dusk = engine.CreateObject("Dusk").AddComponent<Atmosphere>();
+    dusk.skyHorizon = {1.0f, 0.6f, 0.5f, 1.0f};
+    dusk.fogStart = 50.0f;
+    dusk.fogEnd = 40.0f;  // before its start: kept just beyond it
+    EXPECT_EQ(Extract().skyHorizon, dusk.skyHorizon);
+    EXPECT_FLOAT_EQ(frame.fogStart, 50.0f);
+    EXPECT_GT(frame.fogEnd, frame.fogStart);
+    dusk.Owner().SetActive(false);
+    EXPECT_EQ(Extract().skyHorizon, plain.skyHorizon);
+    plain.Owner().SetActive(false);
+    frame.skyHorizon = Rgba::Black();
+    EXPECT_EQ(Extract().skyHorizon, defaults.skyHorizon);
+    EXPECT_FLOAT_EQ(frame.fogStart, defaults.fogStart);
+}
+
+TEST_F(RenderExtractorTest, TheSunsLightTravelsFromItsElevationAndAzimuth) {
+    const float h = std::sqrt(0.5f);
+    const struct {
+        float elevation, azimuth;
+        Vec3 travels;
+    } cases[] = {
+        {90.0f, 30.0f, {0.0f, -1.0f, 0.0f}},  // overhead
+        {0.0f, 90.0f, {-1.0f, 0.0f, 0.0f}},   // low on the right: light crosses the track to the left
+        {45.0f, 180.0f, {0.0f, -h, h}},       // from behind: light goes down the course
+        {120.0f, 0.0f, {0.0f, -1.0f, 0.0f}},  // past the zenith: held there
+    };
+    Atmosphere& sky = engine.CreateObject("Sky").AddComponent<Atmosphere>();
+    for (const auto& c : cases) {
+        sky.sunElevation = c.elevation;
+        sky.sunAzimuth = c.azimuth;
+        EXPECT_NEAR((sky.LightDirection() - c.travels).Length(), 0.0f, 1e-4f)
+            << c.elevation << " " << c.azimuth;
+    }
+}
+
+// A blob shadow lies on the static ground along the sunlight, fading with height; none beyond its reach,
+// none on a trigger or where there is no ground.
+TEST_F(RenderExtractorTest, BlobShadowsLieOnTheGroundAlongTheSunlightAndFadeWithHeight) {
+    SceneObject& floor = engine.CreateObject("Floor");
+    floor.Node().SetPosition({0.0f, -0.5f, 0.0f});
+    floor.AddComponent<BoxCollider>().size = {40.0f, 1.0f, 40.0f};
+    SceneObject& volume = engine.CreateObject("Volume");
+    volume.Node().SetPosition({0.0f, 2.0f, 0.0f});
+    BoxCollider& trigger = volume.AddComponent<BoxCollider>();
+    trigger.size = {40.0f, 1.0f, 40.0f};
+    trigger.isTrigger = true;
+    Atmosphere& sky = engine.CreateObject("Sky").AddComponent<Atmosphere>();
+    sky.sunElevation = 45.0f;
+    sky.sunAzimuth = 180.0f;  // from behind: shadows fall ahead (+z) as far as the object is high
+    SceneObject& low = engine.CreateObject("Low");
+    low.Node().SetPosition({1.0f, 1.0f, 0.0f});
+    BlobShadow& lowShadow = low.AddComponent<BlobShadow>();
+    lowShadow.reach = 10.0f;
+    SceneObject& high = engine.CreateObject("High");
+    high.Node().SetPosition({-1.0f, 5.0f, 0.0f});
+    high.AddComponent<BlobShadow>().reach = 10.0f;
+    SceneObject& beyond = engine.CreateObject("Beyond");
+    beyond.Node().SetPosition({0.0f, 9.0f, 0.0f});
+    beyond.AddComponent<BlobShadow>().reach = 10.0f;  // the ground lies 9 x sqrt(2) away along the light
+    SceneObject& outside = engine.CreateObject("Outside");
+    outside.Node().SetPosition({100.0f, 1.0f, 0.0f});
+    outside.AddComponent<BlobShadow>();
+    engine.RunFrames(3, 1.0 / 60.0);  // the bodies join the world at the first physics step
+
+    ASSERT_EQ(Extract().shadows.size(), 2u);
+    const ShadowDraw& a = frame.shadows[0];
+    const ShadowDraw& b = frame.shadows[1];
+    EXPECT_NEAR(a.position.x, 1.0f, 1e-3f);
+    EXPECT_NEAR(a.position.z, 1.0f, 1e-3f) << "one unit high, one unit ahead";
+    EXPECT_NEAR(a.position.y, 0.0f, 0.1f) << "on the floor, not on the trigger above it";
+    EXPECT_NEAR(b.position.z, 5.0f, 1e-3f);
+    EXPECT_NEAR(a.normal.y, 1.0f, 1e-4f);
+    EXPECT_GT(a.opacity, b.opacity);
+    EXPECT_LT(a.radius, b.radius);
+    EXPECT_LE(a.opacity, lowShadow.opacity);
+
+    lowShadow.SetEnabled(false);
+    engine.RunFrames(1, 1.0 / 60.0);
+    EXPECT_EQ(Extract().shadows.size(), 1u);
 }
 
 }  // namespace
