@@ -73,3 +73,14 @@ function(sleigh_web_page target)
   endforeach()
   add_custom_target(web_page ALL DEPENDS ${copied})
 endfunction()
+
+# The same program for Node.js, headless only, on the machine's own files: checks that the wasm build
+# plays a run (or a native recording) as the native one does, without a browser:
+#   node --no-experimental-fetch build-web/sleighride-node.js --headless --content content ...
+function(sleigh_node_program target)
+  add_executable(${target}-node src/app/main.cpp)
+  target_link_libraries(${target}-node PRIVATE sleigh_app)
+  set_target_properties(${target}-node PROPERTIES SUFFIX ".js")
+  target_link_options(${target}-node PRIVATE -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=node
+    -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+endfunction()

@@ -1,6 +1,8 @@
 #include "app/LevelManifest.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
@@ -51,8 +53,19 @@ LevelManifest::Entry ReadEntry(const json& e, const std::string& where) {
 /// decimal point ("0.0", "0.09", "1.0").
 std::string DifficultyText(float difficulty) {
     char text[32];
+#if defined(__cpp_lib_to_chars)
     const auto [end, error] = std::to_chars(text, text + sizeof text, difficulty);
     std::string out(text, error == std::errc() ? end : text);
+#else
+    // The browser build's C++ library writes no floating point with to_chars: the fewest digits that
+    // read back as the same float.
+    std::string out;
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(difficulty));
+        out = text;
+        if (std::strtof(text, nullptr) == difficulty) break;
+    }
+#endif
     if (out.find_first_of(".e") == std::string::npos) out += ".0";
     return out;
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -26,10 +28,20 @@ public:
     /// A finite decimal number ("0.5", "2", "1e-3"; not "inf", "nan" or hexadecimal).
     static std::optional<double> Decimal(std::string_view text, double least, double most) {
         double value = 0.0;
+#if defined(__cpp_lib_to_chars)
         const char* end = text.data() + text.size();
         const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
-        if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value) || value < least ||
-            value > most)
+        const bool whole = error == std::errc() && stop == end;
+#else
+        // The browser build's C++ library reads no floating point with from_chars: strtod, held to the
+        // same text (no space, sign '+' or hexadecimal, which strtod would take).
+        const std::string copy(text);
+        char* stop = nullptr;
+        const bool plain = copy.find_first_of(" \t\n\v\f\r+xX") == std::string::npos;
+        if (plain) value = std::strtod(copy.c_str(), &stop);
+        const bool whole = plain && stop == copy.c_str() + copy.size();
+#endif
+        if (text.empty() || !whole || !std::isfinite(value) || value < least || value > most)
             return std::nullopt;
         return value;
     }

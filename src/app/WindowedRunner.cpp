@@ -208,6 +208,8 @@ void PageFrame() {
     g_page->ended = true;
     emscripten_cancel_main_loop();
     const int code = g_page->run->Finish();
+    // No frame follows to write the last changes: the page is left as it is, maybe for a long time.
+    g_page->session->GetEngine().Prefs().Flush();
     KeepWrittenPreferences();
     EM_ASM(
         {
