@@ -157,14 +157,16 @@ void GlRenderer::Draw(const RenderFrame& frame, const MeshLibrary& meshes) {
 
     const ViewProjection camera =
         ViewProjection::From(frame.camera, static_cast<float>(width) / static_cast<float>(height));
-    DrawSky(frame, camera);
     DrawMeshes(frame, meshes, camera);
+    DrawSky(frame, camera);  // after the meshes: the depth test leaves it only the pixels they left empty
     DrawQuads(frame, camera, width, height);
     glBindVertexArray(0);
 }
 
 void GlRenderer::DrawSky(const RenderFrame& frame, const ViewProjection& camera) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);  // the sky lies on the far plane, where the cleared depth is
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     _skyProgram.Use();
@@ -178,6 +180,8 @@ void GlRenderer::DrawSky(const RenderFrame& frame, const ViewProjection& camera)
     SetRgb(_skyUniforms.mountain, frame.mountainColor);
     glBindVertexArray(_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
     ++_drawCalls;
 }
 
