@@ -62,6 +62,7 @@ std::string WriteRunReport(const std::vector<LevelRecord>& levels, unsigned long
         WriteHerdFigures(r, l);
         l["poseHash"] = Fnv1a::Text(r.poseHash);
         WriteBestFigures(r, l);
+        if (r.goalsMet) l["goalsMet"] = *r.goalsMet;
         l["gateLeadSeconds"] = r.gateLeadSeconds ? Fixed3(*r.gateLeadSeconds) : nlohmann::ordered_json();
         list.push_back(std::move(l));
         won += r.result == "victory" ? 1 : 0;

@@ -70,6 +70,8 @@ std::optional<MultiplierObject::MathOperation> MultiplierObject::OperationOf(cha
     }
 }
 
+CallbackList<const std::string&> MultiplierObject::onPassed;
+
 void MultiplierObject::FirstFrame() {
     if (setup) return;
     multiplierValue.clear();
@@ -127,6 +129,7 @@ void MultiplierObject::TriggerEntered(Collider& other) {
     if (!other.Owner().CompareTag("Player")) return;
     VibrationManager::Instance().SmallVibration();
     ApplyToHerd(other);
+    onPassed.Call(label->Text());
     Retire();
 }
 

@@ -80,6 +80,7 @@ private:
     int _scene = 0;
     double _runSeconds = 0.0;
     int _coinsBefore = 0;          ///< the balance as the last level ended, before its page paid
+    long long _paidBefore = 0;     ///< what the goals had paid by then
     bool _newBestPending = false;  ///< the new best's coins still land
     int _coinsScene = 0;           ///< the scene of that best
     LevelBest _result;             ///< the won run's, its step growing while the ball rolls on

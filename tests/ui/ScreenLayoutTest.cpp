@@ -17,8 +17,8 @@
 namespace sleigh {
 namespace {
 
-/// Every element of the main scene's interface (the screens, the HUD, the popups), shown or not, lies
-/// inside the screen at phone sizes and in landscape.
+/// Every element of the interface (the screens, the HUD, the popups and the pages over them), shown or
+/// not, lies inside the screen at phone sizes and in landscape.
 TEST(ScreenLayoutTest, EveryElementIsOnTheScreenInPortraitAndLandscape) {
     struct Size {
         int width, height;
@@ -38,18 +38,38 @@ TEST(ScreenLayoutTest, EveryElementIsOnTheScreenInPortraitAndLandscape) {
         session->Start();
         engine.RunFrames(10);
 
-        const Canvas* canvas = engine.FindFirstActive<Canvas>();
-        ASSERT_NE(canvas, nullptr);
-        const CanvasRect screen = canvas->Rect().Rect();
-        std::vector<UiRect*> elements;
-        canvas->Owner().GetComponentsInChildren(elements, true);
-        for (const UiRect* element : elements) {
-            const CanvasRect r = element->Rect();
-            const bool inside = r.x >= screen.x - 0.5f && r.y >= screen.y - 0.5f &&
-                                r.x + r.width <= screen.x + screen.width + 0.5f &&
-                                r.y + r.height <= screen.y + screen.height + 0.5f;
-            EXPECT_TRUE(inside) << element->Owner().Path() << " at " << size.width << "x" << size.height
-                                << ": " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        std::vector<Canvas*> canvases;
+        engine.FindAll(canvases, false);
+        ASSERT_FALSE(canvases.empty());
+        for (const Canvas* canvas : canvases) {
+            const CanvasRect screen = canvas->Rect().Rect();
+            std::vector<UiRect*> elements;
+            canvas->Owner().GetComponentsInChildren(elements, true);
+            for (const UiRect* element : elements) {
+                const CanvasRect r = element->Rect();
+                const bool inside = r.x >= screen.x - 0.5f && r.y >= screen.y - 0.5f &&
+                                    r.x + r.width <= screen.x + screen.width + 0.5f &&
+                                    r.y + r.height <= screen.y + screen.height + 0.5f;
+                EXPECT_TRUE(inside) << element->Owner().Path() << " at " << size.width << "x" << size.height
+                                    << ": " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+            }
+        }
+        // The goals' pages lie over the menu and the victory page: on none of their labels and controls.
+        for (const auto& [panel, page] : {std::pair{"GoalsCanvas/Goals/Background", "Main/Canvas/Menu"},
+                                          std::pair{"GoalsCanvas/Met/Background", "Main/Canvas/Victory"}}) {
+            const SceneObject* over = engine.FindObject(panel);
+            const SceneObject* under = engine.FindObject(page);
+            ASSERT_TRUE(over && under) << panel << " over " << page;
+            const CanvasRect a = over->GetComponent<UiRect>()->Rect();
+            for (const auto& child : under->Children()) {
+                const UiRect* rect = child->GetComponent<UiRect>();
+                if (child->name == "Background" || !rect) continue;
+                const CanvasRect b = rect->Rect();
+                const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+                                   b.y + b.height <= a.y;
+                EXPECT_TRUE(apart) << panel << " covers " << child->Path() << " at " << size.width << "x"
+                                   << size.height;
+            }
         }
         engine.SetInputSource(nullptr);
         session.reset();
