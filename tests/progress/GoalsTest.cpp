@@ -26,6 +26,11 @@ namespace {
 using testing::FlowHarness;
 using Kind = Goal::Kind;
 
+constexpr const char* kGoalsPage = "GoalsCanvas/Goals";
+constexpr const char* kGoalRows = "GoalsCanvas/Goals/Goal";
+constexpr const char* kMetPage = "GoalsMetCanvas/Met";
+constexpr const char* kMetRows = "GoalsMetCanvas/Met/Met";
+
 Goal Make(const char* name, Kind kind, int target, int reward, const char* gate = "") {
     Goal goal;
     goal.name = name;
@@ -171,13 +176,13 @@ protected:
     static std::vector<std::string> Rows(FlowHarness& game, const std::string& page, const char* label) {
         std::vector<std::string> texts;
         for (int i = 1; i <= 3; ++i) {
-            SceneObject& row = game.Find("GoalsCanvas/" + page + std::to_string(i));
+            SceneObject& row = game.Find(page + std::to_string(i));
             if (row.ActiveInHierarchy()) texts.push_back(game.Get<TextLabel>(row.Path() + "/" + label).text);
         }
         return texts;
     }
-    static bool Shown(FlowHarness& game, const char* page) {
-        const UiWindow& window = game.Get<UiWindow>(std::string("GoalsCanvas/") + page);
+    static bool Shown(FlowHarness& game, const std::string& page) {
+        const UiWindow& window = game.Get<UiWindow>(page);
         return window.Owner().ActiveSelf() && !window.hide;
     }
     /// The ball passes every gate of the level in play, in course order; `afterEach` looks after each.
@@ -222,20 +227,20 @@ TEST_F(GoalsFlowTest, AGoalMetIsPaidOnceAndReplacedAndTheGoalsSurviveARestart) {
     {
         FlowHarness game(true, Config());
         game.Frames(2);
-        ASSERT_TRUE(Shown(game, "Goals")) << "the goals show with the menu";
-        EXPECT_EQ(Rows(game, "Goals/Goal", "Label"), firstThree);
-        EXPECT_EQ(Rows(game, "Goals/Goal", "Progress"), (std::vector<std::string>{"0/10", "0/3", "0/2"}));
+        ASSERT_TRUE(Shown(game, kGoalsPage)) << "the goals show with the menu";
+        EXPECT_EQ(Rows(game, kGoalRows, "Label"), firstThree);
+        EXPECT_EQ(Rows(game, kGoalRows, "Progress"), (std::vector<std::string>{"0/10", "0/3", "0/2"}));
         StartRun(game);
         game.Frames(2);
-        EXPECT_FALSE(Shown(game, "Goals")) << "not in play";
+        EXPECT_FALSE(Shown(game, kGoalsPage)) << "not in play";
         int gates = 0;
         PassEveryGate(game, [&](const std::string&) { ++gates; });
         const int balance = CoinManager::Instance().Balance();
         Win(game);
-        EXPECT_FALSE(Shown(game, "Met")) << "the level met no goal";
+        EXPECT_FALSE(Shown(game, kMetPage)) << "the level met no goal";
         NoThanks(game);
-        ASSERT_TRUE(Shown(game, "Goals"));
-        EXPECT_EQ(Rows(game, "Goals/Goal", "Progress"),
+        ASSERT_TRUE(Shown(game, kGoalsPage));
+        EXPECT_EQ(Rows(game, kGoalRows, "Progress"),
                   (std::vector<std::string>{std::to_string(gates) + "/10", "0/3", "1/2"}));
         EXPECT_EQ(CoinManager::Instance().Balance(), balance);
 
@@ -248,21 +253,20 @@ TEST_F(GoalsFlowTest, AGoalMetIsPaidOnceAndReplacedAndTheGoalsSurviveARestart) {
         ASSERT_GE(gates, 10) << "the first two levels hold ten gates";
         Win(game);
         EXPECT_EQ(CoinManager::Instance().Balance(), balance + 20 + 30);
-        ASSERT_TRUE(Shown(game, "Met")) << "the victory page marks the goals met";
-        EXPECT_EQ(Rows(game, "Met/Met", "Label"),
-                  (std::vector<std::string>{"PASS 10 GATES", "WIN 2 LEVELS"}));
-        EXPECT_EQ(Rows(game, "Met/Met", "Reward"), (std::vector<std::string>{"+20", "+30"}));
+        ASSERT_TRUE(Shown(game, kMetPage)) << "the victory page marks the goals met";
+        EXPECT_EQ(Rows(game, kMetRows, "Label"), (std::vector<std::string>{"PASS 10 GATES", "WIN 2 LEVELS"}));
+        EXPECT_EQ(Rows(game, kMetRows, "Reward"), (std::vector<std::string>{"+20", "+30"}));
         NoThanks(game);
-        EXPECT_FALSE(Shown(game, "Met"));
-        EXPECT_EQ(Rows(game, "Goals/Goal", "Label"),
+        EXPECT_FALSE(Shown(game, kMetPage));
+        EXPECT_EQ(Rows(game, kGoalRows, "Label"),
                   (std::vector<std::string>{"PASS 3 X2 GATES", "3 NICE IN A ROW", "FINISH WITH 20 DEER"}));
         EXPECT_EQ(Goals::instance->MetLog(), (std::vector<std::string>{"gates10", "win2"}));
     }
     FlowHarness again(true, Config());
     again.Frames(2);
-    EXPECT_EQ(Rows(again, "Goals/Goal", "Label"),
+    EXPECT_EQ(Rows(again, kGoalRows, "Label"),
               (std::vector<std::string>{"PASS 3 X2 GATES", "3 NICE IN A ROW", "FINISH WITH 20 DEER"}));
-    EXPECT_EQ(Rows(again, "Goals/Goal", "Progress"), (std::vector<std::string>{"0/3", "0/3", "0/20"}));
+    EXPECT_EQ(Rows(again, kGoalRows, "Progress"), (std::vector<std::string>{"0/3", "0/3", "0/20"}));
     const Preferences& prefs = again.engine.Prefs();
     EXPECT_EQ(prefs.GetInt("GoalMetgates10"), 1);
     EXPECT_EQ(prefs.GetInt("GoalMetwin2"), 1);

@@ -51,7 +51,7 @@ TEST(NewPagesLookTest, LabelsReadAtFourAndAHalfToOneAndButtonsAreFortyFourPixels
     int buttons = 0;
     for (const char* root :
          {"PauseCanvas/Pause", "LevelSelectCanvas/LevelSelect", "Main/Canvas/InGame/PauseButton",
-          "Main/Canvas/Menu/LevelsButton", "GoalsCanvas/Goals", "GoalsCanvas/Met"}) {
+          "Main/Canvas/Menu/LevelsButton", "GoalsCanvas/Goals", "GoalsMetCanvas/Met"}) {
         SceneObject* page = engine.FindObject(root);
         ASSERT_NE(page, nullptr) << root;
         const Image* pageBackground = nullptr;

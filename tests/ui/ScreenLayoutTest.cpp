@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -16,6 +17,20 @@
 
 namespace sleigh {
 namespace {
+
+/// Where the canvas of `object` comes in the drawing: by sort order, then in the order of the scene.
+size_t DrawOrder(const std::vector<Canvas*>& canvases, const SceneObject& object) {
+    const Canvas* own = nullptr;
+    for (const SceneObject* o = &object; o && !own; o = o->Parent()) own = o->GetComponent<Canvas>();
+    size_t order = 0;
+    for (const Canvas* canvas : canvases)
+        order +=
+            canvas != own &&
+            (canvas->sortOrder < own->sortOrder ||
+             (canvas->sortOrder == own->sortOrder && std::find(canvases.begin(), canvases.end(), canvas) <
+                                                         std::find(canvases.begin(), canvases.end(), own)));
+    return order;
+}
 
 /// Every element of the interface (the screens, the HUD, the popups and the pages over them), shown or
 /// not, lies inside the screen at phone sizes and in landscape.
@@ -54,12 +69,20 @@ TEST(ScreenLayoutTest, EveryElementIsOnTheScreenInPortraitAndLandscape) {
                                     << ": " << r.x << "," << r.y << " " << r.width << "x" << r.height;
             }
         }
-        // The goals' pages lie over the menu and the victory page: on none of their labels and controls.
-        for (const auto& [panel, page] : {std::pair{"GoalsCanvas/Goals/Background", "Main/Canvas/Menu"},
-                                          std::pair{"GoalsCanvas/Met/Background", "Main/Canvas/Victory"}}) {
-            const SceneObject* over = engine.FindObject(panel);
-            const SceneObject* under = engine.FindObject(page);
-            ASSERT_TRUE(over && under) << panel << " over " << page;
+        // The goals' pages lie on none of the labels and controls of the page they show with; the menu's is
+        // drawn under the menu's canvas (its popups cover it), the victory's over the victory page's dark
+        // background.
+        struct Over {
+            const char* panel;
+            const char* page;
+            bool drawnAfter;
+        };
+        for (const Over& o : {Over{"GoalsCanvas/Goals/Background", "Main/Canvas/Menu", false},
+                              Over{"GoalsMetCanvas/Met/Background", "Main/Canvas/Victory", true}}) {
+            const SceneObject* over = engine.FindObject(o.panel);
+            const SceneObject* under = engine.FindObject(o.page);
+            ASSERT_TRUE(over && under) << o.panel << " over " << o.page;
+            EXPECT_EQ(DrawOrder(canvases, *over) > DrawOrder(canvases, *under), o.drawnAfter) << o.panel;
             const CanvasRect a = over->GetComponent<UiRect>()->Rect();
             for (const auto& child : under->Children()) {
                 const UiRect* rect = child->GetComponent<UiRect>();
@@ -67,7 +90,7 @@ TEST(ScreenLayoutTest, EveryElementIsOnTheScreenInPortraitAndLandscape) {
                 const CanvasRect b = rect->Rect();
                 const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
                                    b.y + b.height <= a.y;
-                EXPECT_TRUE(apart) << panel << " covers " << child->Path() << " at " << size.width << "x"
+                EXPECT_TRUE(apart) << o.panel << " covers " << child->Path() << " at " << size.width << "x"
                                    << size.height;
             }
         }
