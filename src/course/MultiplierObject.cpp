@@ -70,8 +70,6 @@ std::optional<MultiplierObject::MathOperation> MultiplierObject::OperationOf(cha
     }
 }
 
-CallbackList<const std::string&> MultiplierObject::onPassed;
-
 void MultiplierObject::FirstFrame() {
     if (setup) return;
     multiplierValue.clear();
@@ -129,7 +127,6 @@ void MultiplierObject::TriggerEntered(Collider& other) {
     if (!other.Owner().CompareTag("Player")) return;
     VibrationManager::Instance().SmallVibration();
     ApplyToHerd(other);
-    onPassed.Call(label->Text());
     Retire();
 }
 
@@ -159,6 +156,7 @@ void MultiplierObject::ApplyToHerd(Collider& other) {
             santa->Multiply(n);
             break;
     }
+    santa->onGatePassed.Call(text);
 }
 
 // Used: the panel and label go, the collider stops triggering, the object follows after a delay.

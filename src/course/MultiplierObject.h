@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/CallbackList.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Rgba.h"
 
@@ -27,9 +26,6 @@ public:
         LabelText() = default;
         LabelText(std::string text) : std::string(std::move(text)) {}
     };
-
-    /// Told of every gate the player passes, with its label, once the herd has its change.
-    static CallbackList<const std::string&> onPassed;
 
     /// Distance ahead of the player (world z) below which a waiting gate draws its label.
     static constexpr float kRandomizeDistance = 600.0f;

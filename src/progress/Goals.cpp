@@ -4,7 +4,6 @@
 #include <set>
 
 #include "core/PlaytimeController.h"
-#include "course/MultiplierObject.h"
 #include "feedback/CoinManager.h"
 #include "herd/PlayerSanta.h"
 #include "platform/content/TypeBuilder.h"
@@ -73,14 +72,16 @@ void Goals::Created() {
     _metLog.reserve(goals.size());
     _metThisLevel.reserve(goals.size());
     _met.reserve(GoalBook::kActive);
-    MultiplierObject::onPassed.Register(this, &Goals::GatePassed, "Goals.GatePassed");
 }
 
-void Goals::Destroyed() { MultiplierObject::onPassed.Unregister(this, &Goals::GatePassed); }
+void Goals::Destroyed() {
+    if (PlayerSanta* santa = _gatesFrom.Get()) santa->onGatePassed.Unregister(this, &Goals::GatePassed);
+}
 
 void Goals::EveryFrame() { Observe(); }
 
 void Goals::Observe() {
+    FollowGates();
     FollowPhase();
     if (_phase == GameManager::GameState::INGAME) FollowLandings();
     FollowCoins();
@@ -126,6 +127,15 @@ void Goals::FollowPhase() {
     const PlayerSanta* santa = PlayerSanta::Instance().Get();
     Record(Goal::Kind::HERD_AT_FINISH, santa ? santa->multiplierQuantity : 1);
     Record(Goal::Kind::LEVELS_WON, 1);
+}
+
+void Goals::FollowGates() {
+    // The gates tell the herd they change; a new head brings a new herd to listen to.
+    PlayerSanta* santa = PlayerSanta::Instance().Get();
+    if (!santa || _gatesFrom == santa) return;
+    if (PlayerSanta* before = _gatesFrom.Get()) before->onGatePassed.Unregister(this, &Goals::GatePassed);
+    santa->onGatePassed.Register(this, &Goals::GatePassed, "Goals.GatePassed");
+    _gatesFrom = santa;
 }
 
 PlayerInputController* Goals::Ball() {

@@ -10,6 +10,7 @@
 namespace sleigh {
 
 class PlayerInputController;
+class PlayerSanta;
 class SceneObject;
 class TypeBuilder;
 class UiWindow;
@@ -34,7 +35,7 @@ public:
     /// Follows the game's phase, the landings and the balance, and shows the pages. Called each frame;
     /// a second call in a frame changes nothing.
     void Observe();
-    /// A gate passed, with its label.
+    /// A gate passed, with its label (the live herd holder tells of it).
     void GatePassed(const std::string& label);
 
     /// The names of the goals met since the game started, in the order they were met.
@@ -49,6 +50,7 @@ public:
 
 private:
     void Record(Goal::Kind kind, int value, const std::string& label = {});
+    void FollowGates();
     void FollowPhase();
     void FollowLandings();
     void FollowCoins();
@@ -67,6 +69,7 @@ private:
     std::vector<int> _met;           ///< scratch of Record
     long long _paid = 0;
     bool _pageStale = true;
+    Ref<PlayerSanta> _gatesFrom;  ///< the herd whose gates count
     Ref<SceneObject> _ballOf;
     Ref<PlayerInputController> _ball;
 };

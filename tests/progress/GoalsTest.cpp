@@ -271,6 +271,13 @@ TEST_F(GoalsFlowTest, AGoalMetIsPaidOnceAndReplacedAndTheGoalsSurviveARestart) {
     EXPECT_EQ(prefs.GetInt("GoalMetgates10"), 1);
     EXPECT_EQ(prefs.GetInt("GoalMetwin2"), 1);
     EXPECT_EQ(prefs.GetInt("Level"), 2);
+    // The game before the restart is gone with its engine: nothing of it hears this game's gates.
+    LogCapture log;
+    StartRun(again);
+    int gates = 0;
+    PassEveryGate(again, [&](const std::string&) { ++gates; });
+    EXPECT_GT(gates, 0);
+    EXPECT_EQ(log.ErrorCount(), 0) << log.Text();
 }
 
 /// What the paying child shows the parent.
@@ -355,6 +362,8 @@ TEST(GoalsKillTest, PayoutsKilledAtAnyInstantNeverLoseOrDoubleAnything) {
     EXPECT_LT(progress->met.load(), kGoals) << "the goals lasted the kills";
     EXPECT_GE(insidePayouts, kKills / 2)
         << insidePayouts << " of " << kKills << " kills came during a payout";
+    RecordProperty("kills_inside_a_payout", insidePayouts);
+    RecordProperty("goals_met", progress->met.load());
     sleigh::testing::RemoveTree(dir);
 }
 
