@@ -5,13 +5,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/BallModel.h"
-#include "app/CourseProfile.h"
 #include "platform/core/Object.h"
 #include "platform/input/InputSnapshot.h"
 #include "platform/math/RandomService.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
+#include "sim/BallModel.h"
+#include "sim/CourseProfile.h"
 
 namespace sleigh {
 

@@ -6,8 +6,6 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "app/BallModel.h"
-#include "app/CourseProfile.h"
 #include "app/HerdBudget.h"
 #include "platform/content/ContentLimits.h"
 #include "platform/core/TextFile.h"
@@ -15,6 +13,8 @@
 #include "platform/math/RandomService.h"
 #include "platform/spline/SplineCurve.h"
 #include "platform/spline/TrackViewMesh.h"
+#include "sim/BallModel.h"
+#include "sim/CourseProfile.h"
 
 namespace sleigh {
 namespace {

@@ -11,7 +11,6 @@
 
 #include "GameRig.h"
 #include "app/CourseGenerator.h"
-#include "app/CourseProfile.h"
 #include "app/SegmentLibrary.h"
 #include "course/MultiplierObject.h"
 #include "course/SceneryPlacements.h"
@@ -23,6 +22,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/spline/SplinePath.h"
 #include "platform/spline/TrackViewMesh.h"
+#include "sim/CourseProfile.h"
 
 namespace sleigh {
 namespace {

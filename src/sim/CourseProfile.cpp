@@ -1,4 +1,4 @@
-#include "app/CourseProfile.h"
+#include "sim/CourseProfile.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/BallModel.h"
+#include "sim/BallModel.h"
 
 #include <algorithm>
 #include <cmath>

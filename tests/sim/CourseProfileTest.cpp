@@ -5,10 +5,10 @@
 #include <initializer_list>
 
 #include "StraightTrack.h"
-#include "app/CourseProfile.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/spline/SplinePath.h"
+#include "sim/CourseProfile.h"
 
 namespace sleigh {
 namespace {

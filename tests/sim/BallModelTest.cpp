@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "StraightTrack.h"
-#include "app/BallModel.h"
-#include "app/CourseProfile.h"
 #include "platform/core/Engine.h"
+#include "sim/BallModel.h"
+#include "sim/CourseProfile.h"
 
 namespace sleigh {
 namespace {

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/CourseProfile.h"
 #include "platform/math/Vec3.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "sim/CourseProfile.h"
 
 namespace sleigh {
 
