@@ -10,8 +10,8 @@
 
 #include "TestSupport.h"
 #include "app/InputRecording.h"
-#include "app/LevelManifest.h"
-#include "app/SegmentLibrary.h"
+#include "levelgen/LevelManifest.h"
+#include "levelgen/SegmentLibrary.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/content/ContentLimits.h"
 #include "platform/content/JsonText.h"

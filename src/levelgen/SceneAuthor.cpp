@@ -1,4 +1,4 @@
-#include "app/SceneAuthor.h"
+#include "levelgen/SceneAuthor.h"
 
 #include <algorithm>
 #include <memory>

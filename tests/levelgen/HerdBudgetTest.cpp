@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/HerdBudget.h"
+#include "levelgen/HerdBudget.h"
 #include "platform/math/RandomService.h"
 
 namespace sleigh {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneAuthor.h"
-#include "app/SegmentLibrary.h"
+#include "levelgen/SceneAuthor.h"
+#include "levelgen/SegmentLibrary.h"
 
 namespace sleigh {
 

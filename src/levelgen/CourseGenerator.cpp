@@ -1,4 +1,4 @@
-#include "app/CourseGenerator.h"
+#include "levelgen/CourseGenerator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "app/HerdBudget.h"
+#include "levelgen/HerdBudget.h"
 #include "platform/content/ContentLimits.h"
 #include "platform/core/TextFile.h"
 #include "platform/math/MathUtil.h"

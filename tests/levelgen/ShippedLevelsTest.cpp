@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/CourseGenerator.h"
-#include "app/LevelManifest.h"
-#include "app/SceneAuthor.h"
-#include "app/SegmentLibrary.h"
+#include "levelgen/CourseGenerator.h"
+#include "levelgen/LevelManifest.h"
+#include "levelgen/SceneAuthor.h"
+#include "levelgen/SegmentLibrary.h"
 
 namespace sleigh {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/LevelManifest.h"
+#include "levelgen/LevelManifest.h"
 
 #include <charconv>
 #include <cstdio>

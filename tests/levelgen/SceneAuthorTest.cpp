@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/SceneAuthor.h"
+#include "levelgen/SceneAuthor.h"
 
 namespace sleigh {
 namespace {

@@ -1,10 +1,10 @@
-#include "app/SegmentLibrary.h"
+#include "levelgen/SegmentLibrary.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "app/HerdBudget.h"
+#include "levelgen/HerdBudget.h"
 #include "platform/content/ContentLimits.h"
 #include "platform/core/TextFile.h"
 

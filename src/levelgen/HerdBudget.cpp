@@ -1,4 +1,4 @@
-#include "app/HerdBudget.h"
+#include "levelgen/HerdBudget.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CourseGenerator.h"
+#include "levelgen/CourseGenerator.h"
 
 namespace sleigh {
 

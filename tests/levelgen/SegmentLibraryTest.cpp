@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/LevelManifest.h"
-#include "app/SegmentLibrary.h"
+#include "levelgen/LevelManifest.h"
+#include "levelgen/SegmentLibrary.h"
 
 namespace sleigh {
 namespace {

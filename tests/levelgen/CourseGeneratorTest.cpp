@@ -10,11 +10,11 @@
 #include <string>
 
 #include "GameRig.h"
-#include "app/CourseGenerator.h"
-#include "app/SegmentLibrary.h"
 #include "course/MultiplierObject.h"
 #include "course/SceneryPlacements.h"
 #include "course/TakeOffCheck.h"
+#include "levelgen/CourseGenerator.h"
+#include "levelgen/SegmentLibrary.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Engine.h"
