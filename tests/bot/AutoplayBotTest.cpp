@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "StraightTrack.h"
-#include "app/AutoplayBot.h"
+#include "bot/AutoplayBot.h"
 #include "platform/core/Engine.h"
 #include "platform/math/MathUtil.h"
 #include "platform/physics/Physics.h"
