@@ -1,4 +1,4 @@
-#include "app/PoseHash.h"
+#include "replay/PoseHash.h"
 
 #include "herd/PlayerSanta.h"
 #include "platform/core/Engine.h"

@@ -5,8 +5,8 @@
 
 #include "TestSupport.h"
 #include "app/HeadlessPlay.h"
-#include "app/PoseHash.h"
 #include "app/RunTape.h"
+#include "replay/PoseHash.h"
 
 namespace sleigh {
 namespace {

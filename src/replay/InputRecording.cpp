@@ -1,4 +1,4 @@
-#include "app/InputRecording.h"
+#include "replay/InputRecording.h"
 
 #include <unistd.h>
 
@@ -12,8 +12,9 @@
 #include "platform/core/Hash.h"
 #include "platform/core/TextFile.h"
 
+// The build names the version a recording records; without it every recording would claim another game.
 #ifndef SLEIGH_VERSION
-#define SLEIGH_VERSION "unknown"
+#error "SLEIGH_VERSION is set by the build (CMakeLists.txt, on sleigh_replay)"
 #endif
 
 namespace sleigh {

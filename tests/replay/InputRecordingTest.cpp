@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "TestSupport.h"
-#include "app/InputRecording.h"
+#include "replay/InputRecording.h"
 
 namespace sleigh {
 namespace {
