@@ -25,11 +25,11 @@
 #include <string>
 #include <vector>
 
-#include "app/NumberArgument.h"
 #include "levelgen/CourseGenerator.h"
 #include "levelgen/LevelManifest.h"
 #include "levelgen/SegmentLibrary.h"
 #include "platform/content/ContentLimits.h"
+#include "platform/core/NumberArgument.h"
 #include "platform/core/TextFile.h"
 
 namespace {
