@@ -1,34 +1,13 @@
 #pragma once
-#include <cstdint>
 #include <filesystem>
 #include <string>
-#include <vector>
 
+#include "levelgen/GeneratedLevel.h"
+#include "levelgen/LevelRecipe.h"
 #include "levelgen/SceneAuthor.h"
 #include "levelgen/SegmentLibrary.h"
 
 namespace sleigh {
-
-/// What a level is generated from.
-struct LevelRecipe {
-    std::string name;  ///< the level's root object ("Level4")
-    uint64_t seed = 1;
-    float difficulty = 0.0f;  ///< 0 the easiest course, 1 the hardest
-    int segments = 0;         ///< segments between the first and the last; 0: as many as the difficulty asks
-    int gaps = -1;            ///< segments with a gap at least; -1: as many as the difficulty asks
-};
-
-/// A generated level before the authoring commands have built its course.
-struct GeneratedLevel {
-    std::string skeleton;                        ///< the scene's JSON text
-    std::vector<std::string> shapes;             ///< the row of segment shapes, first to last
-    std::vector<SceneAuthor::Command> commands;  ///< Setup on every segment template, then PlaceTemplates
-    float length = 0.0f;                         ///< metres of z from the start to the end of the run-out
-    int gates = 0;
-    int gaps = 0;
-    int mostHerd = 0;     ///< the largest herd any run can have on the course
-    int carefulHerd = 0;  ///< the herd of a careful run at the finish
-};
 
 /// Writes level scenes from a seed and a difficulty. It picks a row of segment shapes from the library
 /// (a first one, middle ones whose difficulty range holds the level's and that may follow the lip
