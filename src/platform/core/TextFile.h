@@ -40,6 +40,9 @@ public:
     enum class Sync { Disk, None };
     static void WriteAtomically(const std::filesystem::path& path, const std::string& text,
                                 Sync sync = Sync::Disk);
+    /// Files WriteAtomically has replaced in this process, from any thread: the browser build copies the
+    /// data folder into the browser's storage whenever this moves.
+    static long Writes();
 };
 
 }  // namespace sleigh
