@@ -57,6 +57,8 @@ TEST(ScreenLayoutTest, EveryElementIsOnTheScreenInPortraitAndLandscape) {
     }
 }
 
+constexpr const char* kTutorialHand = "Main/Canvas/InGameUI/Hint/Content/Hand";
+
 /// Every UI element's rectangle by path, 20 frames after a start at `first` (a tap starts the run after 10)
 /// and, with `then`, 10 frames after a resize to `then`; `check` looks at the engine before it goes.
 std::map<std::string, std::string> LayoutAfter(std::pair<int, int> first,
@@ -118,12 +120,16 @@ TEST(ScreenLayoutTest, TheCoinCountGrowsLeftwardsFromInsideTheScreenAtEverySize)
     }
 }
 
-// A live resize lays the interface out as a start at the new size does: no anchor keeps the old size.
+// A live resize lays the interface out as a start at the new size does: no anchor keeps the old size. The
+// tutorial hand is left out: it is not anchored but kept beside the ball, wherever the ride has taken it.
 TEST(ScreenLayoutTest, AResizeDuringPlayLaysEverythingOutAsAStartAtThatSize) {
     const auto resized = LayoutAfter({540, 960}, std::pair{960, 600});
     const auto fresh = LayoutAfter({960, 600}, std::nullopt);
     ASSERT_EQ(resized.size(), fresh.size());
-    for (const auto& [path, rect] : fresh) EXPECT_EQ(resized.at(path), rect) << path;
+    for (const auto& [path, rect] : fresh) {
+        if (path == kTutorialHand) continue;
+        EXPECT_EQ(resized.at(path), rect) << path;
+    }
 }
 
 }  // namespace
