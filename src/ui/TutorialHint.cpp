@@ -62,10 +62,14 @@ void TutorialHint::EveryFrame() {
 void TutorialHint::Advance(const SceneObject& ball) {
     const float z = ball.Node().Position().z;
     if (_step == Step::READ_COURSE) {
-        std::vector<SplinePath*> tracks;
-        Engine::Current().FindAll(tracks, false);
-        _course.Read(tracks, z, {downSlope, flatSlope, climbSlope});
         EndCue();
+        _tracks.clear();
+        Engine::Current().FindAll(_tracks, false);
+        // A run can start in the frame its level is still loading: the course is read once it is there.
+        if (std::none_of(_tracks.begin(), _tracks.end(),
+                         [](const SplinePath* p) { return p->generateTrack; }))
+            return;
+        _course.Read(_tracks, z, {downSlope, flatSlope, climbSlope});
         _step = Step::BEFORE_HOLD;
     }
     const Rigidbody* body = ball.GetComponent<Rigidbody>();

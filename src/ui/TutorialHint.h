@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
@@ -9,6 +10,7 @@
 namespace sleigh {
 
 class SceneObject;
+class SplinePath;
 class TextLabel;
 class TutorialHand;
 class TypeBuilder;
@@ -62,6 +64,7 @@ private:
     void EndCue();
 
     TutorialCourse _course;
+    std::vector<SplinePath*> _tracks;  ///< scratch: the scene's splines, kept for its capacity
     Step _step = Step::READ_COURSE;
 };
 

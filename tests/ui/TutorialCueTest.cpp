@@ -180,5 +180,20 @@ TEST(TutorialCueTest, ACourseWithoutADownSlopeOrACrestShowsNoWrongCue) {
     }
 }
 
+// A run can start before its level has loaded: the course is read once its track is there.
+TEST(TutorialCueTest, ATrackThatComesAfterTheStartIsReadWhenItIsThere) {
+    CueRig rig({});
+    rig.Frames(5);
+    SplinePath& track =
+        testing::LayStraightTrack(rig.engine, "Late", {{0, 0}, {20, 0}, {60, -16}, {80, -16}});
+    track.points.push_back({});
+    track.points.back().position = {0.0f, -4.0f, 120.0f};
+    track.points.push_back({});
+    track.points.back().position = {0.0f, -16.0f, 160.0f};
+    std::vector<Cue> cues;
+    for (const Shown& shown : rig.Ride(160.0f)) cues.push_back(shown.cue);
+    EXPECT_EQ(cues, (std::vector<Cue>{Cue::HOLD, Cue::RELEASE}));
+}
+
 }  // namespace
 }  // namespace sleigh
