@@ -1,4 +1,5 @@
 #pragma once
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -46,9 +47,9 @@ public:
         const auto* bytes = static_cast<const unsigned char*>(data);
         size_t i = 0;
         for (; i + 8 <= size; i += 8) {
-            uint64_t word = 0;
-            for (size_t b = 8; b-- > 0;)
-                word = (word << 8) | bytes[i + b];  // one load on a little-endian machine
+            uint64_t word;
+            std::memcpy(&word, bytes + i, sizeof word);
+            if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
             _value = (_value ^ word) * fnv::kPrime;
             _value ^= _value >> 29;
         }
