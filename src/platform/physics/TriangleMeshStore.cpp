@@ -146,8 +146,8 @@ struct EdgeMapSizing : btTriangleInfoMap {
 std::filesystem::path TriangleMeshStore::FileOf(const std::vector<btScalar>& vertices,
                                                 const std::vector<int>& indices) const {
     const uint64_t hash = Fnv1a()
-                              .Add(vertices.data(), vertices.size() * sizeof(btScalar))
-                              .Add(indices.data(), indices.size() * sizeof(int))
+                              .AddWords(vertices.data(), vertices.size() * sizeof(btScalar))
+                              .AddWords(indices.data(), indices.size() * sizeof(int))
                               .Value();
     return _folder / (Fnv1a::Text(hash) + ".mesh");
 }
