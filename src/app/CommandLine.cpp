@@ -5,7 +5,7 @@
 #include <limits>
 #include <utility>
 
-#include "app/NumberArgument.h"
+#include "platform/core/NumberArgument.h"
 
 namespace sleigh {
 namespace {

@@ -5,7 +5,6 @@
 #include <fstream>
 
 #include "app/GameSession.h"
-#include "app/PoseHash.h"
 #include "core/LevelManager.h"
 #include "core/SceneController.h"
 #include "course/MultiplierObject.h"
@@ -22,6 +21,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerInputController.h"
 #include "progress/BestRuns.h"
+#include "replay/PoseHash.h"
 #include "ui/GamePause.h"
 
 namespace sleigh {

@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "app/GameSession.h"
-#include "app/PoseHash.h"
 #include "app/RunDriver.h"
 #include "platform/core/Hash.h"
 #include "platform/core/Preferences.h"
 #include "platform/sdk/SocialSdk.h"
+#include "replay/PoseHash.h"
 
 namespace sleigh {
 
