@@ -5,8 +5,8 @@
 #include <limits>
 #include <utility>
 
-#include "app/DailyDate.h"
-#include "app/NumberArgument.h"
+#include "core/DailyDate.h"
+#include "platform/core/NumberArgument.h"
 
 namespace sleigh {
 namespace {

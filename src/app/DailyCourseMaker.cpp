@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/LevelManifest.h"
-#include "app/SegmentLibrary.h"
+#include "levelgen/LevelManifest.h"
+#include "levelgen/SegmentLibrary.h"
 #include "platform/content/ContentLimits.h"
 #include "platform/core/Hash.h"
 #include "platform/core/TextFile.h"

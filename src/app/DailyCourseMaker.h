@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "app/CourseGenerator.h"
-#include "app/DailyDate.h"
 #include "core/DailyCourseSource.h"
+#include "core/DailyDate.h"
+#include "levelgen/CourseGenerator.h"
 
 namespace sleigh {
 

@@ -5,7 +5,6 @@
 #include <fstream>
 
 #include "app/GameSession.h"
-#include "app/PoseHash.h"
 #include "core/DailyCourse.h"
 #include "core/LevelManager.h"
 #include "core/SceneController.h"
@@ -23,6 +22,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerInputController.h"
 #include "progress/BestRuns.h"
+#include "replay/PoseHash.h"
 #include "ui/GamePause.h"
 
 namespace sleigh {

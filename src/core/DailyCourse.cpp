@@ -1,6 +1,7 @@
 #include "core/DailyCourse.h"
 
 #include "core/DailyCourseSource.h"
+#include "core/DailyDate.h"
 #include "core/LevelManager.h"
 #include "core/SceneController.h"
 #include "platform/content/TypeBuilder.h"
@@ -16,24 +17,13 @@ namespace sleigh {
 
 Ref<DailyCourse> DailyCourse::instance;
 
-namespace {
-
-/// "YYYY-MM-DD" in shape: the date names the course's keys and files, so nothing else is taken.
-bool DateShaped(const std::string& text) {
-    if (text.size() != 10) return false;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (i == 4 || i == 7 ? text[i] != '-' : (text[i] < '0' || text[i] > '9')) return false;
-    return true;
-}
-
-}  // namespace
-
 void DailyCourse::Created() {
     instance = this;
     DailyCourseSource* source = Engine::Current().FindSystem<DailyCourseSource>();
     if (!source || !source->StartsOnDailyCourse()) return;
     _date = source->Today();
-    _chosen = DateShaped(_date);
+    // The date names the course's keys and files: nothing but a date is taken.
+    _chosen = DailyDate::Parse(_date).has_value();
 }
 
 void DailyCourse::FirstFrame() {
@@ -70,7 +60,7 @@ bool DailyCourse::Open() {
     }
     const std::string date = source->Today();
     std::string error;
-    if (!DateShaped(date)) error = "\"" + date + "\" is not a date";
+    if (!DailyDate::Parse(date)) error = "\"" + date + "\" is not a date";
     if (!error.empty() || source->SceneFile(date, error).empty()) {
         Log::Warning("the daily course of " + date + " cannot be made: " + error);
         AlertPopup::ShowMessage("THE DAILY COURSE CANNOT BE MADE");

@@ -42,8 +42,9 @@ struct GhostTrack {
     /// Nothing, with `error` naming the field at fault, on a malformed, damaged or out-of-range text.
     static std::optional<GhostTrack> Parse(std::string_view text, std::string& error);
     static std::optional<GhostTrack> Load(const std::filesystem::path& file, std::string& error);
-    /// Written to a temporary file beside `file`, synced and renamed over it, so a reader (or a run after
-    /// a kill) meets the old file or the new one, never a part.
+    /// Written to a temporary file beside `file` and renamed over it, so a reader (or a run after a kill)
+    /// meets the old file or the new one, never a part. Not synced: after a power cut the file may be the
+    /// old one or fail its check (the ghost is then passed over, the best stays).
     bool Save(const std::filesystem::path& file, std::string& error) const;
 };
 

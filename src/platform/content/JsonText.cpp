@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/content/ContentLimits.h"
+#include "platform/content/JsonReader.h"
 #include "platform/core/Errors.h"
 #include "platform/core/TextFile.h"
 
@@ -162,6 +163,7 @@ Json JsonText::Parse(std::string_view text, std::string_view file, const std::at
                            std::to_string(ContentLimits::kMaxJsonDepth) + " levels (line " +
                            std::to_string(line) + ")");
     }
+    if (Json value; JsonReader::Read(text, value, stop)) return value;
     try {
         if (!stop) return Json::parse(text.begin(), text.end());
         // Keeping every value, the callback parser builds the same JSON as the plain one.
