@@ -42,8 +42,11 @@ struct EngineConfig {
     /// Threads the engine's work may run on at once, the main one counted; 0 or 1 starts no thread.
     unsigned threads = ThreadBudget::Default();
     /// Bytes of unused course meshes kept for the next load of their course, for the render meshes and
-    /// for the collision meshes each (the dozen courses of the game take a few megabytes).
-    size_t keptCourseBytes = size_t{48} << 20;
+    /// for the collision meshes each. Two courses in a row take 0.85-1.1 MB of collision meshes and about
+    /// 0.4 MB of render meshes: four megabytes always keep the course just left (a retry) and the one
+    /// prepared next. Keeping every course (some 11 MB and 5 MB for the dozen) saved only the reloads of
+    /// a second round, which the mesh store in the data folder makes cheap, for 8 MB more at the peak.
+    size_t keptCourseBytes = size_t{4} << 20;
     /// Real seconds for the pacing of saves; empty: the steady wall clock (tests give a manual one).
     std::function<double()> saveClock;
 };
