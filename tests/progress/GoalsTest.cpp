@@ -201,7 +201,7 @@ protected:
     }
     static void StartRun(FlowHarness& game) {
         // The goals page is no control: a tap on it starts the run.
-        game.TapAt(FlowHarness::ScreenOf({0.0f, -170.0f}), 2);
+        game.TapAt(FlowHarness::ScreenOf({0.0f, -180.0f}), 2);
         ASSERT_EQ(GameManager::Instance().currentGameState, GameManager::GameState::INGAME);
     }
     static void Win(FlowHarness& game) {
