@@ -3,10 +3,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/AutoplayBot.h"
 #include "app/FormationWatch.h"
 #include "app/GateLeadWatch.h"
 #include "app/RunReport.h"
+#include "bot/AutoplayBot.h"
 #include "core/GameManager.h"
 #include "platform/core/Ref.h"
 #include "platform/input/InputSnapshot.h"

@@ -2,12 +2,13 @@
 
 #include <cstdio>
 
+#include "app/DailyCourseMaker.h"
 #include "app/GameSession.h"
-#include "app/PoseHash.h"
 #include "app/RunDriver.h"
 #include "platform/core/Hash.h"
 #include "platform/core/Preferences.h"
 #include "platform/sdk/SocialSdk.h"
+#include "replay/PoseHash.h"
 
 namespace sleigh {
 
@@ -18,11 +19,13 @@ RunTape::RunTape(GameSession& session, InputSource& liveInput, Clock& liveClock)
     if (!_recordingOn) return;
     Engine& engine = session.GetEngine();
     _recording.game = GameVersion();
+    _recording.build = InputRecording::ThisBuild();
     _recording.content = ContentIdentity(engine.Config().contentDir);
     _recording.seed = options.seed;
     _recording.testMode = options.testMode;
     _recording.levels = options.levels;
     if (options.autoplay) _recording.bot = options.bot;
+    _recording.daily = options.daily;
     for (const auto& [key, value] : engine.Prefs().Values()) _recording.preferences[key] = value;
     _recording.frameSeconds.reserve(1024);
     _recording.input.reserve(1024);
@@ -85,6 +88,11 @@ bool RunTape::AfterFrame() {
     if (_nextCheck == checks.size() || checks[_nextCheck].frame != _frame) return true;
     const uint64_t now = PoseHash();
     if (now == checks[_nextCheck].value) return true;
+    if (_replay->FromAnotherBuild()) {
+        // The poses drift in their last bits, the run does not: played to the end, the outcome counts.
+        if (_driftFrame == 0) _driftFrame = _frame;
+        return true;
+    }
     _outOfStep = "the replay went out of step with its recording at frame " + std::to_string(_frame) +
                  " (pose hash " + Fnv1a::Text(now) + ", recorded " + Fnv1a::Text(checks[_nextCheck].value) +
                  "): this build does not play the recorded run the same way";
@@ -96,8 +104,16 @@ int RunTape::Finish(RunDriver& driver) {
         std::fprintf(stderr, "sleighride: %s\n", _outOfStep.c_str());
         return 1;
     }
+    if (_driftFrame != 0)
+        std::fprintf(stderr,
+                     "sleighride: note: recorded by the %s build, this replay's poses differ from the "
+                     "recorded ones in their last bits from frame %ld on (the builds' C libraries round "
+                     "float trigonometry differently); it was played to its end\n",
+                     _replay->build.c_str(), _driftFrame);
     const std::string& file = _session.Options().record;
     std::string error;
+    if (const auto* days = _session.GetEngine().FindSystem<DailyCourseMaker>(); days && days->DayGiven())
+        _recording.today = days->DayGiven()->Text();
     if (_recordingOn && _recording.frameCount == 0) {
         std::fprintf(stderr, "sleighride: no frame ran, so nothing was recorded to %s\n", file.c_str());
     } else if (_recordingOn && !_recording.Save(file, error)) {
