@@ -65,6 +65,9 @@ std::string WriteRunReport(const std::vector<LevelRecord>& levels, unsigned long
         l["poseHash"] = Fnv1a::Text(r.poseHash);
         WriteBestFigures(r, l);
         l["gateLeadSeconds"] = r.gateLeadSeconds ? Fixed3(*r.gateLeadSeconds) : nlohmann::ordered_json();
+        l["gateChoices"] = r.gateChoices;
+        l["gateChoicesBetter"] = r.gateChoicesBetter;
+        l["gateChoicesUpper"] = r.gateChoicesUpper;
         list.push_back(std::move(l));
         won += r.result == "victory" ? 1 : 0;
     }
