@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "app/GameSession.h"
+#include "core/DailyCourse.h"
 #include "core/LevelManager.h"
 #include "core/SceneController.h"
 #include "course/MultiplierObject.h"
@@ -117,6 +118,7 @@ void RunDriver::OnStateChanged(GameManager::GameState, GameManager::GameState to
         _current.level = LevelManager::Instance().Level();
         _current.scene =
             SceneController::instance ? SceneController::instance->GetSceneIndexFromLevel(_current.level) : 0;
+        if (DailyCourse::InPlay()) _current.daily = DailyCourse::Date();
         _levelStartTime = engine.time.time;
         _levelStartFrame = engine.time.frameCount;
         _tracked.clear();
@@ -149,9 +151,11 @@ void RunDriver::OnStateChanged(GameManager::GameState, GameManager::GameState to
         ++_ended;
         TellLevelsToPlay();
         _lastEndTime = engine.time.time;
-        Log::Info("level " + std::to_string(_current.level + 1) + " " + _current.result + ": herd " +
-                  std::to_string(_current.herd) + ", gates " + std::to_string(_current.gatesPassed) +
-                  ", boosted take-offs " + std::to_string(_current.boostedTakeOffs));
+        const std::string what = _current.daily.empty() ? "level " + std::to_string(_current.level + 1)
+                                                        : "daily " + _current.daily;
+        Log::Info(what + " " + _current.result + ": herd " + std::to_string(_current.herd) + ", gates " +
+                  std::to_string(_current.gatesPassed) + ", boosted take-offs " +
+                  std::to_string(_current.boostedTakeOffs));
     }
 }
 

@@ -46,7 +46,9 @@ std::string WriteRunReport(const std::vector<LevelRecord>& levels, unsigned long
     for (const LevelRecord& r : levels) {
         nlohmann::ordered_json l;
         l["level"] = r.level;
-        l["scene"] = r.scene;
+        // A daily course has no scene in the build: its date names it.
+        l["scene"] = r.daily.empty() ? nlohmann::ordered_json(r.scene) : nlohmann::ordered_json(nullptr);
+        if (!r.daily.empty()) l["daily"] = r.daily;
         l["result"] = r.result;
         l["herd"] = r.herd;
         l["gatesPassed"] = r.gatesPassed;

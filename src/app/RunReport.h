@@ -30,6 +30,7 @@ struct BestFigures {
 struct LevelRecord {
     int level = 0;             ///< the stored level number when the run started (counted from 0)
     int scene = 0;             ///< build index of its scene
+    std::string daily;         ///< the date of the daily course played, "YYYY-MM-DD"; empty for a level
     std::string result;        ///< "victory" or "failed"
     int herd = 0;              ///< herd size at the end (sleigh included)
     int gatesPassed = 0;       ///< every gate passed, bonus gates included

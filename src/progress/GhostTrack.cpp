@@ -58,13 +58,19 @@ std::filesystem::path GhostTrack::FileFor(const std::filesystem::path& dataDir, 
     return dataDir / ("ghost-level" + std::to_string(scene) + ".json");
 }
 
+std::filesystem::path GhostTrack::FileForDaily(const std::filesystem::path& dataDir,
+                                               const std::string& date) {
+    return dataDir / ("ghost-daily-" + date + ".json");
+}
+
 void GhostTrack::RemoveStaleTemporaries(const std::filesystem::path& dataDir) {
     std::error_code ec;
     for (auto it = std::filesystem::directory_iterator(dataDir, ec); !ec && it != std::filesystem::end(it);
          it.increment(ec)) {
         const std::string name = it->path().filename().string();
         const size_t mark = name.find(".json.tmp-");
-        if (name.rfind("ghost-level", 0) != 0 || mark == std::string::npos) continue;
+        const bool ghost = name.rfind("ghost-level", 0) == 0 || name.rfind("ghost-daily-", 0) == 0;
+        if (!ghost || mark == std::string::npos) continue;
         const char* digits = name.c_str() + mark + 10;
         int pid = 0;
         const auto [last, error] = std::from_chars(digits, name.c_str() + name.size(), pid);

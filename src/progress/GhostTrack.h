@@ -29,6 +29,8 @@ struct GhostTrack {
 
     /// Where a level's ghost lives in a data folder.
     static std::filesystem::path FileFor(const std::filesystem::path& dataDir, int scene);
+    /// Where the ghost of a day's daily course ("YYYY-MM-DD") lives.
+    static std::filesystem::path FileForDaily(const std::filesystem::path& dataDir, const std::string& date);
 
     /// Removes the temporary files of ghost saves whose writer is gone (a save killed part-way).
     static void RemoveStaleTemporaries(const std::filesystem::path& dataDir);

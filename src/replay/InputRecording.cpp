@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "core/DailyDate.h"
 #include "platform/content/ContentLimits.h"
 #include "platform/core/Hash.h"
 #include "platform/core/TextFile.h"
@@ -75,6 +76,13 @@ const std::string& Text(const Json& value, size_t maxLength, const std::string& 
     if (!value.is_string()) Fail(what + " is not a string");
     const std::string& text = value.get_ref<const std::string&>();
     if (text.size() > maxLength) Fail(what + " is too long");
+    return text;
+}
+
+/// A day as "YYYY-MM-DD".
+std::string Date(const Json& value, const std::string& what) {
+    const std::string& text = Text(value, kMaxTextField, what);
+    if (!DailyDate::Parse(text)) Fail(what + " is not a date (YYYY-MM-DD)");
     return text;
 }
 
@@ -207,6 +215,8 @@ Json Body(const InputRecording& r) {
     body["testMode"] = r.testMode;
     body["levels"] = r.levels ? Json(*r.levels) : Json(nullptr);
     if (!r.bot.empty()) body["bot"] = r.bot;
+    if (!r.daily.empty()) body["daily"] = r.daily;
+    if (!r.today.empty()) body["today"] = r.today;
     body["preferences"] = Json::object();
     for (const auto& [key, value] : r.preferences) body["preferences"][key] = value;
     body["frameCount"] = r.frameCount;
@@ -266,6 +276,8 @@ void ReadHeader(const Json& root, InputRecording& r) {
     const Json& levels = Field(root, "levels");
     if (!levels.is_null()) r.levels = static_cast<int>(Integer(levels, 1, INT32_MAX, "\"levels\""));
     if (root.contains("bot")) r.bot = Text(root["bot"], kMaxTextField, "\"bot\"");
+    if (root.contains("daily")) r.daily = Date(root["daily"], "\"daily\"");
+    if (root.contains("today")) r.today = Date(root["today"], "\"today\"");
     const Json& prefs = Field(root, "preferences");
     if (!prefs.is_object() || prefs.size() > kMaxPreferences)
         Fail("\"preferences\" is not an object of integers");
@@ -324,7 +336,7 @@ std::string Layout(const Json& body, uint64_t checksum) {
 
 /// The JSON values ParseBounded counts in the recording's text.
 size_t ValueCount(const InputRecording& r) {
-    constexpr size_t kHeader = 16;     // the object, its fields and the four lists
+    constexpr size_t kHeader = 18;     // the object, its fields and the four lists
     constexpr size_t kPairEntry = 3;   // [frame, value]
     constexpr size_t kInputEntry = 9;  // [frame, 6 fields, [touches]]
     constexpr size_t kTouch = 5;       // [finger, phase, x, y]

@@ -21,6 +21,8 @@ namespace sleigh {
 /// The file is one JSON object (at most kMaxFileBytes and kMaxValues, nested at most kMaxDepth deep):
 ///   "format": "sleighride input recording", "version": 1, "game": "0.1", "content": 16 hex digits,
 ///   "seed": S, "testMode": bool, "levels": N or null, "bot": name (only when a bot played),
+///   "daily": "YYYY-MM-DD" (only when the run started on that day's course, --daily),
+///   "today": "YYYY-MM-DD" (only when the run made a daily course: the day it took as today),
 ///   "preferences": {"key": int, ...},
 ///   "frameCount": N,
 ///   "frameSeconds": [[frame, seconds], ...]         the real length of the frames from `frame` on
@@ -64,6 +66,8 @@ struct InputRecording {
     bool testMode = false;
     std::optional<int> levels;  ///< the level budget of the run
     std::string bot;            ///< the bot that played (--bot), empty when a person did
+    std::string daily;          ///< the day whose course the run started on (--daily), or empty
+    std::string today;          ///< the day the run took as today for its daily course, or empty
     std::map<std::string, int, std::less<>> preferences;
     long frameCount = 0;
     std::vector<Stamped<double>> frameSeconds;

@@ -9,6 +9,7 @@
 
 #include "backends/gl/GlShaderSources.h"
 #include "backends/gl/UiSpriteShapes.h"
+#include "backends/gl/ViewFrustum.h"
 
 namespace sleigh {
 namespace {
@@ -205,12 +206,45 @@ void GlRenderer::PointMeshInstances(size_t first) const {
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, kStride, Offset(base + offsetof(MeshInstance, dimColor)));
 }
 
+void GlRenderer::GatherVisibleInstances(const std::vector<MeshInstance>& instances, const MeshLibrary& meshes,
+                                        const ViewProjection& camera) {
+    _visibleInstances.clear();
+    _meshBatches.clear();
+    const ViewFrustum frustum(camera.viewProjection);
+    const auto enableInstanceAttributes = [] {
+        for (GLuint attribute = 2; attribute <= 7; ++attribute) {
+            glEnableVertexAttribArray(attribute);
+            glVertexAttribDivisor(attribute, 1);
+        }
+    };
+    for (size_t first = 0; first < instances.size();) {
+        const MeshId id = instances[first].mesh;
+        size_t end = first + 1;
+        while (end < instances.size() && instances[end].mesh == id) ++end;
+        if (const GlMeshCache::GpuMesh* mesh = _meshCache.Prepare(id, meshes, enableInstanceAttributes)) {
+            const size_t start = _visibleInstances.size();
+            for (size_t i = first; i < end; ++i) {
+                const MeshBounds bounds = mesh->bounds.Transformed(instances[i].model);
+                if (!frustum.Excludes(bounds.centre, bounds.radius))
+                    _visibleInstances.push_back(instances[i]);
+            }
+            if (_visibleInstances.size() > start)
+                _meshBatches.push_back({mesh, start, _visibleInstances.size() - start});
+        } else if (!meshes.Contains(id) && !_warnedUnknownMesh) {
+            std::fprintf(stderr, "sleighride: skipping instances of unknown mesh id %u\n", id);
+            _warnedUnknownMesh = true;
+        }
+        first = end;
+    }
+}
+
 void GlRenderer::DrawMeshes(const RenderFrame& frame, const MeshLibrary& meshes,
                             const ViewProjection& camera) {
     if (frame.meshes.empty()) return;
-    const std::vector<MeshInstance>& instances = InstancesByMesh(frame);
-    Stream(_meshInstanceBuffer, _meshInstanceCapacity, instances.data(),
-           instances.size() * sizeof(MeshInstance));
+    GatherVisibleInstances(InstancesByMesh(frame), meshes, camera);
+    if (_meshBatches.empty()) return;
+    Stream(_meshInstanceBuffer, _meshInstanceCapacity, _visibleInstances.data(),
+           _visibleInstances.size() * sizeof(MeshInstance));
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -231,28 +265,12 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, const MeshLibrary& meshes,
     // Meshes without vertex colours read these constants: the instance's colours stand alone.
     glVertexAttrib3f(GlMeshCache::kColorAttribute, 1.0f, 1.0f, 1.0f);
     glVertexAttrib3f(GlMeshCache::kDimColorAttribute, 1.0f, 1.0f, 1.0f);
-
-    const auto enableInstanceAttributes = [] {
-        for (GLuint attribute = 2; attribute <= 7; ++attribute) {
-            glEnableVertexAttribArray(attribute);
-            glVertexAttribDivisor(attribute, 1);
-        }
-    };
-    for (size_t first = 0; first < instances.size();) {
-        const MeshId id = instances[first].mesh;
-        size_t end = first + 1;
-        while (end < instances.size() && instances[end].mesh == id) ++end;
-        if (const GlMeshCache::GpuMesh* mesh = _meshCache.Prepare(id, meshes, enableInstanceAttributes)) {
-            glBindVertexArray(mesh->vao);
-            PointMeshInstances(first);
-            glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(end - first));
-            ++_drawCalls;
-        } else if (!meshes.Contains(id) && !_warnedUnknownMesh) {
-            std::fprintf(stderr, "sleighride: skipping instances of unknown mesh id %u\n", id);
-            _warnedUnknownMesh = true;
-        }
-        first = end;
+    for (const MeshBatch& batch : _meshBatches) {
+        glBindVertexArray(batch.mesh->vao);
+        PointMeshInstances(batch.first);
+        glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.count));
+        ++_drawCalls;
     }
 }
 

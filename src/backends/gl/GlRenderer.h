@@ -18,8 +18,9 @@ namespace sleigh {
 /// OpenGL 3.3 core renderer: sky gradient with far mountains over a hazy valley, lit instanced meshes with
 /// fog, soft blob shadows on the ground, camera-facing particles, outlined world and UI text from a FreeType
 /// glyph atlas, and UI rectangles, discs and procedural sprite pictures (UiSpriteShapes) in painter's order.
-/// A frame costs one draw call for the sky, one per mesh id in use, one for shadows, particles and world
-/// text, one for the UI.
+/// A frame costs one draw call for the sky, one per mesh id with an instance on screen, one for shadows,
+/// particles and world text, one for the UI. Instances whose bounding sphere lies wholly outside the view
+/// are left out before they reach the GPU: a course's scenery behind the camera costs nothing.
 class GlRenderer : public RenderBackend {
 public:
     struct CreateResult {
@@ -53,6 +54,8 @@ private:
     void DrawSky(const RenderFrame& frame, const ViewProjection& camera);
     void DrawMeshes(const RenderFrame& frame, const MeshLibrary& meshes, const ViewProjection& camera);
     const std::vector<MeshInstance>& InstancesByMesh(const RenderFrame& frame);
+    void GatherVisibleInstances(const std::vector<MeshInstance>& instances, const MeshLibrary& meshes,
+                                const ViewProjection& camera);
     void PointMeshInstances(size_t first) const;
     void BuildWorldQuads(const RenderFrame& frame, const ViewProjection& camera);
     void BuildUiQuads(const RenderFrame& frame);
@@ -85,6 +88,13 @@ private:
     GLuint _meshInstanceBuffer = 0;
     size_t _meshInstanceCapacity = 0;
     std::vector<MeshInstance> _sortedInstances;
+    /// This frame's instances that can show on screen, mesh by mesh, and the draw of each mesh among them.
+    std::vector<MeshInstance> _visibleInstances;
+    struct MeshBatch {
+        const GlMeshCache::GpuMesh* mesh;
+        size_t first, count;
+    };
+    std::vector<MeshBatch> _meshBatches;
 
     FontAtlas _font;
     GLuint _atlasTexture = 0;

@@ -156,6 +156,8 @@ int JsonText::NestingDepth(std::string_view text, int stopAt, int* line) {
 }
 
 Json JsonText::Parse(std::string_view text, std::string_view file, const std::atomic<bool>* stop) {
+    // The reader takes no text nesting past the limit, so the nesting is checked only where it declines.
+    if (Json value; JsonReader::Read(text, value, stop)) return value;
     const std::string name(file);
     int line = 0;
     if (NestingDepth(text, ContentLimits::kMaxJsonDepth, &line) > ContentLimits::kMaxJsonDepth) {
@@ -163,7 +165,6 @@ Json JsonText::Parse(std::string_view text, std::string_view file, const std::at
                            std::to_string(ContentLimits::kMaxJsonDepth) + " levels (line " +
                            std::to_string(line) + ")");
     }
-    if (Json value; JsonReader::Read(text, value, stop)) return value;
     try {
         if (!stop) return Json::parse(text.begin(), text.end());
         // Keeping every value, the callback parser builds the same JSON as the plain one.

@@ -119,6 +119,12 @@ public:
     /// "scene load failed: " and the error (it names the file), keeps the failure and calls
     /// onSceneLoadFailed.
     void LoadScene(int buildIndex, LoadMode mode);
+    /// Build index of a scene loaded from a file outside the build list.
+    static constexpr int kOutsideBuild = -2;
+    /// Requests a load of a scene file that is not in the build list (relative to the content folder, or
+    /// absolute: a course made at run time); it completes as LoadScene does, as a scene of build index
+    /// kOutsideBuild, and is read afresh at every load. A failure is kept with that index.
+    void LoadSceneFile(std::string path, LoadMode mode);
     /// A build-list scene whose load failed.
     struct SceneLoadFailure {
         int buildIndex = -1;
@@ -223,6 +229,7 @@ private:
     struct PendingLoad {
         int buildIndex;
         LoadMode mode;
+        std::string file;  ///< for kOutsideBuild
     };
     struct UpdateEntry {
         Behaviour* behaviour;
@@ -270,6 +277,7 @@ private:
     /// The lists changed: what was found about them must be found again.
     void ForgetRunnable();
     Scene& InstantiateBuildScene(int buildIndex);
+    Scene& InstantiateScene(const std::string& path, int buildIndex);
     void UnloadNow(Scene& scene);
     void DestroyNow(SceneObject& object);
     void KillSequencesOf(SceneObject& object);
@@ -285,6 +293,7 @@ private:
 
     EngineConfig _config;
     Engine* _previous = nullptr;
+    unsigned _previousThreads = 1;  ///< the budget before this engine set its own
     InputSource* _input = nullptr;
     std::unique_ptr<Preferences> _prefs;
     std::unique_ptr<RandomService> _random;

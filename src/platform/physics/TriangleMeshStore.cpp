@@ -23,7 +23,7 @@ namespace {
 
 constexpr char kMagic[8] = {'S', 'L', 'M', 'E', 'S', 'H', 0, 1};
 constexpr uint32_t kByteOrder = 0x01020304u;  ///< read back in another order, it does not match
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2;              ///< 2: the payload hashed by words
 
 /// What a file begins with; the payload follows: the vertices, the indices, the serialized tree, then
 /// the edge map's entries (triangle, info).
@@ -60,7 +60,7 @@ void WriteThresholds(const float* in, btTriangleInfoMap& map) {
     map.m_zeroAreaThreshold = in[5];
 }
 
-uint64_t PayloadHash(const char* payload, size_t bytes) { return Fnv1a().Add(payload, bytes).Value(); }
+uint64_t PayloadHash(const char* payload, size_t bytes) { return Fnv1a().AddWords(payload, bytes).Value(); }
 
 /// A 16-byte aligned block for a tree loaded in place, freed with std::free.
 std::unique_ptr<unsigned char, void (*)(void*)> AlignedBlock(size_t bytes) {
@@ -146,8 +146,8 @@ struct EdgeMapSizing : btTriangleInfoMap {
 std::filesystem::path TriangleMeshStore::FileOf(const std::vector<btScalar>& vertices,
                                                 const std::vector<int>& indices) const {
     const uint64_t hash = Fnv1a()
-                              .Add(vertices.data(), vertices.size() * sizeof(btScalar))
-                              .Add(indices.data(), indices.size() * sizeof(int))
+                              .AddWords(vertices.data(), vertices.size() * sizeof(btScalar))
+                              .AddWords(indices.data(), indices.size() * sizeof(int))
                               .Value();
     return _folder / (Fnv1a::Text(hash) + ".mesh");
 }

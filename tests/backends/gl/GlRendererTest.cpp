@@ -211,6 +211,27 @@ TEST_F(GlRendererTest, DrawsLitInstancesWithOneCallPerMesh) {
     EXPECT_GT(sky[2], sky[0]);  // blue above
 }
 
+// What lies wholly outside the view is left out before the GPU: a mesh with no instance on screen costs no
+// call, and one on screen still draws.
+TEST_F(GlRendererTest, InstancesOutOfViewAreLeftOut) {
+    const MeshLibrary library = MeshLibrary::WithPrimitives();
+    RenderFrame frame;
+    frame.camera.position = {0.0f, 0.0f, -10.0f};
+    const Rgba red{1.0f, 0.0f, 0.0f};
+    const auto place = [&](const char* mesh, Vec3 at) {
+        frame.meshes.push_back({library.Get(mesh), Mat4::TRS(at, {}, Vec3::One()), red, red});
+    };
+    place("cube", {0.0f, 0.0f, 0.0f});      // ahead
+    place("cube", {0.0f, 0.0f, -30.0f});    // behind the camera
+    place("sphere", {0.0f, 0.0f, -30.0f});  // behind
+    place("sphere", {60.0f, 0.0f, 0.0f});   // far to the right
+    place("cone", {0.0f, 0.0f, 2000.0f});   // beyond the far plane
+    _renderer->Draw(frame, library);
+    Read();
+    EXPECT_EQ(_renderer->DrawCallsLastFrame(), 2);  // the sky and the cube ahead
+    EXPECT_GT(Pixel(_width / 2, _height / 2)[0], 150);
+}
+
 // The deer's cubes merged into one mesh with vertex colours look as the cubes drawn one by one: the same
 // shapes, shades and light, up to a few rounded pixels along the edges.
 TEST_F(GlRendererTest, AMergedTemplateLooksLikeItsParts) {
