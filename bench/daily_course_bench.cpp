@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 
 void BM_MakeDailyCourse(benchmark::State& state) {
     // 2027-01-04 is a Monday: the argument counts the days from it.
-    const std::string date = "2027-01-0" + std::to_string(4 + state.range(0));
+    const int day = 4 + static_cast<int>(state.range(0));
+    const std::string date = (day < 10 ? "2027-01-0" : "2027-01-") + std::to_string(day);
     const fs::path dir = fs::temp_directory_path() / ("daily-course-bench-" + std::to_string(::getpid()));
     LogCapture quiet;
     for (auto _ : state) {

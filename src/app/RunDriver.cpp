@@ -73,7 +73,10 @@ void RunDriver::AfterFrame() {
         CountFall();
         _current.herdMax = std::max(_current.herdMax, CurrentHerd());
         _formation.Frame(PlayerSanta::Instance().Get());
-        if (const Player* ball = CurrentBall()) _gateLead.Frame(engine.time.time, ball->Node().Position());
+        if (const Player* ball = CurrentBall()) {
+            _gateLead.Frame(engine.time.time, ball->Node().Position());
+            _gateChoices.Frame(ball->Node().Position().z, CurrentHerd());
+        }
     }
     if (!_gameManager) _gameManager = engine.FindFirstActive<GameManager>();
     if (GameManager* gm = _gameManager.Get()) {
@@ -123,6 +126,7 @@ void RunDriver::OnStateChanged(GameManager::GameState, GameManager::GameState to
         _known.clear();
         TrackNewGates(false);
         if (const Player* ball = CurrentBall()) _gateLead.StartLevel(engine, ball->Owner().Identity());
+        _gateChoices.StartLevel(engine);
         _wasFlying = false;
         _wasDead = false;
         _current.herdMax = CurrentHerd();
@@ -138,6 +142,9 @@ void RunDriver::OnStateChanged(GameManager::GameState, GameManager::GameState to
         _current.coins = -1;  // filled once the page is left and its coins have landed
         _current.formation = _formation.Figures();
         _current.gateLeadSeconds = _gateLead.ShortestLead();
+        _current.gateChoices = _gateChoices.Choices();
+        _current.gateChoicesBetter = _gateChoices.Better();
+        _current.gateChoicesUpper = _gateChoices.Upper();
         _current.best = BestOf();
         _levels.push_back(_current);
         SettleGoals();

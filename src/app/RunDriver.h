@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/FormationWatch.h"
+#include "app/GateChoiceWatch.h"
 #include "app/GateLeadWatch.h"
 #include "app/RunReport.h"
 #include "bot/AutoplayBot.h"
@@ -110,6 +111,7 @@ private:
     bool _lastTweenPlaying = false;
     FormationWatch _formation;
     GateLeadWatch _gateLead;
+    GateChoiceWatch _gateChoices;
 };
 
 }  // namespace sleigh

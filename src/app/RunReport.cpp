@@ -66,6 +66,9 @@ std::string WriteRunReport(const std::vector<LevelRecord>& levels, unsigned long
         WriteBestFigures(r, l);
         if (r.goalsMet) l["goalsMet"] = *r.goalsMet;
         l["gateLeadSeconds"] = r.gateLeadSeconds ? Fixed3(*r.gateLeadSeconds) : nlohmann::ordered_json();
+        l["gateChoices"] = r.gateChoices;
+        l["gateChoicesBetter"] = r.gateChoicesBetter;
+        l["gateChoicesUpper"] = r.gateChoicesUpper;
         list.push_back(std::move(l));
         won += r.result == "victory" ? 1 : 0;
     }

@@ -54,6 +54,9 @@ struct LevelRecord {
     /// The shortest game seconds over the level's gates from its label first reading on a 540x960
     /// screen to the ball passing it (GateLeadWatch); none when no gate was passed.
     std::optional<double> gateLeadSeconds;
+    int gateChoices = 0;        ///< choice rows passed taking one of their two gates (GateChoiceWatch)
+    int gateChoicesBetter = 0;  ///< of those, taking the one that paid more for the herd then
+    int gateChoicesUpper = 0;   ///< of those, flying through the upper gate
 };
 
 /// The JSON report of a run: the bot that played (left out when a person played), one entry per level

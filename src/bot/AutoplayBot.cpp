@@ -7,6 +7,7 @@
 
 #include "core/PlaytimeController.h"
 #include "course/MultiplierObject.h"
+#include "herd/PlayerSanta.h"
 #include "platform/core/Engine.h"
 #include "platform/math/MathUtil.h"
 #include "platform/physics/BoxCollider.h"
@@ -19,6 +20,7 @@
 #include "player/Player.h"
 #include "player/PlayerController.h"
 #include "player/PlayerInputController.h"
+#include "sim/GateChoice.h"
 #include "ui/FailedScreen.h"
 #include "ui/GamePause.h"
 #include "ui/InGameScreen.h"
@@ -47,6 +49,7 @@ constexpr float kSameCrest = 4.0f;          ///< crest positions closer than thi
 constexpr float kGateRange = 400.0f;        ///< metres ahead within which gates are noted
 constexpr float kTakeOffDelay = 0.3f;       ///< seconds off the track before the controller takes off
 constexpr float kBoostedTakeOff = 26.0f;    ///< the controller's vertical take-off speed for a boost
+constexpr float kGoalRunIn = 3.0f;          ///< metres of track before a ground goal a landing leaves
 // RANDOM: seconds a press and a pause last, drawn uniformly between these.
 constexpr float kRandomPressShortest = 0.1f;
 constexpr float kRandomPressLongest = 1.2f;
@@ -316,8 +319,11 @@ float AutoplayBot::BoostAt(float crestZ, float speed) const {
 }
 
 void AutoplayBot::PlanCrest(float crestZ) {
-    if (std::abs(crestZ - _cachedCrestZ) < kSameCrest) return;
+    // A choice row's better gate depends on the herd: a herd that has changed plans the crest again.
+    const int herd = Herd();
+    if (std::abs(crestZ - _cachedCrestZ) < kSameCrest && herd == _plannedHerd) return;
     _cachedCrestZ = crestZ;
+    _plannedHerd = herd;
     GatherGates(crestZ);
     Vec3 lip, direction;
     _model.Lip(crestZ, lip, direction);
@@ -334,6 +340,7 @@ void AutoplayBot::PlanCrest(float crestZ) {
         const Flight flight = _model.TakeOff(crestZ, speed, boost);
         _landsWell[_speedCount] = flight.Lands(kGoodLanding);
         _gateScore[_speedCount] = 2 * (flight.positiveGates - flight.negativeGates) + (boost > 1.0f ? 1 : 0);
+        _choice[_speedCount] = TakesBetterGate(crestZ, speed, boost, flight);
         _onward[_speedCount] = !_landsWell[_speedCount] || CarriesOn(flight);
         if (!_landsWell[_speedCount] && !flight.fell && flight.angle < fallbackAngle) {
             _fallback = speed;
@@ -352,6 +359,9 @@ void AutoplayBot::PlanCrest(float crestZ) {
                _landsWell[i + margin])
             ++margin;
         _margin[i] = margin;
+        // A choice row's better gate counts only where the speeds either side take it too.
+        _neighbourChoice[i] = _choice[i] && (i == 0 || !_landsWell[i - 1] || _choice[i - 1]) &&
+                              (i + 1 == _speedCount || !_landsWell[i + 1] || _choice[i + 1]);
         _neighbourGates[i] = std::min({_gateScore[i], i > 0 ? _gateScore[i - 1] : _gateScore[i],
                                        i + 1 < _speedCount ? _gateScore[i + 1] : _gateScore[i]});
     }
@@ -407,14 +417,18 @@ float AutoplayBot::AimAtCrest(float crestZ, float lowest, float highest) {
     // the speed is from what the ball can reach; then a margin of good speeds on both sides, so a
     // take-off a little off still lands well; with that margin the most gates (on both neighbours too),
     // and of those the slowest, with less speed to carry into what follows; without it the widest margin.
+    // A choice row's better gate comes before the margin: taking it is the point of the row.
     struct Rank {
         bool onward;
         int nearness;  ///< minus the m/s the ball would miss the speed by
+        bool choice;
         bool safe;
         int gates;
         int margin;
     };
-    const auto key = [](const Rank& r) { return std::tie(r.onward, r.nearness, r.safe, r.gates, r.margin); };
+    const auto key = [](const Rank& r) {
+        return std::tie(r.onward, r.nearness, r.choice, r.safe, r.gates, r.margin);
+    };
     int best = -1;
     Rank bestRank{};
     for (int i = 0; i < _speedCount; ++i) {
@@ -424,8 +438,9 @@ float AutoplayBot::AimAtCrest(float crestZ, float lowest, float highest) {
         const int margin = _margin[i];
         const bool safe = margin >= kSafeMargin;
         const int gates = _neighbourGates[i];
-        const Rank rank{_onward[i], -static_cast<int>(std::lround(miss)), safe, safe ? gates : 0,
-                        safe ? 0 : margin};
+        const Rank rank{_onward[i],          -static_cast<int>(std::lround(miss)),
+                        _neighbourChoice[i], safe,
+                        safe ? gates : 0,    safe ? 0 : margin};
         if (best < 0 || key(rank) > key(bestRank)) {
             best = i;
             bestRank = rank;
@@ -457,7 +472,8 @@ bool AutoplayBot::HoldInAir(Vec3 p, Vec3 v) {
         if (f.fell) return -1000.0f;
         const float landing = f.angle <= kGoodLanding ? 0.0f : -f.angle;
         const float onward = landing < 0.0f || !gapNext(o) || carriesOn(o) ? 0.0f : -kStalled;
-        return landing + onward + 10.0f * static_cast<float>(f.positiveGates - f.negativeGates);
+        const float goal = LandsBeforeGoal(p.z, f.z) ? 10.0f : 0.0f;
+        return landing + onward + goal + 10.0f * static_cast<float>(f.positiveGates - f.negativeGates);
     };
     const Flight floating = Predict(p, v, 0.0f);
     Onward floatingOnward{floating};
@@ -471,18 +487,74 @@ bool AutoplayBot::HoldInAir(Vec3 p, Vec3 v) {
 
 void AutoplayBot::GatherGates(float fromZ) {
     _model.gates.clear();
+    _groundGoals.clear();
+    _betterUppers.clear();
     _gateScratch.clear();
     _engine.FindAll(_gateScratch, false);
-    for (const MultiplierObject* gate : _gateScratch) {
+    std::erase_if(_gateScratch, [&](const MultiplierObject* gate) {
+        const auto* box = gate->GetComponent<BoxCollider>();
+        if (!box || !box->IsEnabled() || gate->multiplierValue.empty()) return true;
+        const float z = gate->Node().Position().z + box->center.z;
+        return z < fromZ || z > fromZ + kGateRange;
+    });
+    // In z order (then height), so a choice row's two gates come one after the other.
+    std::sort(_gateScratch.begin(), _gateScratch.end(),
+              [](const MultiplierObject* a, const MultiplierObject* b) {
+                  const Vec3 pa = a->Node().Position(), pb = b->Node().Position();
+                  return std::tie(pa.z, pa.y) < std::tie(pb.z, pb.y);
+              });
+    const int herd = Herd();
+    for (size_t i = 0; i < _gateScratch.size(); ++i) {
+        const MultiplierObject* gate = _gateScratch[i];
         const auto* box = gate->GetComponent<BoxCollider>();
         const std::string& value = gate->multiplierValue;
-        if (!box || !box->IsEnabled() || value.empty()) continue;
         const Vec3 c = gate->Node().Position() + box->center;
-        if (c.z < fromZ || c.z > fromZ + kGateRange) continue;
-        const bool positive = value[0] == '+' || value[0] == 'x';
-        _model.gates.push_back(
-            {c.z, c.y, box->size.z * 0.5f + _radius, box->size.y * 0.5f + _radius, positive});
+        bool positive = value[0] == '+' || value[0] == 'x';
+        const MultiplierObject* lower = i > 0 ? _gateScratch[i - 1] : nullptr;
+        const MultiplierObject* upper = i + 1 < _gateScratch.size() ? _gateScratch[i + 1] : nullptr;
+        const auto sameRow = [&](const MultiplierObject* other) {
+            return other &&
+                   std::abs(other->Node().Position().z - gate->Node().Position().z) < GateChoice::kSameRow;
+        };
+        // The gate of a row that pays less counts as negative, so a flight through it is one to avoid.
+        bool betterUpper = false;
+        if (sameRow(upper)) {
+            if (GateChoice::UpperIsBetter(value, upper->multiplierValue, herd)) {
+                positive = false;
+            } else {
+                _groundGoals.push_back(c.z);
+            }
+        } else if (sameRow(lower)) {
+            betterUpper = GateChoice::UpperIsBetter(lower->multiplierValue, value, herd);
+            positive = betterUpper;
+        }
+        const BallModel::Gate noted{c.z, c.y, box->size.z * 0.5f + _radius, box->size.y * 0.5f + _radius,
+                                    positive};
+        _model.gates.push_back(noted);
+        if (betterUpper) _betterUppers.push_back(noted);
     }
+}
+
+int AutoplayBot::Herd() {
+    const PlayerSanta* santa = PlayerSanta::Instance().Get();
+    return santa ? santa->multiplierQuantity : 0;
+}
+
+bool AutoplayBot::TakesBetterGate(float crestZ, float speed, float boost, const Flight& flight) {
+    if (flight.fell) return false;
+    if (LandsBeforeGoal(crestZ, flight.z)) return true;
+    if (_betterUppers.empty()) return false;
+    // The same take-off against the better upper gates alone.
+    std::swap(_model.gates, _betterUppers);
+    const bool through = _model.TakeOff(crestZ, speed, boost).positiveGates > 0;
+    std::swap(_model.gates, _betterUppers);
+    return through;
+}
+
+bool AutoplayBot::LandsBeforeGoal(float fromZ, float landingZ) const {
+    for (const float goal : _groundGoals)
+        if (goal > fromZ) return landingZ < goal - kGoalRunIn;
+    return false;
 }
 
 }  // namespace sleigh

@@ -94,8 +94,18 @@ private:
     float SlowestSafeTakeOff(float crestZ);
     /// The factor a take-off at `speed` over the crest gets from the run of good landings.
     float BoostAt(float crestZ, float speed) const;
-    /// Notes the gates standing ahead of z (searched when a flight starts, not in every frame).
+    /// Notes the gates standing ahead of z (searched when a flight starts, not in every frame). In a
+    /// choice row the gate that pays less for the herd the ball has counts as negative; where that is
+    /// the upper one, the row's z is noted as a ground goal, for a landing before it.
     void GatherGates(float fromZ);
+    /// Whether a flight that lands at `landingZ` leaves the ball on the ground before the first ground
+    /// goal after `fromZ`.
+    bool LandsBeforeGoal(float fromZ, float landingZ) const;
+    /// Whether the take-off (its flight given) takes a choice row's better gate: through it, for an
+    /// upper one; landing before it, for a lower one.
+    bool TakesBetterGate(float crestZ, float speed, float boost, const Flight& flight);
+    /// The herd the ball pulls now.
+    static int Herd();
     /// RANDOM: whether to hold now; switches when the drawn moment has come.
     bool RandomHold();
 
@@ -123,6 +133,7 @@ private:
     bool _wasAirborne = false;
     bool _wasFlying = false;
     float _cachedCrestZ = -1e9f;
+    int _plannedHerd = -1;  ///< the herd the cached crest was planned for
     float _slowestTakeOff = 0.0f;
     float _fallback = 0.0f;
     int _speedCount = 0;
@@ -133,16 +144,20 @@ private:
         float crestZ = 0.0f;
     } _landingCrest;
     std::vector<MultiplierObject*> _gateScratch;
-    static constexpr int kSpeedSteps = 96;  ///< take-off speeds looked at per crest, 1 m/s apart
+    std::vector<float> _groundGoals;             ///< z of the choice rows ahead whose lower gate pays more
+    std::vector<BallModel::Gate> _betterUppers;  ///< the choice rows' upper gates that pay more
+    static constexpr int kSpeedSteps = 96;       ///< take-off speeds looked at per crest, 1 m/s apart
     // Per take-off speed over the crest being planned: it lands well; the gates it flies through; its
     // landing leaves speed enough for the crest after.
     std::array<bool, kSpeedSteps> _landsWell{};
     std::array<int, kSpeedSteps> _gateScore{};
     std::array<bool, kSpeedSteps> _onward{};
+    std::array<bool, kSpeedSteps> _choice{};  ///< takes a choice row's better gate
     // Per take-off speed that lands well: the good speeds on either side of it (1 for none), the fewest
     // gates of it and its two neighbours.
     std::array<int, kSpeedSteps> _margin{};
     std::array<int, kSpeedSteps> _neighbourGates{};
+    std::array<bool, kSpeedSteps> _neighbourChoice{};
     std::vector<std::pair<float, float>> _slowestSafe;  ///< per crest seen: its slowest safe take-off
     std::vector<Button*> _buttons;
 };

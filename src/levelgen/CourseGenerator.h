@@ -13,7 +13,8 @@ namespace sleigh {
 /// (a first one, middle ones whose difficulty range holds the level's and that may follow the lip
 /// before, a last one), shapes their pieces by the difficulty and the seed, lays them end to end, and
 /// places on them: gates in the valleys, a positive gate in the air on the good flight into a shape that
-/// asks for one, a negative gate where a weak take-off comes down under the good flight, a fail volume
+/// asks for one, a negative gate where a weak take-off comes down under the good flight, choice rows
+/// (a gate on the ground for a ball that dives, one above it on a flight, "x2" against an add), a fail volume
 /// over every gap and one under the whole course, the finish area on the run-out with the finish volume
 /// on its first step, the player and the camera. Every take-off between two segments must have a good
 /// flight (one that clears any gap and lands at most 30° off the ground), and a ball that has not

@@ -37,9 +37,12 @@ public:
         float fastest = 0.0f;  ///< the top of the widest run of good take-off speeds
         float clears = 0.0f;   ///< over a gap, the slowest take-off that reaches its far side; 0 without one
     };
+    /// A gate's place: AIR on the good flight, WEAK where a weak take-off comes down under it, VALLEY in a
+    /// valley; a choice row is a CHOICE_LOW gate on the ground and a CHOICE_HIGH one above it at the
+    /// same z, on the good flight.
     struct Gate {
         float z, y;
-        enum class Kind { AIR, WEAK, VALLEY } kind;
+        enum class Kind { AIR, WEAK, VALLEY, CHOICE_LOW, CHOICE_HIGH } kind;
         std::string label;
     };
 

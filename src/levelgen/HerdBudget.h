@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/math/RandomService.h"
@@ -16,15 +17,18 @@ namespace sleigh {
 /// still to come; "x2" stands only where doubling the most fits; a gate is left to draw from the herd
 /// only where its worst draw fits; a negative gate takes a share of what a careful run has there, and a
 /// valley that every run rolls through turns negative more often as the herd nears the largest, so the
-/// herd shrinks there and the gates after it can add again.
+/// herd shrinks there and the gates after it can add again. A choice row offers "x2" against an add near
+/// the careful herd; before one the herd stays within half the largest, so its doubling fits.
 class HerdBudget {
 public:
     /// The herd a run starts with: the sleigh and two deer.
     static constexpr int kStartHerd = 3;
 
     /// Where a gate stands: in the air on the good flight, on the ground where a weak flight comes down,
-    /// or in a valley that every run rolls through.
-    enum class Place { AIR, WEAK, VALLEY };
+    /// in a valley that every run rolls through, or in a choice row: two gates one above the other, the
+    /// lower one on the ground for a ball that dives, the upper one on the good flight (the lower comes
+    /// first in the list, the upper right after it).
+    enum class Place { AIR, WEAK, VALLEY, CHOICE };
     struct Gate {
         float z = 0.0f;
         Place place = Place::VALLEY;
@@ -58,11 +62,16 @@ private:
     enum class Sign { PLUS, MINUS, DRAWN };
 
     Sign DrawSign(const Gate& gate, int room, RandomService& random) const;
+    /// The lower and the upper label of a choice row: "x2" and an add near the careful herd (so adding
+    /// pays more while the herd is small, doubling once it is large), on either height; where doubling
+    /// does not fit, two different adds.
+    std::pair<std::string, std::string> Choice(int room, RandomService& random) const;
     std::string Positive(const Gate& gate, int room, RandomService& random) const;
     std::string Negative(const Gate& gate, RandomService& random) const;
     static int CarefulAfter(const std::string& label, int careful);
 
     int _largest;
+    int _limit = 0;  ///< the largest the gate being labelled may grow the herd to
     float _difficulty;
     int _most = kStartHerd;
     int _careful = kStartHerd;

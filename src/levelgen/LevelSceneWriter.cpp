@@ -8,9 +8,11 @@
 namespace sleigh {
 namespace {
 
-constexpr float kFinishAhead = 60.0f;    ///< metres of run-out before the finish area
-constexpr float kFirstStepAhead = 7.0f;  ///< from the finish area to the middle of its first step (6 to 12)
-constexpr float kFinishHeight = 36.0f;   ///< how high above the run-out the steps and the volume reach
+constexpr float kFinishAhead = 60.0f;      ///< metres of run-out before the finish area
+constexpr float kFirstStepAhead = 7.0f;    ///< from the finish area to the middle of its first step (6 to 12)
+constexpr float kFinishHeight = 36.0f;     ///< how high above the run-out the steps and the volume reach
+constexpr float kUpperCatchCentre = 3.0f;  ///< a choice row's upper gate box: its centre above the node
+constexpr float kUpperCatchHeight = 14.0f;  ///< and its height (4 m above the lower gate's box)
 
 }  // namespace
 
@@ -130,6 +132,13 @@ LevelJson LevelSceneWriter::GateObject(const CourseLayout::Gate& gate, int index
     if (!gate.label.empty())
         object["components"] = LevelJson::array(
             {{{"type", "MultiplierObject"}, {"setup", true}, {"multiplierValue", gate.label}}});
+    // A choice row's upper gate catches a flight a little above or below its banner as well: its box
+    // reaches down towards the lower gate (never to it) and up as far.
+    if (gate.kind == CourseLayout::Gate::Kind::CHOICE_HIGH)
+        object["components"].push_back({{"type", "BoxCollider"},
+                                        {"isTrigger", true},
+                                        {"center", LevelJson::array({0, kUpperCatchCentre, 0})},
+                                        {"size", LevelJson::array({8, kUpperCatchHeight, 1})}});
     return object;
 }
 

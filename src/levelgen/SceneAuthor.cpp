@@ -1,6 +1,7 @@
 #include "levelgen/SceneAuthor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -19,6 +20,8 @@ namespace sleigh {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr float kSameRow = 1.0f;  ///< metres of z within which two gates stand in one row
 
 /// The first behaviour of the object that offers `command`, or null.
 Behaviour* FindOperationHolder(const SceneObject& object, const std::string& command) {
@@ -60,23 +63,31 @@ void CollectGates(const SceneObject& object, std::vector<MultiplierObject*>& out
     for (const auto& child : object.Children()) CollectGates(*child, out);
 }
 
-/// Gates closer than the spacing along the course overlap on screen: the first such pair is an error.
+/// Gates closer than the spacing along the course overlap on screen: the first such pair is an error. A
+/// choice row (two gates at one z, one high above the other) counts as one place.
 void CheckGateSpacing(const Scene& scene) {
     std::vector<MultiplierObject*> gates;
     for (const auto& root : scene.Roots()) CollectGates(*root, gates);
     std::sort(gates.begin(), gates.end(), [](const MultiplierObject* a, const MultiplierObject* b) {
         return a->Node().Position().z < b->Node().Position().z;
     });
+    const auto stacked = [&](size_t i) {
+        const Vec3 a = gates[i - 1]->Node().Position(), b = gates[i]->Node().Position();
+        return std::abs(b.z - a.z) < kSameRow && std::abs(b.y - a.y) >= SceneAuthor::kStackedApart;
+    };
     for (size_t i = 1; i < gates.size(); ++i) {
         const float a = gates[i - 1]->Node().Position().z;
         const float b = gates[i]->Node().Position().z;
-        if (b - a >= SceneAuthor::kGateSpacing) continue;
+        // A row holds two gates at most: the one before a stacked pair must not be stacked itself.
+        if (b - a >= SceneAuthor::kGateSpacing || (stacked(i) && (i < 2 || !stacked(i - 1)))) continue;
         char apart[32];
         std::snprintf(apart, sizeof apart, "%.1f", b - a);
         throw std::runtime_error("gates " + gates[i - 1]->Owner().Path() + " and " +
                                  gates[i]->Owner().Path() + " stand " + apart +
                                  " apart along the course; gates need at least " +
-                                 std::to_string(static_cast<int>(SceneAuthor::kGateSpacing)));
+                                 std::to_string(static_cast<int>(SceneAuthor::kGateSpacing)) +
+                                 ", or one above the other at least " +
+                                 std::to_string(static_cast<int>(SceneAuthor::kStackedApart)) + " higher");
     }
 }
 

@@ -21,6 +21,9 @@ class SceneAuthor {
 public:
     /// Metres of z two gates of a level keep between them, so they never overlap on screen.
     static constexpr float kGateSpacing = 30.0f;
+    /// Except in a choice row: two gates at one z whose nodes stand at least this far apart in height,
+    /// so the upper banner clears the lower gate's posts.
+    static constexpr float kStackedApart = 14.0f;
     /// An object path and the command to run on it.
     using Command = std::pair<std::string, std::string>;
 

@@ -209,4 +209,17 @@ bool CourseProfile::NextCrest(float z, float range, float& crestZ, float climb) 
     return false;
 }
 
+bool CourseProfile::InSight(Vec3 eye, Vec3 target) const {
+    if (Empty()) return true;
+    const float dz = target.z - eye.z;
+    const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(dz) / kSightStep)));
+    for (int i = 1; i < steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        const float z = eye.z + dz * t;
+        if (z < StartZ() || z > EndZ() || GapAt(z)) continue;
+        if (eye.y + (target.y - eye.y) * t < HeightAt(z)) return false;
+    }
+    return true;
+}
+
 }  // namespace sleigh

@@ -71,12 +71,15 @@ public:
     /// The first gap whose take-off rim lies after z, or null.
     const Gap* NextGap(float z) const;
     const std::vector<Gap>& Gaps() const { return _gaps; }
+    /// Whether the straight line from `eye` to `target` clears the track (a gap or the ends let it by).
+    bool InSight(Vec3 eye, Vec3 target) const;
     /// The next crest at or after z: the first point where a climb (rise above `climb` per unit) turns
     /// into a descent, or the rim of a gap, within `range` of z. Returns false when there is none.
     bool NextCrest(float z, float range, float& crestZ, float climb = 0.05f) const;
 
 private:
     static constexpr float kGridStep = 0.25f;  ///< metres of z between two stored heights
+    static constexpr float kSightStep = 2.0f;  ///< metres of z between two looks along a line of sight
     static constexpr int kStretchCells = 16;   ///< stored heights per stretch of bounds
     static constexpr float kStretchLength = kGridStep * kStretchCells;
     static constexpr float kNoCeiling = 1e30f;

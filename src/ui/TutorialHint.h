@@ -33,7 +33,7 @@ public:
     float holdLead = 0.3f;             ///< seconds before the down-slope's top the press shows
     float releaseLead = 0.8f;          ///< seconds before the crest the release shows
     float slowestLeadSpeed = 5.0f;     ///< metres per second the leads are reckoned with at the least
-    Vec2 handOffset{240.0f, -110.0f};  ///< canvas units from the ball's screen point to the hand
+    Vec2 handOffset{180.0f, -110.0f};  ///< canvas units from the ball's screen point to the hand
     float downSlope = 0.15f;           ///< a fall at least this steep (per unit of z) is a down-slope
     float flatSlope = 0.03f;           ///< a fall gentler than this is level ground
     float climbSlope = 0.05f;          ///< a rise steeper than this climbs towards a crest

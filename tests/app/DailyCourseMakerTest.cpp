@@ -62,7 +62,7 @@ TEST_F(DailyCourseFilesTest, ADateGivesItsOwnCourseByteForByte) {
     const std::string monday = maker.SceneFile("2027-01-04", error);
     ASSERT_FALSE(monday.empty()) << error;
     EXPECT_EQ(fs::path(monday), _dir / "daily" / "2027-01-04.json");
-    EXPECT_EQ(Hash(monday), "5ff353109ae6cb0c");
+    EXPECT_EQ(Hash(monday), "67e67e3055208bbe");
     const std::string mondayBytes = TextFile::ReadText(monday, ContentLimits::kMaxFileBytes);
     const std::string tuesday = maker.SceneFile("2027-01-05", error);
     ASSERT_FALSE(tuesday.empty()) << error;

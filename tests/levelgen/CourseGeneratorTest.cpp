@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "GameRig.h"
+#include "GateSpacing.h"
 #include "course/MultiplierObject.h"
 #include "course/SceneryPlacements.h"
 #include "course/TakeOffCheck.h"
@@ -177,10 +179,10 @@ TEST_F(WrittenLevelTest, AGeneratedLevelIsANormalLevelScene) {
         EXPECT_NE(gap, course.Gaps().end()) << "no gap just past the check at z " << z;
     }
     ASSERT_EQ(static_cast<int>(gates.size()), level.gates);
-    std::vector<float> zs;
-    for (const MultiplierObject* g : gates) zs.push_back(g->Node().Position().z);
-    std::sort(zs.begin(), zs.end());
-    for (size_t i = 1; i < zs.size(); ++i) EXPECT_GE(zs[i] - zs[i - 1], SceneAuthor::kGateSpacing);
+    std::vector<std::array<float, 2>> places;  // (z, y)
+    for (const MultiplierObject* g : gates)
+        places.push_back({g->Node().Position().z, g->Node().Position().y});
+    ExpectGatesApart(places);
 }
 
 }  // namespace

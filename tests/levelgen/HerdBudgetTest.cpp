@@ -95,3 +95,49 @@ TEST(HerdBudgetTest, NoRunOutgrowsTheBudgetAndTheGatesStillGiveAndTake) {
 
 }  // namespace
 }  // namespace sleigh
+
+namespace sleigh {
+namespace {
+
+// A choice row's two gates: "x2" and an add on either height, so adding pays more while the herd is
+// smaller than the add and doubling once it is larger; a run takes one of them (or neither), and none
+// outgrows the budget. Where doubling does not fit, two different adds.
+TEST(HerdBudgetTest, AChoiceRowOffersDoublingAgainstAnAddAndNoRunOutgrowsTheBudget) {
+    bool upperDoubles = false, lowerDoubles = false;
+    for (uint64_t seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE(seed);
+        RandomService random(seed);
+        const std::vector<HerdBudget::Gate> gates = {{100.0f, Place::VALLEY, false},
+                                                     {300.0f, Place::CHOICE, true},
+                                                     {300.0f, Place::CHOICE, true},
+                                                     {500.0f, Place::VALLEY, false},
+                                                     {700.0f, Place::AIR, false}};
+        HerdBudget budget(36, 0.5f);
+        const std::vector<std::string> labels = budget.Label(gates, {}, random);
+        ASSERT_EQ(labels.size(), gates.size());
+        const std::string& lower = labels[1];
+        const std::string& upper = labels[2];
+        ASSERT_TRUE(lower == "x2" || upper == "x2") << lower << " " << upper;
+        const std::string& add = lower == "x2" ? upper : lower;
+        ASSERT_EQ(add[0], '+');
+        const int n = Number(add);
+        EXPECT_GT(Pass(add, n - 1), Pass("x2", n - 1)) << "adding pays more below the add";
+        EXPECT_LT(Pass(add, n + 1), Pass("x2", n + 1)) << "doubling pays more above it";
+        upperDoubles = upperDoubles || upper == "x2";
+        lowerDoubles = lowerDoubles || lower == "x2";
+        // Every run: the row's lower gate, its upper one or neither; the air gate passed or missed.
+        for (int row = 0; row < 3; ++row)
+            for (int air = 0; air < 2; ++air) {
+                int herd = Pass(labels[0], HerdBudget::kStartHerd);
+                if (row > 0) herd = Pass(labels[row], herd);
+                herd = Pass(labels[3], herd);
+                if (air) herd = Pass(labels[4], herd);
+                EXPECT_LE(herd, budget.Highest());
+            }
+        EXPECT_LE(budget.Highest(), 36);
+    }
+    EXPECT_TRUE(upperDoubles && lowerDoubles) << "doubling on either height";
+}
+
+}  // namespace
+}  // namespace sleigh

@@ -146,6 +146,36 @@ TEST_F(SceneAuthorTest, GatesCloserThan30AlongTheCourseAreRejectedNamingBoth) {
     EXPECT_EQ(text(), before);
 }
 
+// A choice row stands two gates at one z, one high above the other: allowed, but not three, and not two
+// whose banners would overlap.
+TEST_F(SceneAuthorTest, OnlyAChoiceRowOfTwoGatesFarEnoughApartInHeightSharesAPlace) {
+    const struct {
+        const char* gates;
+        bool accepted;
+    } cases[] = {
+        {R"({"name": "Low", "position": [0, 0, 100]}, {"name": "High", "position": [0, 14, 100]})", true},
+        {R"({"name": "Low", "position": [0, 0, 100]}, {"name": "High", "position": [0, 10, 100]})", false},
+        {R"({"name": "Low", "position": [0, 0, 100]}, {"name": "High", "position": [0, 20, 104]})", false},
+        {R"({"name": "Low", "position": [0, 0, 100]}, {"name": "High", "position": [0, 14, 100]},
+            {"name": "Top", "position": [0, 28, 100]})",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gates);
+        const std::string gate = R"(, "components": [{"type": "MultiplierObject"}])";
+        std::string gates = c.gates;
+        for (size_t at = 0; (at = gates.find('}', at)) != std::string::npos; at += gate.size() + 1)
+            gates.insert(at, gate);
+        std::ofstream(dir / "scenes/row.json") << R"({"objects": [
+            {"name": "Line", "components": [{"type": "SplinePath"},
+               {"type": "MeshGeneration", "splinePath": "Line", "vectors": [[2, 0]]}]},
+            {"name": "Gates", "children": [)" + gates +
+                                                      "]}]}";
+        const AuthorResult result = SceneAuthor::Run(dir, "scenes/row.json", "Line", "Setup");
+        EXPECT_EQ(result.exitCode == 0, c.accepted) << result.message;
+    }
+}
+
 TEST_F(SceneAuthorTest, AnAbsoluteScenePathWorksToo) {
     const AuthorResult result = SceneAuthor::Run(dir, (dir / "scenes/course.json").string(), "Line", "Setup");
     ASSERT_EQ(result.exitCode, 0) << result.message;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "GateSpacing.h"
 #include "levelgen/CourseGenerator.h"
 #include "levelgen/LevelManifest.h"
 #include "levelgen/SceneAuthor.h"
@@ -81,11 +82,10 @@ TEST(ShippedLevelsTest, TwelveDistinctLevelsFromTwelveShapesOrMore) {
         if (volume) {
             EXPECT_GE((*volume)["position"][2].get<float>(), (*area)["position"][2].get<float>() + 6.0f);
         }
-        std::vector<float> gates;
+        std::vector<std::array<float, 2>> gates;  // (z, y)
         for (const json& g : (*Child(level, "Gates"))["children"])
-            gates.push_back(g["position"][2].get<float>());
-        for (size_t i = 1; i < gates.size(); ++i)
-            EXPECT_GE(gates[i] - gates[i - 1], SceneAuthor::kGateSpacing);
+            gates.push_back({g["position"][2].get<float>(), g["position"][1].get<float>()});
+        ExpectGatesApart(gates);
     }
 }
 

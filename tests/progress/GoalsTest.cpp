@@ -185,15 +185,20 @@ protected:
         const UiWindow& window = game.Get<UiWindow>(page);
         return window.Owner().ActiveSelf() && !window.hide;
     }
-    /// The ball passes every gate of the level in play, in course order; `afterEach` looks after each.
+    /// The ball passes the gates of the level in play, in course order; `afterEach` looks after each.
     static void PassEveryGate(FlowHarness& game, const std::function<void(const std::string&)>& afterEach) {
         std::vector<MultiplierObject*> gates;
         game.engine.FindAll(gates, false);
         std::sort(gates.begin(), gates.end(),
                   [](auto* a, auto* b) { return a->Node().Position().z < b->Node().Position().z; });
         Collider& ball = *PlayerController::instance->currentPlayer->GetComponent<Collider>();
+        float lastZ = -1e9f;
         for (MultiplierObject* gate : gates) {
+            // A gate still without its label is no gate yet; of two gates at one place the ball takes one.
             const std::string label = gate->multiplierValue;
+            const float z = gate->Node().Position().z;
+            if (!gate->setup || label.empty() || z - lastZ < 1.0f) continue;
+            lastZ = z;
             game.engine.Guard(*gate, "TriggerEntered", [&] { gate->TriggerEntered(ball); });
             game.Frames(1);
             afterEach(label);

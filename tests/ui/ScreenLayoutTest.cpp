@@ -7,11 +7,13 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "TestSupport.h"
 #include "app/GameSession.h"
 #include "backends/headless/ScriptedInput.h"
 #include "feedback/CoinWidget.h"
+#include "platform/core/Preferences.h"
 #include "platform/core/SceneNode.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -123,10 +125,20 @@ bool Within(const SceneObject& inner, const SceneObject& outer) {
 // On the menu, in portrait and landscape, no two things drawn share a piece of the screen (a control and its
 // own label aside), so no button covers a title or a counter.
 TEST(ScreenLayoutTest, NothingOnTheMenuOverlapsAnythingElse) {
-    for (const auto [width, height] : {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{1280, 720}}) {
-        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    // A first start, and one after three levels won (the DAILY button shows then).
+    for (const auto [width, height, won] :
+         {std::tuple{540, 960, 0}, std::tuple{1080, 1920, 0}, std::tuple{1280, 720, 0},
+          std::tuple{540, 960, 3}, std::tuple{1280, 720, 3}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + ", " + std::to_string(won) +
+                     " won");
         const auto dataDir = sleigh::testing::TempPath("menu-overlap-test");
         sleigh::testing::RemoveTree(dataDir);
+        if (won > 0) {
+            std::filesystem::create_directories(dataDir);
+            Preferences prefs(dataDir / "prefs.json");
+            prefs.SetInt("Level", won);
+            prefs.Flush();
+        }
         CommandLine options;
         options.dataDir = dataDir.string();
         std::string error;
@@ -147,6 +159,10 @@ TEST(ScreenLayoutTest, NothingOnTheMenuOverlapsAnythingElse) {
         for (const UiRect* element : all)
             if (DrawnPart(*element, screen)) drawn.push_back(element);
         EXPECT_GT(drawn.size(), 4u) << "the menu's title, level, buttons and coins are looked at";
+        const bool dailyDrawn = std::any_of(drawn.begin(), drawn.end(), [](const UiRect* element) {
+            return element->Owner().Path() == "Main/Canvas/Menu/DailyButton";
+        });
+        EXPECT_EQ(dailyDrawn, won > 0);
         constexpr float kTouch = 0.5f;  // canvas units two neighbours may share
         for (size_t i = 0; i < drawn.size(); ++i) {
             for (size_t j = i + 1; j < drawn.size(); ++j) {

@@ -23,6 +23,12 @@ constexpr int kStopCheckEvery = 64;
 constexpr int kMaxIntegerDigits = 18;
 /// A number token longer than this is left to nlohmann (no content number comes near it).
 constexpr size_t kMaxNumberChars = 64;
+/// The largest power of ten and the largest whole number a double holds exactly (with all below them).
+constexpr int kMaxExactPower = 22;
+constexpr uint64_t kMaxExactDigits = uint64_t{1} << 53;
+constexpr double kPowersOfTen[kMaxExactPower + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -128,8 +134,47 @@ private:
         return true;
     }
 
+    /// Clinger's exact case, most numbers of a content file: at most 2^53 as a whole number of digits and
+    /// a power of ten of at most 22, both exact in a double, so one multiplication or division rounds the
+    /// value correctly, to the double strtod gives. False for the rest (from_chars or strtod reads them).
+    /// The token is a JSON number already.
+    static bool ExactDecimal(const char* c, const char* to, double& out) {
+        const bool negative = *c == '-';
+        if (negative) ++c;
+        uint64_t digits = 0;
+        int significant = 0, exponent = 0;
+        const auto take = [&](char d) {
+            if (digits == 0 && d == '0') return true;  // leading zeros are not significant
+            if (++significant > kMaxIntegerDigits + 1) return false;
+            digits = digits * 10 + static_cast<uint64_t>(d - '0');
+            return true;
+        };
+        for (; c < to && IsDigit(*c); ++c)
+            if (!take(*c)) return false;
+        if (c < to && *c == '.')
+            for (++c; c < to && IsDigit(*c); ++c, --exponent)
+                if (!take(*c)) return false;
+        if (c < to && (*c == 'e' || *c == 'E')) {
+            const bool minus = *++c == '-';
+            if (*c == '+' || *c == '-') ++c;
+            int written = 0;
+            for (; c < to && IsDigit(*c); ++c)
+                if ((written = written * 10 + (*c - '0')) > kMaxExactPower) return false;
+            exponent += minus ? -written : written;
+        }
+        if (digits > kMaxExactDigits || exponent < -kMaxExactPower || exponent > kMaxExactPower) return false;
+        const double whole = static_cast<double>(digits);
+        const double value = exponent < 0 ? whole / kPowersOfTen[-exponent] : whole * kPowersOfTen[exponent];
+        out = negative ? -value : value;
+        return true;
+    }
+
     static bool Float(const char* from, const char* to, Json& out) {
         double value = 0.0;
+        if (ExactDecimal(from, to, value)) {
+            out = Json(value);
+            return true;
+        }
 #if defined(__cpp_lib_to_chars)
         const auto [end, error] = std::from_chars(from, to, value);
         if (error != std::errc() || end != to) return false;  // out of range: nlohmann's call

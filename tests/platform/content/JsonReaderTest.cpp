@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +86,45 @@ TEST(JsonReaderTest, ReadsWhatNlohmannReadsAndDeclinesTheRest) {
         if (!taken) continue;
         const Json expected = Json::parse(c.text);
         EXPECT_TRUE(SameValue(read, expected)) << c.text << "\n" << read.dump() << "\n" << expected.dump();
+    }
+}
+
+// Every number reads as the double nlohmann's parser (strtod) gives, whichever way the reader takes it:
+// the exact short cut, or the library's conversion past it (more digits, larger powers of ten).
+TEST(JsonReaderTest, NumbersReadAsTheSameDoubles) {
+    std::vector<std::string> numbers = {"0.0",
+                                        "-0.0",
+                                        "1.5",
+                                        "0.5180000066757202",
+                                        "14.784000396728516",
+                                        "1e22",
+                                        "1e23",
+                                        "-1e-22",
+                                        "1e-23",
+                                        "9007199254740992.0",
+                                        "9007199254740993.0",
+                                        "123456789012345678e-5",
+                                        "0.1e1",
+                                        "5e-324",
+                                        "1.7976931348623157e308",
+                                        "0.000000000000000000000000001e30"};
+    std::mt19937_64 random(29);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_int_distribution<int> power(-30, 30), digits(1, 17);
+    char text[64];
+    for (int i = 0; i < 3000; ++i) {
+        std::snprintf(text, sizeof text, "%.*g", digits(random),
+                      unit(random) * std::pow(10.0, power(random)));
+        std::string number = text;
+        if (number.find_first_of(".e") == std::string::npos) number += ".0";  // a float, not an integer
+        numbers.push_back(number);
+    }
+    for (const std::string& number : numbers) {
+        const std::string list = "[" + number + "]";
+        Json read;
+        ASSERT_TRUE(JsonReader::Read(list, read)) << number;
+        const Json expected = Json::parse(list);
+        EXPECT_TRUE(SameValue(read, expected)) << number << ": " << read.dump() << " for " << expected.dump();
     }
 }
 
