@@ -6,11 +6,12 @@
 #include "player/PlayerController.h"
 #include "player/PlayerInput.h"
 #include "player/PlayerInputController.h"
+#include "player/SnowSpray.h"
 #include "player/VictoryTrigger.h"
 
 namespace sleigh {
 
-/// Registers the player, its trigger volumes and the two motion controllers.
+/// Registers the player, its trigger volumes, the two motion controllers and the ball's snow spray.
 void RegisterPlayerTypes(TypeRegistry& registry) {
     registry.Add<Player>("Player");
     registry.Add<PlayerController>("PlayerController");
@@ -19,6 +20,7 @@ void RegisterPlayerTypes(TypeRegistry& registry) {
     registry.Add<FinishTrigger>("FinishTrigger");
     registry.Add<PlayerInputController>("PlayerInputController");
     registry.Add<PlayerInput>("PlayerInput");
+    registry.Add<SnowSpray>("SnowSpray");
 }
 
 }  // namespace sleigh

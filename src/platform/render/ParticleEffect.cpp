@@ -65,7 +65,7 @@ Rgba ParticleEffect::ColorOf(const Particle& p) const {
 }
 
 void ParticleEffect::Emit(int count) {
-    RandomService& random = Engine::Current().Random();
+    RandomService& random = ownRandom ? _ownRandom : Engine::Current().Random();
     const Vec3 origin = worldSpace ? Node().Position() : Vec3::Zero();
     const Vec3 localAim = direction.Normalized();
     const Vec3 aim = worldSpace ? Node().Rotation() * localAim : localAim;
@@ -97,6 +97,7 @@ void ParticleEffect::Describe(TypeBuilder& t) {
         .Field("color", &ParticleEffect::color)
         .Field("endColor", &ParticleEffect::endColor)
         .Field("worldSpace", &ParticleEffect::worldSpace)
+        .Field("ownRandom", &ParticleEffect::ownRandom)
         .Operation("Play", &ParticleEffect::Play)
         .Operation("Stop", &ParticleEffect::Stop);
 }

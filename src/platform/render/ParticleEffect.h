@@ -2,6 +2,7 @@
 #include <array>
 
 #include "platform/core/Behaviour.h"
+#include "platform/math/RandomService.h"
 #include "platform/math/Rgba.h"
 #include "platform/math/Vec3.h"
 
@@ -37,6 +38,9 @@ public:
     Rgba color;
     Rgba endColor{1.0f, 1.0f, 1.0f, 0.0f};
     bool worldSpace = true;  ///< particles stay where they were emitted when the node moves
+    /// Draws its directions from a random sequence of its own, not the engine's: a look-only effect can
+    /// come and go without moving any draw the game's rules make.
+    bool ownRandom = false;
 
     void FirstFrame() override;
     void EveryFrame() override;
@@ -54,6 +58,7 @@ private:
     void AdvanceEmission(float dt);
 
     std::array<Particle, kMaxParticles> _particles{};
+    RandomService _ownRandom;  ///< the sequence used with ownRandom
     int _alive = 0;
     bool _playing = false;
     float _elapsed = 0.0f;
