@@ -94,6 +94,13 @@ public:
         _flight.friction = library.track.friction;  // the ball's own is 1
     }
 
+    /// Dresses the level in a theme (null: the segment library's plain look); tall scenery keeps out of
+    /// `corridor`.
+    void Dress(const ThemeSpec* theme, const CameraCorridor& corridor) {
+        _theme = theme;
+        _corridor = corridor;
+    }
+
     GeneratedLevel Build() {
         std::string problem;
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -474,7 +481,7 @@ private:
                                {"trackThickness", t.thickness},
                                {"samplesPerSegment", t.samplesPerSegment}},
                               {{"type", "MeshGeneration"}, {"splinePath", path}, {"vectors", vectors}},
-                              {{"type", "MeshRenderer"}, {"color", t.color}},
+                              {{"type", "MeshRenderer"}, {"color", TrackColor()}},
                               {{"type", "MeshCollider"}, {"friction", t.friction}}})}};
     }
 
@@ -626,7 +633,7 @@ private:
         const float half = _library.track.width * 0.5f;
         const float wall = half + look.bankWidth;
         Json kinds = Json::array();
-        for (const SceneryKind& kind : _library.scenery) {
+        for (const SceneryKind& kind : SceneryKinds()) {
             Json placements = Json::array();
             for (float z = _profile.StartZ(); z <= _profile.EndZ(); z += kind.spacing) {
                 for (const float side : {-1.0f, 1.0f}) {
@@ -636,10 +643,10 @@ private:
                     const float draw = random.Range(0.0f, 1.0f), yaw = random.Range(0.0f, 360.0f);
                     const float scale = random.Range(kind.smallest, kind.largest);
                     const float at = z + random.Range(-0.4f, 0.4f) * kind.spacing;
-                    if (draw >= kind.chance * keep || _profile.GapAt(at) || at < _profile.StartZ() ||
-                        at > _profile.EndZ())
-                        continue;
                     const float x = side * (wall + out);
+                    if (draw >= kind.chance * keep || _profile.GapAt(at) || at < _profile.StartZ() ||
+                        at > _profile.EndZ() || InCameraCorridor(kind, x, scale))
+                        continue;
                     const float y = _profile.HeightAt(at) + look.GroundAt(half, x) - kScenerySink;
                     // Quarters of a metre and eighths of a size are exact in binary: short numbers.
                     for (const float v : {x, y, at}) placements.push_back(std::round(v * 4.0f) / 4.0f);
@@ -653,6 +660,43 @@ private:
                                                           {"placements", placements}}})}});
         }
         return {{"name", "Scenery"}, {"children", kinds}};
+    }
+
+    // The level's theme.
+
+    const std::vector<SceneryKind>& SceneryKinds() const {
+        return _theme && !_theme->scenery.empty() ? _theme->scenery : _library.scenery;
+    }
+
+    std::string TrackColor() const { return _theme ? _theme->trackColor : _library.track.color; }
+
+    /// Whether a copy of a tall kind would reach into the band the camera sees the herd through.
+    bool InCameraCorridor(const SceneryKind& kind, float x, float scale) const {
+        if (!kind.tall || x * _corridor.side <= 0.0f) return false;
+        return std::abs(x) - kind.radius * scale < _corridor.clear;
+    }
+
+    /// The camera follows the player; with a theme, the rig's Atmosphere carries the theme's light and air,
+    /// so the level's own atmosphere is the theme's.
+    Json CameraRigComponents() const {
+        const std::string& level = _recipe.name;
+        Json components = Json::array(
+            {{{"type", "CameraFollow"}, {"santa", level + "/Player"}, {"deadFollow", level + "/Player"}}});
+        if (!_theme) return components;
+        Json atmosphere = {{"type", "Atmosphere"}};
+        const Json fields = Json::parse(_theme->atmosphere);
+        for (const auto& [field, value] : fields.items()) atmosphere[field] = value;
+        components.push_back(atmosphere);
+        return components;
+    }
+
+    /// Names the theme and its music in the scene, where the game takes them from.
+    Json ThemeObject() const {
+        return {{"name", "Theme"},
+                {"components", Json::array({{{"type", "LevelTheme"},
+                                             {"theme", _theme->name},
+                                             {"music", _theme->music},
+                                             {"musicLayer", _theme->musicLayer}}})}};
     }
 
     GeneratedLevel Assemble() {
@@ -690,7 +734,8 @@ private:
              {"children",
               Json::array({{{"name", "Templates"}, {"active", false}, {"children", templates}}})}});
         children.push_back({{"name", "Gates"}, {"children", gates}});
-        if (!_library.scenery.empty()) children.push_back(SceneryObject());
+        if (!SceneryKinds().empty()) children.push_back(SceneryObject());
+        if (_theme) children.push_back(ThemeObject());
         for (const Json& volume : FailVolumes(out.length)) children.push_back(volume);
         for (const Json& check : TakeOffChecks()) children.push_back(check);
         for (const Json& warning : GapWarnings()) children.push_back(warning);
@@ -725,9 +770,7 @@ private:
         children.push_back({{"template", "templates/camera_rig.json"},
                             {"name", "CameraRig"},
                             {"position", Json::array({0, 12, -22})},
-                            {"components", Json::array({{{"type", "CameraFollow"},
-                                                         {"santa", level + "/Player"},
-                                                         {"deadFollow", level + "/Player"}}})}});
+                            {"components", CameraRigComponents()}});
         const Json scene = {{"objects", Json::array({{{"name", level}, {"children", children}}})}};
         out.skeleton = scene.dump(2) + "\n";
         return out;
@@ -744,6 +787,8 @@ private:
     std::vector<Jump> _jumps;
     std::vector<Gate> _gates;
     HerdBudget _herd{0, 0.0f};
+    const ThemeSpec* _theme = nullptr;
+    CameraCorridor _corridor;
 };
 
 }  // namespace
@@ -752,7 +797,18 @@ GeneratedLevel CourseGenerator::Generate(const LevelRecipe& recipe) const {
     if (recipe.name.empty()) throw std::runtime_error("a generated level needs a name");
     if (!(recipe.difficulty >= 0.0f && recipe.difficulty <= 1.0f))
         throw std::runtime_error(recipe.name + ": difficulty must lie in [0, 1]");
-    return Builder(_library, recipe).Build();
+    const ThemeSpec* theme = nullptr;
+    if (!recipe.theme.empty()) {
+        theme = _themes ? _themes->Find(recipe.theme) : nullptr;
+        if (!theme)
+            throw std::runtime_error(
+                recipe.name + ": field \"theme\" names \"" + recipe.theme + "\", which " +
+                (_themes ? _themes->file + " does not define (it has " + _themes->Names() + ")"
+                         : std::string("no level themes were given for")));
+    }
+    Builder builder(_library, recipe);
+    builder.Dress(theme, _themes ? _themes->corridor : CameraCorridor{});
+    return builder.Build();
 }
 
 AuthorResult CourseGenerator::Write(const std::filesystem::path& contentDir, const std::string& sceneFile,

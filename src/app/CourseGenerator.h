@@ -6,6 +6,7 @@
 
 #include "app/SceneAuthor.h"
 #include "app/SegmentLibrary.h"
+#include "app/ThemeBook.h"
 
 namespace sleigh {
 
@@ -16,6 +17,7 @@ struct LevelRecipe {
     float difficulty = 0.0f;  ///< 0 the easiest course, 1 the hardest
     int segments = 0;         ///< segments between the first and the last; 0: as many as the difficulty asks
     int gaps = -1;            ///< segments with a gap at least; -1: as many as the difficulty asks
+    std::string theme = "";   ///< the level theme's name; "" for the segment library's plain look
 };
 
 /// A generated level before the authoring commands have built its course.
@@ -44,9 +46,11 @@ struct GeneratedLevel {
 /// same bytes.
 class CourseGenerator {
 public:
-    explicit CourseGenerator(const SegmentLibrary& library) : _library(library) {}
+    /// `themes` holds the themes recipes may name; without it no recipe may name one.
+    explicit CourseGenerator(const SegmentLibrary& library, const ThemeBook* themes = nullptr)
+        : _library(library), _themes(themes) {}
 
-    /// Throws std::runtime_error naming the level and what could not be met.
+    /// Throws std::runtime_error naming the level and what could not be met, or its unknown theme.
     GeneratedLevel Generate(const LevelRecipe& recipe) const;
     /// Writes the skeleton to `sceneFile` (relative to `contentDir` or absolute) and runs the commands.
     static AuthorResult Write(const std::filesystem::path& contentDir, const std::string& sceneFile,
@@ -54,6 +58,7 @@ public:
 
 private:
     const SegmentLibrary& _library;
+    const ThemeBook* _themes;
 };
 
 }  // namespace sleigh
