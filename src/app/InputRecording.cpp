@@ -200,6 +200,7 @@ Json Body(const InputRecording& r) {
     body["format"] = kFormatName;
     body["version"] = InputRecording::kFormatVersion;
     body["game"] = r.game;
+    if (!r.build.empty()) body["build"] = r.build;
     body["content"] = r.content;
     body["seed"] = r.seed;
     body["testMode"] = r.testMode;
@@ -254,6 +255,7 @@ void ReadHeader(const Json& root, InputRecording& r) {
         Fail("it is in format " + std::to_string(version) + "; this game reads format " +
              std::to_string(InputRecording::kFormatVersion));
     r.game = Text(Field(root, "game"), kMaxTextField, "\"game\"");
+    if (root.contains("build")) r.build = Text(root["build"], kMaxTextField, "\"build\"");
     r.content = Fnv1a::Text(Hex64(Field(root, "content"), "\"content\""));
     const Json& seed = Field(root, "seed");
     if (!seed.is_number_unsigned() && !(seed.is_number_integer() && seed.get<int64_t>() >= 0))
@@ -332,6 +334,14 @@ size_t ValueCount(const InputRecording& r) {
 }
 
 }  // namespace
+
+const char* InputRecording::ThisBuild() {
+#ifdef __EMSCRIPTEN__
+    return "browser";
+#else
+    return "desktop";
+#endif
+}
 
 std::string InputRecording::ToText() const {
     const Json body = Body(*this);

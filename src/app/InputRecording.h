@@ -43,13 +43,22 @@ struct InputRecording {
     static constexpr int kMaxScreenSide = 16384;            ///< pixels
     static constexpr double kMaxFrameSeconds = 60.0;
 
+    /// The kind of this build, as a recording names it.
+    static const char* ThisBuild();
+    /// Recorded by another kind of build: its pose checks may differ in the last bits (the desktop's and
+    /// the browser's C libraries round float trigonometry differently) while the run plays the same.
+    bool FromAnotherBuild() const { return !build.empty() && build != ThisBuild(); }
+
     template <class T>
     struct Stamped {
         long frame = 0;
         T value{};
     };
 
-    std::string game;     ///< the version of the game that recorded
+    std::string game;  ///< the version of the game that recorded
+    /// The kind of build that recorded ("desktop" or "browser"); empty in recordings from before it was
+    /// written, which count as this build's own.
+    std::string build;
     std::string content;  ///< ContentIdentity() of the content it ran on
     uint64_t seed = 1;
     bool testMode = false;

@@ -13,7 +13,8 @@ class RunDriver;
 /// Stands between the engine and a run's own input and clock. A live run passes them through; with
 /// --record it notes every frame's length and input, the window's shown changes and a pose hash every
 /// kPoseCheckFrames frames, and writes them when the run ends. A replay gives the recorded frames instead,
-/// checks the recorded pose hashes, and ends where the recording ends.
+/// checks the recorded pose hashes (a recording from another kind of build is played to its end, the
+/// first differing check noted), and ends where the recording ends.
 class RunTape : public InputSource, public Clock {
 public:
     static constexpr long kPoseCheckFrames = 60;
@@ -51,6 +52,7 @@ private:
     size_t _nextSeconds = 0, _nextInput = 0, _nextShown = 0, _nextCheck = 0;
     double _seconds = 0.0;
     std::string _outOfStep;
+    long _driftFrame = 0;  ///< first pose check that differed in a replay from another kind of build
 };
 
 }  // namespace sleigh

@@ -15,6 +15,7 @@
 #include <emscripten.h>
 
 #include "platform/core/Preferences.h"
+#include "platform/core/TextFile.h"
 
 #include <memory>
 #endif
@@ -184,33 +185,43 @@ struct PageRun {
     std::unique_ptr<GameSession> session;
     std::unique_ptr<PlayBackends> play;
     std::unique_ptr<WindowedRun> run;
-    long prefsWrites = 0;  ///< the preferences' writes already handed to the page to keep
+    long writes = 0;  ///< the files written (preferences, best runs' ghosts) already handed to the page
     bool ended = false;
 };
 
 PageRun* g_page = nullptr;
 
-/// The page copies the preferences file into the browser's storage after every write.
-void KeepWrittenPreferences() {
-    const long writes = g_page->session->GetEngine().Prefs().Writes();
-    if (writes == g_page->prefsWrites) return;
-    g_page->prefsWrites = writes;
+/// The page copies the data folder into the browser's storage after every file written there.
+void KeepWrittenFiles() {
+    const long writes = TextFile::Writes();
+    if (writes == g_page->writes) return;
+    g_page->writes = writes;
     EM_ASM({
         if (Module.onPreferencesWritten) Module.onPreferencesWritten();
     });
 }
 
+/// The page shows the presses the game took, so a test can tell a tap from a tap taken twice.
+void ShowPresses() {
+    const SdlInput& input = g_page->play->Input();
+    // One value a call: a comma inside the braces would split the macro's arguments.
+    EM_ASM({ Module.presses = {}; });
+    EM_ASM({ Module.presses.mouse = $0; }, input.MousePresses());
+    EM_ASM({ Module.presses.touch = $0; }, input.TouchPresses());
+}
+
 void PageFrame() {
     if (g_page->ended) return;
     const bool more = g_page->run->Frame();
-    KeepWrittenPreferences();
+    KeepWrittenFiles();
+    ShowPresses();
     if (more) return;
     g_page->ended = true;
     emscripten_cancel_main_loop();
     const int code = g_page->run->Finish();
     // No frame follows to write the last changes: the page is left as it is, maybe for a long time.
     g_page->session->GetEngine().Prefs().Flush();
-    KeepWrittenPreferences();
+    KeepWrittenFiles();
     EM_ASM(
         {
             if (Module.onRunEnded) Module.onRunEnded($0);
@@ -232,7 +243,7 @@ int RunInPage(std::unique_ptr<GameSession> session) {
     // A bot's run steps 1/60 s a frame, as headless: the page then shows the run the headless build plays.
     const bool fixedFrames = g_page->session->Options().autoplay;
     g_page->run = std::make_unique<WindowedRun>(*g_page->session, *g_page->play, fixedFrames);
-    g_page->prefsWrites = g_page->session->GetEngine().Prefs().Writes();
+    g_page->writes = TextFile::Writes();
     // One engine frame per animation frame; main returns and the runtime stays for the loop.
     emscripten_set_main_loop(PageFrame, 0, 0);
     return 0;
@@ -244,7 +255,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sleigh_page_hidden(int hidden) {
     if (!g_page || g_page->ended) return;
     g_page->play->Window().SetShown(hidden == 0);
     if (hidden) g_page->session->GetEngine().Prefs().Flush();
-    KeepWrittenPreferences();
+    KeepWrittenFiles();
 }
 #endif
 

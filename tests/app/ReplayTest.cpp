@@ -129,7 +129,7 @@ TEST_F(ReplayTest, ARecordingMadeOnOtherContentOrByAnotherVersionIsRefused) {
     EXPECT_NE(error.find("needs an empty data folder"), std::string::npos) << error;
 }
 
-TEST_F(ReplayTest, AReplayThatGoesOutOfStepStopsAtTheFirstPoseCheckThatDiffers) {
+TEST_F(ReplayTest, AReplayThatGoesOutOfStepStopsAtTheFirstPoseCheckThatDiffersUnlessAnotherBuildMadeIt) {
     CommandLine recorded = CommandLine::HeadlessAutoplay(1, 1, Path("data"));
     recorded.levels.reset();
     recorded.frames = 600;
@@ -138,16 +138,31 @@ TEST_F(ReplayTest, AReplayThatGoesOutOfStepStopsAtTheFirstPoseCheckThatDiffers) 
     std::string error;
     auto recording = InputRecording::Load(Path("run.json"), error);
     ASSERT_TRUE(recording) << error;
+    EXPECT_EQ(recording->build, InputRecording::ThisBuild());
     // Without the bot's taps the level never starts, and the ball stays where the menu holds it.
     recording->input.resize(1);
-    ASSERT_TRUE(recording->Save(Path("cut.json"), error)) << error;
-
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(Run(Replay(Path("cut.json"), Path("report.json"))), 1);
-    const std::string printed = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(printed.find("the replay went out of step with its recording at frame "), std::string::npos)
-        << printed;
-    EXPECT_FALSE(std::filesystem::exists(Path("report.json")));
+    // Made by this kind of build (or before builds were named), a differing pose ends the replay; made by
+    // the other kind, the replay plays to its end and says from where its poses differed.
+    const std::string other = recording->build == "desktop" ? "browser" : "desktop";
+    struct Case {
+        std::string build;
+        int exitCode;
+        const char* printed;
+    };
+    for (const Case& c :
+         {Case{recording->build, 1, "the replay went out of step with its recording at frame "},
+          Case{"", 1, "the replay went out of step with its recording at frame "},
+          Case{other, 0, "poses differ from the recorded ones in their last bits from frame "}}) {
+        SCOPED_TRACE("recorded by \"" + c.build + "\"");
+        recording->build = c.build;
+        ASSERT_TRUE(recording->Save(Path("cut.json"), error)) << error;
+        std::filesystem::remove(Path("report.json"));
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(Run(Replay(Path("cut.json"), Path("report.json"))), c.exitCode);
+        const std::string printed = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
+        EXPECT_EQ(std::filesystem::exists(Path("report.json")), c.exitCode == 0);
+    }
 }
 
 /// Plays 150 frames through a tape, the window going away after frame 60 and coming back after frame 90;

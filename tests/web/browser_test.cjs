@@ -216,6 +216,9 @@ async function check(name, body) {
         assert.equal(stored.Level, native.prefs.Level);
         assert.equal(stored.COINS, native.prefs.COINS);
         assert.ok(stored.Level >= 2, `the stored level is ${stored.Level}`);
+        // The best runs' ghost files reached the browser's storage with the preferences.
+        const ghosts = await again.page.evaluate(() => FS.readdir("/save").filter((f) => f.startsWith("ghost-")));
+        assert.ok(ghosts.length >= 2, `ghost files kept: ${ghosts}`);
         // The menu of the stored level, then a level played by touch.
         await tapToPlay(again.page);
         await waitFrames(again.page, 60);
@@ -231,29 +234,25 @@ async function check(name, body) {
         await cdp.send("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: []});
         await waitFrames(again.page, 20);
         await again.page.screenshot({path: path.join(args.shots, "level.png")});
+        // Two touches on the canvas, each taken once: none came again as the browser's emulated mouse click.
+        assert.deepEqual(await again.page.evaluate(() => Module.presses), {mouse: 0, touch: 2});
         assert.deepEqual(again.problems, []);
       });
     });
 
-    // A recording made by the wasm build (headless, under Node.js) of a run whose report is the native
-    // build's. (A native recording goes out of step in the page at the first pose check where a deer's
-    // facing, taken from the ball's interpolated pose, differs in its last bit: the two C libraries'
-    // float trigonometry inside Bullet's interpolation differs. The run itself does not.)
-    await check("a recorded run replays in the page as the native build plays it", async () => {
+    // A recording made by the native build. Its pose checks differ in the page in their last bits (the two
+    // C libraries round float trigonometry differently), so the page plays it to its end and says so; the
+    // run itself is the same, figure for figure.
+    await check("a recording made by the native build replays in the page as it played natively", async () => {
       const recording = path.join(site, "recording.json");
-      const run = ["--bot", "random", "--seed", "2", "--levels", "1"];
-      const native = nativeRun(run);
-      const wasmReport = path.join(work, "wasm-report.json");
-      childProcess.execFileSync(process.execPath, [
-        "--no-experimental-fetch", path.join(args.web, "sleighride-node.js"), "--headless", "--content",
-        path.join(repo, "content"), ...run, "--data-dir", fs.mkdtempSync(path.join(work, "wasm-")),
-        "--record", recording, "--report", wasmReport], {stdio: ["ignore", "ignore", "inherit"]});
-      assert.deepEqual(levelFigures(JSON.parse(fs.readFileSync(wasmReport, "utf8"))), levelFigures(native.report));
+      const native = nativeRun(["--bot", "random", "--seed", "2", "--levels", "2"], recording);
       const {page, problems} = await openPage(context, url + "?replay=recording.json");
       await tapToPlay(page);
       const ended = await untilEnded(page, 300000);
       assert.equal(ended.exitCode, 0, ended.log.join("\n"));
-      assert.deepEqual(levelFigures(ended.report), levelFigures(native.report));
+      const withoutPose = (report) => levelFigures(report).map(({poseHash, ...figures}) => figures);
+      assert.deepEqual(withoutPose(ended.report), withoutPose(native.report));
+      assert.ok(ended.report.levels.length >= 2, "the replay played fewer levels than recorded");
       assert.deepEqual(problems, []);
     });
 

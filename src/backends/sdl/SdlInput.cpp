@@ -70,6 +70,7 @@ void SdlInput::HandleMouseButton(const SDL_MouseButtonEvent& button, bool presse
     if (pressed) _anyDown = true;
     if (button.button != SDL_BUTTON_LEFT) return;
     if (pressed) {
+        ++_mousePresses;
         _mouseLeft.Press();
     } else {
         _mouseLeft.Release();
@@ -92,6 +93,7 @@ void SdlInput::HandleFinger(const SDL_TouchFingerEvent& finger) {
         if (first) {
             _hasPrimaryFinger = true;
             _primaryFinger = finger.fingerId;
+            ++_touchPresses;
             _primaryTouch.Press();
             _pointerPosition = position;
         }

@@ -31,6 +31,11 @@ public:
     int PixelHeight() const { return _pixelHeight; }
     void Poll(long frame, InputSnapshot& out) override;
 
+    /// Presses of the mouse's left button and of a first finger taken since the start: a tap that also
+    /// arrives as the browser's or SDL's emulated mouse click would count twice.
+    long MousePresses() const { return _mousePresses; }
+    long TouchPresses() const { return _touchPresses; }
+
     /// The game controller that was used or connected last; null when there is none.
     SDL_GameController* Gamepad() const { return _activePad; }
 
@@ -59,6 +64,8 @@ private:
     float VerticalAxis() const;
     bool AnyHeld() const;
 
+    long _mousePresses = 0;
+    long _touchPresses = 0;
     PressTracker _mouseLeft;
     PressTracker _primaryTouch;
     SDL_FingerID _primaryFinger = 0;

@@ -5,11 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
 namespace sleigh {
 namespace {
+
+std::atomic<long> g_writes{0};  ///< files replaced by WriteAtomically in this process
 
 using Kind = TextFile::Error::Kind;
 
@@ -125,6 +128,9 @@ void TextFile::WriteAtomically(const std::filesystem::path& path, const std::str
     }
     FileDescriptor folder{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (folder.fd >= 0) ::fsync(folder.fd);
+    g_writes.fetch_add(1, std::memory_order_relaxed);
 }
+
+long TextFile::Writes() { return g_writes.load(std::memory_order_relaxed); }
 
 }  // namespace sleigh

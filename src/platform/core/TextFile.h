@@ -34,6 +34,9 @@ public:
     /// refused (NotRegular) and left alone. Throws Error (Unwritable, with the system's reason) when any step
     /// fails; the old file is then untouched and no temporary is left.
     static void WriteAtomically(const std::filesystem::path& path, const std::string& text);
+    /// Files WriteAtomically has replaced in this process, from any thread: the browser build copies the
+    /// data folder into the browser's storage whenever this moves.
+    static long Writes();
 };
 
 }  // namespace sleigh
