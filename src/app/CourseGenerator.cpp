@@ -472,17 +472,20 @@ private:
         Json vectors = Json::array();
         for (const auto& s : seg.steps) vectors.push_back(Json::array({s[0], s[1]}));
         const TrackSpec& t = _library.track;
-        return {{"name", seg.name},
-                {"components",
-                 Json::array({{{"type", "SplinePath"},
-                               {"generateTrack", true},
-                               {"mode", "CatmullRom"},
-                               {"trackWidth", t.width},
-                               {"trackThickness", t.thickness},
-                               {"samplesPerSegment", t.samplesPerSegment}},
-                              {{"type", "MeshGeneration"}, {"splinePath", path}, {"vectors", vectors}},
-                              {{"type", "MeshRenderer"}, {"color", TrackColor()}},
-                              {{"type", "MeshCollider"}, {"friction", t.friction}}})}};
+        Json segment = {
+            {"name", seg.name},
+            {"components",
+             Json::array({{{"type", "SplinePath"},
+                           {"generateTrack", true},
+                           {"mode", "CatmullRom"},
+                           {"trackWidth", t.width},
+                           {"trackThickness", t.thickness},
+                           {"samplesPerSegment", t.samplesPerSegment}},
+                          {{"type", "MeshGeneration"}, {"splinePath", path}, {"vectors", vectors}},
+                          {{"type", "MeshRenderer"}, {"color", TrackColor()}},
+                          {{"type", "MeshCollider"}, {"friction", t.friction}}})}};
+        TintTrack(segment["components"][0]);
+        return segment;
     }
 
     /// Good and bad gates differ in shape as well as colour: a rounded green "+", a rounded blue "x", an
@@ -669,6 +672,12 @@ private:
     }
 
     std::string TrackColor() const { return _theme ? _theme->trackColor : _library.track.color; }
+
+    /// The theme's tints of the drawn track's walls and fields, on a segment's SplinePath.
+    void TintTrack(Json& splinePath) const {
+        if (_theme && !_theme->bankTint.empty()) splinePath["bankTint"] = _theme->bankTint;
+        if (_theme && !_theme->fieldTint.empty()) splinePath["fieldTint"] = _theme->fieldTint;
+    }
 
     /// Whether a copy of a tall kind would reach into the band the camera sees the herd through.
     bool InCameraCorridor(const SceneryKind& kind, float x, float scale) const {

@@ -75,10 +75,15 @@ ThemeSpec ReadTheme(const json& t, const std::string& where) {
     if (t.contains("track")) {
         const json& track = t["track"];
         if (!track.is_object()) Fail(named, "track", "must be an object");
-        if (track.contains("color")) {
-            if (!IsColor(track["color"]) || !track["color"].is_string())
-                Fail(named, "track.color", "must be a colour \"#rrggbb\"");
-            theme.trackColor = track["color"].get<std::string>();
+        for (const auto& [key, value] : track.items()) {
+            std::string* field = key == "color"   ? &theme.trackColor
+                                 : key == "bank"  ? &theme.bankTint
+                                 : key == "field" ? &theme.fieldTint
+                                                  : nullptr;
+            if (!field) Fail(named, "track." + key, "is not one of \"color\", \"bank\" and \"field\"");
+            if (!value.is_string() || !IsColor(value))
+                Fail(named, "track." + key, "must be a colour \"#rrggbb\"");
+            *field = value.get<std::string>();
         }
     }
     if (t.contains("atmosphere")) theme.atmosphere = ReadAtmosphere(t["atmosphere"], named);

@@ -14,6 +14,8 @@ struct ThemeSpec {
     std::string music;                   ///< audio id of a run's loop
     std::string musicLayer;              ///< audio id of its layer that rises with speed, "" for none
     std::string trackColor = "#eef4ff";  ///< the snow of the track, its walls and fields
+    std::string bankTint;                ///< the walls' tint against the strip's white; "" keeps the default
+    std::string fieldTint;               ///< the snow fields' beyond the walls; "" keeps the default
     /// The level's Atmosphere fields (sky, fog, sun, light, mountains), as a JSON object's text; fields it
     /// leaves out keep the component's defaults.
     std::string atmosphere = "{}";

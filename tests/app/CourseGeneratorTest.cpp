@@ -253,7 +253,7 @@ nlohmann::json CourseOnly(const nlohmann::json& level) {
         if (name == "Course")
             for (auto& segment : child["children"][0]["children"])
                 for (auto& component : segment["components"])
-                    if (component["type"] == "MeshRenderer") component.erase("color");
+                    for (const char* tint : {"color", "bankTint", "fieldTint"}) component.erase(tint);
         rest.push_back(child);
     }
     return rest;
@@ -287,7 +287,10 @@ TEST(CourseGeneratorTest, AThemeDressesTheLevelAndLeavesTheCourseAsItWas) {
         EXPECT_EQ(found[0]["components"].back(), atmosphere);
         found.clear();
         FindNamed(level, "Course", found);
-        EXPECT_EQ(found.at(0)["children"][0]["children"][0]["components"][2]["color"], theme.trackColor);
+        const auto& segment = found.at(0)["children"][0]["children"][0]["components"];
+        EXPECT_EQ(segment[2]["color"], theme.trackColor);
+        EXPECT_EQ(segment[0].value("bankTint", ""), theme.bankTint);
+        EXPECT_EQ(segment[0].value("fieldTint", ""), theme.fieldTint);
         found.clear();
         FindNamed(level, "Scenery", found);
         ASSERT_EQ(found.size(), 1u);
