@@ -1,5 +1,8 @@
 #include "feedback/MusicPlayer.h"
 
+#include <algorithm>
+
+#include "core/LevelManager.h"
 #include "core/PlaytimeController.h"
 #include "course/LevelTheme.h"
 #include "platform/audio/AudioService.h"
@@ -34,19 +37,31 @@ void MusicPlayer::OnScreenShown(UiWindow* window) {
     }
 }
 
+int MusicPlayer::ThemeOf(int level) const {
+    if (themeMusic.empty()) return 0;
+    const int group = std::max(level, 0) / std::max(levelsPerTheme, 1);
+    return group % static_cast<int>(themeMusic.size());
+}
+
 void MusicPlayer::PlayLevelMusic() {
     AudioService& audio = Engine::Current().Audio();
-    const LevelTheme* theme = Engine::Current().FindFirstActive<LevelTheme>();
-    if (!theme || theme->music.empty()) {
+    if (const LevelTheme* theme = Engine::Current().FindFirstActive<LevelTheme>();
+        theme && !theme->music.empty()) {
+        audio.PlayMusic(theme->music, theme->musicLayer);
+    } else if (!themeMusic.empty()) {
+        const auto place = static_cast<size_t>(ThemeOf(LevelManager::Instance().Level()));
+        audio.PlayMusic(themeMusic[place], place < themeLayers.size() ? themeLayers[place] : std::string());
+    } else {
         audio.PlayMusic(playMusic);
-        return;
     }
-    audio.PlayMusic(theme->music, theme->musicLayer);
 }
 
 void MusicPlayer::Describe(TypeBuilder& t) {
     t.Field("menuMusic", &MusicPlayer::menuMusic)
         .Field("playMusic", &MusicPlayer::playMusic)
+        .Field("themeMusic", &MusicPlayer::themeMusic)
+        .Field("themeLayers", &MusicPlayer::themeLayers)
+        .Field("levelsPerTheme", &MusicPlayer::levelsPerTheme, 1, 100)
         .Field("finishMusic", &MusicPlayer::finishMusic);
 }
 

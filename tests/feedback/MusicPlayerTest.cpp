@@ -68,10 +68,10 @@ TEST(MusicPlayerTest, ALevelsMusicAndLightComeFromItsScenesTheme) {
     const ThemeBook themes = ThemeBook::Load(content / manifest.themes);
     struct Case {
         int level;             // counted from 0
-        const char* override;  // a theme whose music the loaded scene is given instead, or null
+        const char* override;  // a theme whose music the loaded scene is given instead, "" none, or null
     };
-    const Case cases[] = {{0, nullptr},  {3, nullptr},   {6, nullptr},
-                          {11, nullptr}, {0, "village"}, {8, "ice"}};
+    const Case cases[] = {{0, nullptr},   {3, nullptr}, {6, nullptr}, {11, nullptr},
+                          {0, "village"}, {8, "ice"},   {9, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level + 1) +
                      (c.override ? std::string(" as ") + c.override : ""));
@@ -89,6 +89,13 @@ TEST(MusicPlayerTest, ALevelsMusicAndLightComeFromItsScenesTheme) {
         ASSERT_FALSE(atmospheres.empty());
         EXPECT_EQ(Hex(atmospheres.back()->skyTop),
                   nlohmann::json::parse(theme->atmosphere)["skyTop"].get<std::string>());
+        if (c.override && !*c.override) {
+            scene->music.clear();  // a scene that names no music plays the main scene's
+            PlaytimeController::instance->StartGame();
+            game.Frames(5);
+            EXPECT_EQ(game.engine.Audio().Music(), "MusicPlay");
+            continue;
+        }
         if (c.override) {
             theme = themes.Find(c.override);
             scene->music = theme->music;
