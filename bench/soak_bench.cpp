@@ -24,8 +24,8 @@
 
 #include "app/HeadlessPlay.h"
 #include "app/HeadlessRunner.h"
-#include "app/NumberArgument.h"
 #include "platform/core/Log.h"
+#include "platform/core/NumberArgument.h"
 #include "platform/render/MeshLibrary.h"
 
 namespace sleigh {

@@ -1,5 +1,5 @@
-#include "app/InputRecording.h"
 #include "fuzz/FuzzTarget.h"
+#include "replay/InputRecording.h"
 
 namespace sleigh {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneAuthor.h"
+#include "levelgen/SceneAuthor.h"
 
 namespace {
 

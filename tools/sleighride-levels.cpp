@@ -26,11 +26,11 @@
 #include <string>
 #include <vector>
 
-#include "app/CourseGenerator.h"
-#include "app/LevelManifest.h"
-#include "app/NumberArgument.h"
-#include "app/SegmentLibrary.h"
+#include "levelgen/CourseGenerator.h"
+#include "levelgen/LevelManifest.h"
+#include "levelgen/SegmentLibrary.h"
 #include "platform/content/ContentLimits.h"
+#include "platform/core/NumberArgument.h"
 #include "platform/core/TextFile.h"
 
 namespace {

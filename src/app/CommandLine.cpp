@@ -5,7 +5,8 @@
 #include <limits>
 #include <utility>
 
-#include "app/NumberArgument.h"
+#include "core/DailyDate.h"
+#include "platform/core/NumberArgument.h"
 
 namespace sleigh {
 namespace {
@@ -81,6 +82,16 @@ const Option kOptions[] = {
          if (!ParseNumber(v, n, 1, std::numeric_limits<int>::max()))
              return Fail(error, "--start-level needs a level number from 1, not \"" + v + "\"");
          cl.startLevel = n;
+         return true;
+     },
+     true},
+    {"--daily", "YYYY-MM-DD", "start on that day's daily course (one level unless --levels says more)",
+     [](CommandLine& cl, const std::string& v, std::string& error) {
+         if (!DailyDate::Parse(v))
+             return Fail(error, "--daily needs a date that exists, written YYYY-MM-DD (years " +
+                                    std::to_string(DailyDate::kFirstYear) + " to " +
+                                    std::to_string(DailyDate::kLastYear) + "), not \"" + v + "\"");
+         cl.daily = v;
          return true;
      },
      true},
@@ -232,6 +243,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         given.push_back(option);
     }
     if (!CheckCombinations(cl, given, error)) return std::nullopt;
+    // The daily course is one course: a run on it ends with it unless told to go on.
+    if (!cl.daily.empty() && !cl.levels) cl.levels = 1;
     return cl;
 }
 

@@ -18,6 +18,7 @@ struct CommandLine {
     std::optional<unsigned> threads;  ///< the thread budget; empty: the engine's default
     std::string bot = "skilled";      ///< with `autoplay`: skilled, idle, hold or random
     std::optional<int> startLevel;    ///< the level to start at as the menu shows it (1 is the first)
+    std::string daily;                ///< "YYYY-MM-DD": start on that day's daily course, taken as today
     std::string dataDir;              ///< empty: the XDG data folder
     std::string contentDir;           ///< empty: the built-in content folder
     std::string report;               ///< "-" for standard output

@@ -21,7 +21,7 @@ void AddContentFile(Fnv1a& hash, const std::filesystem::path& file, const std::s
     hash.Add(name).Add(std::string_view("\0", 1));
     try {
         const std::string bytes = TextFile::ReadText(file, ContentLimits::kMaxFileBytes);
-        hash.Add(uint64_t(bytes.size())).Add(bytes);
+        hash.Add(uint64_t(bytes.size())).AddWords(bytes.data(), bytes.size());
     } catch (const TextFile::Error& e) {
         hash.Add(std::string_view(e.what()));
     }

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/ContentCheck.h"
+#include "app/DailyCourseMaker.h"
 #include "game/GameTypes.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeRegistry.h"
@@ -39,6 +40,12 @@ std::unique_ptr<GameSession> GameSession::Create(const CommandLine& options, std
     Engine& engine = *session->_engine;
     if (session->_replay && !session->CheckReplayContent(error)) return nullptr;
     RegisterGameTypes(engine.Registry());
+    // A replay takes the day its run took as today.
+    const std::string today = !run.daily.empty() ? run.daily
+                              : session->_replay ? session->_replay->today
+                                                 : "";
+    engine.AddSystem(std::make_unique<DailyCourseMaker>(engine.Config().contentDir, engine.Config().dataDir,
+                                                        DailyDate::Parse(today), !run.daily.empty()));
     // The level counter as the menu shows it counts from 1; the stored one from 0.
     if (options.startLevel) engine.Prefs().Overlay("Level", *options.startLevel - 1);
     try {
@@ -74,6 +81,7 @@ bool GameSession::LoadReplay(std::string& error) {
     _options.frames.reset();
     _options.autoplay = false;
     _options.bot = _replay->bot;  // named in the report as in the recorded run's
+    _options.daily = _replay->daily;
     return true;
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/CommandLine.h"
-#include "app/InputRecording.h"
 #include "platform/core/Engine.h"
+#include "replay/InputRecording.h"
 
 namespace sleigh {
 

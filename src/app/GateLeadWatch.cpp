@@ -8,11 +8,7 @@
 #include "platform/ui/TextLabel.h"
 
 namespace sleigh {
-namespace {
-
-constexpr float kSightStep = 2.0f;  ///< metres of z between two looks along a line of sight
-
-}  // namespace
+namespace {}  // namespace
 
 void GateLeadWatch::StartLevel(Engine& engine, ObjectIdentity ball) {
     _gates.clear();
@@ -69,16 +65,7 @@ float GateLeadWatch::DigitPixels(const Camera::Projection& view, const TextLabel
 }
 
 bool GateLeadWatch::InSight(const CourseProfile& course, Vec3 eye, Vec3 target) {
-    if (course.Empty()) return true;
-    const float dz = target.z - eye.z;
-    const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(dz) / kSightStep)));
-    for (int i = 1; i < steps; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(steps);
-        const float z = eye.z + dz * t;
-        if (z < course.StartZ() || z > course.EndZ() || course.GapAt(z)) continue;
-        if (eye.y + (target.y - eye.y) * t < course.HeightAt(z)) return false;
-    }
-    return true;
+    return course.InSight(eye, target);
 }
 
 }  // namespace sleigh

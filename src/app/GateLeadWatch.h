@@ -2,9 +2,9 @@
 #include <optional>
 #include <vector>
 
-#include "app/CourseProfile.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Camera.h"
+#include "sim/CourseProfile.h"
 
 namespace sleigh {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "app/GameSession.h"
-#include "app/PoseHash.h"
+#include "core/DailyCourse.h"
 #include "core/LevelManager.h"
 #include "core/SceneController.h"
 #include "course/MultiplierObject.h"
@@ -22,6 +22,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerInputController.h"
 #include "progress/BestRuns.h"
+#include "replay/PoseHash.h"
 #include "ui/GamePause.h"
 
 namespace sleigh {
@@ -71,7 +72,10 @@ void RunDriver::AfterFrame() {
         CountFall();
         _current.herdMax = std::max(_current.herdMax, CurrentHerd());
         _formation.Frame(PlayerSanta::Instance().Get());
-        if (const Player* ball = CurrentBall()) _gateLead.Frame(engine.time.time, ball->Node().Position());
+        if (const Player* ball = CurrentBall()) {
+            _gateLead.Frame(engine.time.time, ball->Node().Position());
+            _gateChoices.Frame(ball->Node().Position().z, CurrentHerd());
+        }
     }
     if (!_gameManager) _gameManager = engine.FindFirstActive<GameManager>();
     if (GameManager* gm = _gameManager.Get()) {
@@ -114,12 +118,14 @@ void RunDriver::OnStateChanged(GameManager::GameState, GameManager::GameState to
         _current.level = LevelManager::Instance().Level();
         _current.scene =
             SceneController::instance ? SceneController::instance->GetSceneIndexFromLevel(_current.level) : 0;
+        if (DailyCourse::InPlay()) _current.daily = DailyCourse::Date();
         _levelStartTime = engine.time.time;
         _levelStartFrame = engine.time.frameCount;
         _tracked.clear();
         _known.clear();
         TrackNewGates(false);
         if (const Player* ball = CurrentBall()) _gateLead.StartLevel(engine, ball->Owner().Identity());
+        _gateChoices.StartLevel(engine);
         _wasFlying = false;
         _wasDead = false;
         _current.herdMax = CurrentHerd();
@@ -135,6 +141,9 @@ void RunDriver::OnStateChanged(GameManager::GameState, GameManager::GameState to
         _current.coins = -1;  // filled once the page is left and its coins have landed
         _current.formation = _formation.Figures();
         _current.gateLeadSeconds = _gateLead.ShortestLead();
+        _current.gateChoices = _gateChoices.Choices();
+        _current.gateChoicesBetter = _gateChoices.Better();
+        _current.gateChoicesUpper = _gateChoices.Upper();
         _current.best = BestOf();
         _levels.push_back(_current);
         _soundsOpen = true;
@@ -142,9 +151,11 @@ void RunDriver::OnStateChanged(GameManager::GameState, GameManager::GameState to
         ++_ended;
         TellLevelsToPlay();
         _lastEndTime = engine.time.time;
-        Log::Info("level " + std::to_string(_current.level + 1) + " " + _current.result + ": herd " +
-                  std::to_string(_current.herd) + ", gates " + std::to_string(_current.gatesPassed) +
-                  ", boosted take-offs " + std::to_string(_current.boostedTakeOffs));
+        const std::string what = _current.daily.empty() ? "level " + std::to_string(_current.level + 1)
+                                                        : "daily " + _current.daily;
+        Log::Info(what + " " + _current.result + ": herd " + std::to_string(_current.herd) + ", gates " +
+                  std::to_string(_current.gatesPassed) + ", boosted take-offs " +
+                  std::to_string(_current.boostedTakeOffs));
     }
 }
 

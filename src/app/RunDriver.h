@@ -3,10 +3,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/AutoplayBot.h"
 #include "app/FormationWatch.h"
+#include "app/GateChoiceWatch.h"
 #include "app/GateLeadWatch.h"
 #include "app/RunReport.h"
+#include "bot/AutoplayBot.h"
 #include "core/GameManager.h"
 #include "platform/core/Ref.h"
 #include "platform/input/InputSnapshot.h"
@@ -107,6 +108,7 @@ private:
     bool _lastTweenPlaying = false;
     FormationWatch _formation;
     GateLeadWatch _gateLead;
+    GateChoiceWatch _gateChoices;
 };
 
 }  // namespace sleigh

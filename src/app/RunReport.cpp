@@ -46,7 +46,9 @@ std::string WriteRunReport(const std::vector<LevelRecord>& levels, unsigned long
     for (const LevelRecord& r : levels) {
         nlohmann::ordered_json l;
         l["level"] = r.level;
-        l["scene"] = r.scene;
+        // A daily course has no scene in the build: its date names it.
+        l["scene"] = r.daily.empty() ? nlohmann::ordered_json(r.scene) : nlohmann::ordered_json(nullptr);
+        if (!r.daily.empty()) l["daily"] = r.daily;
         l["result"] = r.result;
         l["herd"] = r.herd;
         l["gatesPassed"] = r.gatesPassed;
@@ -63,6 +65,9 @@ std::string WriteRunReport(const std::vector<LevelRecord>& levels, unsigned long
         l["poseHash"] = Fnv1a::Text(r.poseHash);
         WriteBestFigures(r, l);
         l["gateLeadSeconds"] = r.gateLeadSeconds ? Fixed3(*r.gateLeadSeconds) : nlohmann::ordered_json();
+        l["gateChoices"] = r.gateChoices;
+        l["gateChoicesBetter"] = r.gateChoicesBetter;
+        l["gateChoicesUpper"] = r.gateChoicesUpper;
         list.push_back(std::move(l));
         won += r.result == "victory" ? 1 : 0;
     }

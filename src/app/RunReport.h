@@ -30,6 +30,7 @@ struct BestFigures {
 struct LevelRecord {
     int level = 0;             ///< the stored level number when the run started (counted from 0)
     int scene = 0;             ///< build index of its scene
+    std::string daily;         ///< the date of the daily course played, "YYYY-MM-DD"; empty for a level
     std::string result;        ///< "victory" or "failed"
     int herd = 0;              ///< herd size at the end (sleigh included)
     int gatesPassed = 0;       ///< every gate passed, bonus gates included
@@ -51,6 +52,9 @@ struct LevelRecord {
     /// The shortest game seconds over the level's gates from its label first reading on a 540x960
     /// screen to the ball passing it (GateLeadWatch); none when no gate was passed.
     std::optional<double> gateLeadSeconds;
+    int gateChoices = 0;        ///< choice rows passed taking one of their two gates (GateChoiceWatch)
+    int gateChoicesBetter = 0;  ///< of those, taking the one that paid more for the herd then
+    int gateChoicesUpper = 0;   ///< of those, flying through the upper gate
 };
 
 /// The JSON report of a run: the bot that played (left out when a person played), one entry per level

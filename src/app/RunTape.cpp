@@ -2,12 +2,13 @@
 
 #include <cstdio>
 
+#include "app/DailyCourseMaker.h"
 #include "app/GameSession.h"
-#include "app/PoseHash.h"
 #include "app/RunDriver.h"
 #include "platform/core/Hash.h"
 #include "platform/core/Preferences.h"
 #include "platform/sdk/SocialSdk.h"
+#include "replay/PoseHash.h"
 
 namespace sleigh {
 
@@ -24,6 +25,7 @@ RunTape::RunTape(GameSession& session, InputSource& liveInput, Clock& liveClock)
     _recording.testMode = options.testMode;
     _recording.levels = options.levels;
     if (options.autoplay) _recording.bot = options.bot;
+    _recording.daily = options.daily;
     for (const auto& [key, value] : engine.Prefs().Values()) _recording.preferences[key] = value;
     _recording.frameSeconds.reserve(1024);
     _recording.input.reserve(1024);
@@ -110,6 +112,8 @@ int RunTape::Finish(RunDriver& driver) {
                      _replay->build.c_str(), _driftFrame);
     const std::string& file = _session.Options().record;
     std::string error;
+    if (const auto* days = _session.GetEngine().FindSystem<DailyCourseMaker>(); days && days->DayGiven())
+        _recording.today = days->DayGiven()->Text();
     if (_recordingOn && _recording.frameCount == 0) {
         std::fprintf(stderr, "sleighride: no frame ran, so nothing was recorded to %s\n", file.c_str());
     } else if (_recordingOn && !_recording.Save(file, error)) {

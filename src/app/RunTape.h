@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "app/InputRecording.h"
 #include "platform/core/Clock.h"
 #include "platform/input/InputSnapshot.h"
+#include "replay/InputRecording.h"
 
 namespace sleigh {
 

@@ -1,3 +1,4 @@
+#include "core/DailyCourse.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
 #include "core/PlaytimeController.h"
@@ -7,12 +8,14 @@
 
 namespace sleigh {
 
-/// Registers the game-flow components: the game manager, the play-time controller and the level scenes.
+/// Registers the game-flow components: the game manager, the play-time controller, the level scenes and
+/// the daily course.
 void RegisterCoreTypes(TypeRegistry& registry) {
     registry.Add<GameManager>("GameManager");
     registry.Add<PlaytimeController>("PlaytimeController");
     registry.Add<LevelManager>("LevelManager");
     registry.Add<SceneController>("SceneController");
+    registry.Add<DailyCourse>("DailyCourse");
 }
 
 }  // namespace sleigh

@@ -1,5 +1,6 @@
 #include "core/PlaytimeController.h"
 
+#include "core/DailyCourse.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
 #include "feedback/VibrationManager.h"
@@ -63,7 +64,11 @@ void PlaytimeController::Victory() {
     game.currentGameState = GameManager::GameState::VICTORY;
     LevelManager& levels = LevelManager::Instance();
     AnalyticsManager::Instance().RegisterCompletion(levels.Level());
-    levels.NextLevel();
+    // The daily course is played beside the levels: winning it pays, it moves no level on.
+    if (DailyCourse::InPlay())
+        DailyCourse::instance->Drop();
+    else
+        levels.NextLevel();
     VibrationManager::Instance().Victory();
     UiWindow::Show<VictoryScreen>();
 }

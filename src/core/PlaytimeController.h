@@ -27,8 +27,9 @@ public:
     void StartGame();
     void Fail();
     /// The one place a win is stored: VICTORY phase, completion report, the level counter advanced and
-    /// saved ("Level"), success haptic, victory screen. Every way to win ends here. Does nothing while the
-    /// phase is already VICTORY or FAILED, so a level is won once per run and a lost one stays lost.
+    /// saved ("Level") unless the daily course was won, success haptic, victory screen. Every way to win ends
+    /// here. Does nothing while the phase is already VICTORY or FAILED, so a level is won once per run and a
+    /// lost one stays lost.
     void Victory();
     void LoadMenuWindow();
     /// Erases every key of the persistent preferences.

@@ -1,7 +1,9 @@
 #include "progress/BestRuns.h"
 
 #include <limits>
+#include <string_view>
 
+#include "core/DailyCourse.h"
 #include "core/LevelManager.h"
 #include "core/SceneController.h"
 #include "course/EndLevelStep.h"
@@ -27,7 +29,28 @@ namespace {
 /// World units before a step's centre at which the ball counts as on it.
 constexpr float kStepReach = 2.0f;
 
-std::string Key(const char* what, int scene) { return std::string("Best") + what + std::to_string(scene); }
+/// A level's keys name its scene ("BestHerd3"), a daily course's its date ("BestHerdDaily2027-01-04").
+std::string Key(const char* what, int scene, const std::string& daily = {}) {
+    return std::string("Best") + what + (daily.empty() ? std::to_string(scene) : "Daily" + daily);
+}
+
+constexpr std::string_view kDailyHerdKey = "BestHerdDaily";
+
+std::filesystem::path GhostFile(const std::filesystem::path& dataDir, int scene, const std::string& daily) {
+    return daily.empty() ? GhostTrack::FileFor(dataDir, scene) : GhostTrack::FileForDaily(dataDir, daily);
+}
+
+/// Only the latest days' daily bests are kept, so the preferences do not grow day after day.
+void ForgetOldDailyBests(Preferences& prefs, const std::filesystem::path& dataDir) {
+    std::vector<std::string> dates;  // in key order, which is the order of the days
+    for (const auto& [key, value] : prefs.Values())
+        if (key.rfind(kDailyHerdKey, 0) == 0) dates.push_back(key.substr(kDailyHerdKey.size()));
+    for (size_t i = 0; i + BestRuns::kKeptDailyBests < dates.size(); ++i) {
+        for (const char* what : {"Herd", "Step", "Coins"}) prefs.DeleteKey(Key(what, 0, dates[i]));
+        std::error_code ignored;
+        if (!dataDir.empty()) std::filesystem::remove(GhostTrack::FileForDaily(dataDir, dates[i]), ignored);
+    }
+}
 
 }  // namespace
 
@@ -69,7 +92,7 @@ void BestRuns::UpdateCoins() {
     if (!_newBestPending) return;
     const int coins = CoinManager::Instance().Balance() - _coinsBefore;
     if (coins == _outcome.best.coins) return;
-    Engine::Current().Prefs().SetInt(Key("Coins", _coinsScene), coins);
+    Engine::Current().Prefs().SetInt(Key("Coins", _coinsScene, _coinsDaily), coins);
     _outcome.best.coins = coins;
 }
 
@@ -78,10 +101,11 @@ void BestRuns::StartRun() {
     const int level = LevelManager::Instance().Level();
     _scene = SceneController::instance ? SceneController::instance->GetSceneIndexFromLevel(level) : 0;
     _runSeconds = 0.0;
-    _recording.scene = _scene;
+    _daily = DailyCourse::InPlay() ? DailyCourse::Date() : std::string();
+    _recording.scene = _daily.empty() ? _scene : 0;
     _recording.poses.clear();
-    _storedBest = StoredBest(_scene);
-    if (GhostsOn() && _storedBest.Exists()) LoadGhost(_scene);
+    _storedBest = StoredBest(_scene, _daily);
+    if (GhostsOn() && _storedBest.Exists()) LoadGhost();
     _ghostThisRun = _ghost.Alive();
 }
 
@@ -122,28 +146,31 @@ void BestRuns::CloseVictory() {
 void BestRuns::SaveBest(LevelBest result) {
     Engine& engine = Engine::Current();
     // Saved again when the ball reaches a further step: the coins counted since the first save stay.
-    result.coins = _newBestPending && _coinsScene == _scene ? _outcome.best.coins : 0;
+    const bool sameCourse = _coinsScene == _scene && _coinsDaily == _daily;
+    result.coins = _newBestPending && sameCourse ? _outcome.best.coins : 0;
     _outcome.newBest = true;
     _outcome.best = result;
     _newBestPending = true;
     _coinsScene = _scene;
+    _coinsDaily = _daily;
     if (SceneObject* label = newBestLabel.Get()) label->SetActive(true);
     _recording.result = result;
-    Store(engine.Prefs(), engine.Config().dataDir, _recording, result);
+    Store(engine.Prefs(), engine.Config().dataDir, _recording, result, _daily);
 }
 
 void BestRuns::Store(Preferences& prefs, const std::filesystem::path& dataDir, const GhostTrack& track,
-                     const LevelBest& result) {
+                     const LevelBest& result, const std::string& daily) {
     // The path first, then the result: a kill between the two leaves the old best with a better ghost,
     // never a best without its ghost.
     if (!track.poses.empty() && !dataDir.empty()) {
         std::string error;
-        if (!track.Save(GhostTrack::FileFor(dataDir, track.scene), error))
+        if (!track.Save(GhostFile(dataDir, track.scene, daily), error))
             Log::Warning("the best run's ghost could not be saved: " + error);
     }
-    prefs.SetInt(Key("Herd", track.scene), result.herd);
-    prefs.SetInt(Key("Step", track.scene), result.step);
-    prefs.SetInt(Key("Coins", track.scene), result.coins);
+    prefs.SetInt(Key("Herd", track.scene, daily), result.herd);
+    prefs.SetInt(Key("Step", track.scene, daily), result.step);
+    prefs.SetInt(Key("Coins", track.scene, daily), result.coins);
+    if (!daily.empty()) ForgetOldDailyBests(prefs, dataDir);
     prefs.Flush();
 }
 
@@ -159,10 +186,10 @@ void BestRuns::MoveGhost() {
     if (ghost) ghost->Node().SetPosition(_ghostTrack.PoseAt(_runSeconds));
 }
 
-void BestRuns::LoadGhost(int scene) {
+void BestRuns::LoadGhost() {
     const auto& dataDir = Engine::Current().Config().dataDir;
     std::string error;
-    const auto file = GhostTrack::FileFor(dataDir, scene);
+    const auto file = GhostFile(dataDir, _scene, _daily);
     if (!std::filesystem::exists(file)) return;
     auto track = GhostTrack::Load(file, error);
     if (!track) {
@@ -184,12 +211,12 @@ void BestRuns::RemoveGhost() {
     _ghost.Reset();
 }
 
-LevelBest BestRuns::StoredBest(int scene) {
+LevelBest BestRuns::StoredBest(int scene, const std::string& daily) {
     const Preferences& prefs = Engine::Current().Prefs();
     LevelBest best;
-    best.herd = prefs.GetInt(Key("Herd", scene), 0);
-    best.step = prefs.GetInt(Key("Step", scene), 0);
-    best.coins = prefs.GetInt(Key("Coins", scene), 0);
+    best.herd = prefs.GetInt(Key("Herd", scene, daily), 0);
+    best.step = prefs.GetInt(Key("Step", scene, daily), 0);
+    best.coins = prefs.GetInt(Key("Coins", scene, daily), 0);
     return best;
 }
 

@@ -18,10 +18,12 @@ class TypeBuilder;
 
 /// A best run per level to beat: records the ball's path through every run, keeps the best result of
 /// each level (in the preferences) with its path (a ghost file in the data folder), plays the ghost of
-/// the best run beside the ball on the next attempt, and shows "NEW BEST" on the victory page.
+/// the best run beside the ball on the next attempt, and shows "NEW BEST" on the victory page. A daily
+/// course has a best of its own, kept by its date, for the last kKeptDailyBests days.
 class BestRuns : public Behaviour {
 public:
     static constexpr const char* kGhostsKey = "Ghosts";  ///< preferences: 1 ghosts shown (the default), 0 not
+    static constexpr size_t kKeptDailyBests = 7;         ///< days whose daily course keeps its best
 
     static Ref<BestRuns> instance;  ///< the live recorder, set in Created
     std::string ghostTemplate;      ///< the ghost's object, made at each attempt with a ghost
@@ -44,12 +46,12 @@ public:
     /// Follows the game's phase: a run starts, is won, lost or left. Called each frame; idempotent.
     void Observe();
 
-    /// Stores a new best of `track.scene`: its ghost file (atomically), then its result in the
-    /// preferences, written at once.
+    /// Stores a new best of `track.scene`, or of the daily course of the date `daily`: its ghost file
+    /// (atomically), then its result in the preferences, written at once.
     static void Store(Preferences& prefs, const std::filesystem::path& dataDir, const GhostTrack& track,
-                      const LevelBest& result);
-    /// The stored best of a level's scene (none: herd 0).
-    static LevelBest StoredBest(int scene);
+                      const LevelBest& result, const std::string& daily = {});
+    /// The stored best of a level's scene, or of the daily course of the date `daily` (none: herd 0).
+    static LevelBest StoredBest(int scene, const std::string& daily = {});
     static bool GhostsOn();
     void ToggleGhosts();
     int StarsFor(int herd) const;
@@ -65,7 +67,7 @@ private:
     void EndRun(bool won);
     void Record();
     void MoveGhost();
-    void LoadGhost(int scene);
+    void LoadGhost();
     void RemoveGhost();
     void SaveBest(LevelBest result);
     void UpdateCoins();
@@ -78,10 +80,12 @@ private:
 
     GameManager::GameState _phase = GameManager::GameState::MENU;
     int _scene = 0;
+    std::string _daily;  ///< the date of the daily course in play; empty for a level
     double _runSeconds = 0.0;
     int _coinsBefore = 0;          ///< the balance as the last level ended, before its page paid
     bool _newBestPending = false;  ///< the new best's coins still land
     int _coinsScene = 0;           ///< the scene of that best
+    std::string _coinsDaily;       ///< its daily course's date, if it was one
     LevelBest _result;             ///< the won run's, its step growing while the ball rolls on
     LevelBest _bestBefore;         ///< the stored best as the run was won
     GhostTrack _recording;         ///< the run in play; capacity kept across runs

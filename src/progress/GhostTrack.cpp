@@ -4,12 +4,13 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/content/JsonReader.h"
 #include "platform/core/TextFile.h"
 
 namespace sleigh {
@@ -29,10 +30,37 @@ bool IntField(const nlohmann::json& j, const char* name, int low, int high, int&
     return true;
 }
 
+/// Room for one pose's line: three numbers of up to 24 characters and their separators.
+constexpr size_t kPoseChars = 3 * 24 + 8;
+
+/// A coordinate as the shortest text that reads back as the same double (so as the same float), with
+/// ".0" after a whole number, as nlohmann's writer prints a floating-point value.
+void AppendNumber(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += "null";  // never recorded: a ghost holding one is refused when read
+        return;
+    }
+#if defined(__cpp_lib_to_chars)
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    if (error == std::errc()) {
+        out.append(text, end);
+        if (std::find_if(text, end, [](char c) { return c == '.' || c == 'e'; }) == end) out += ".0";
+        return;
+    }
+#endif
+    out += nlohmann::json(value).dump();  // a library without floating-point to_chars
+}
+
 }  // namespace
 
 std::filesystem::path GhostTrack::FileFor(const std::filesystem::path& dataDir, int scene) {
     return dataDir / ("ghost-level" + std::to_string(scene) + ".json");
+}
+
+std::filesystem::path GhostTrack::FileForDaily(const std::filesystem::path& dataDir,
+                                               const std::string& date) {
+    return dataDir / ("ghost-daily-" + date + ".json");
 }
 
 void GhostTrack::RemoveStaleTemporaries(const std::filesystem::path& dataDir) {
@@ -41,7 +69,8 @@ void GhostTrack::RemoveStaleTemporaries(const std::filesystem::path& dataDir) {
          it.increment(ec)) {
         const std::string name = it->path().filename().string();
         const size_t mark = name.find(".json.tmp-");
-        if (name.rfind("ghost-level", 0) != 0 || mark == std::string::npos) continue;
+        const bool ghost = name.rfind("ghost-level", 0) == 0 || name.rfind("ghost-daily-", 0) == 0;
+        if (!ghost || mark == std::string::npos) continue;
         const char* digits = name.c_str() + mark + 10;
         int pid = 0;
         const auto [last, error] = std::from_chars(digits, name.c_str() + name.size(), pid);
@@ -62,17 +91,25 @@ Vec3 GhostTrack::PoseAt(double seconds) const {
 }
 
 std::string GhostTrack::ToText() const {
-    std::ostringstream out;
-    out << "{\"format\": \"" << kFormat << "\", \"version\": " << kVersion << ", \"scene\": " << scene
-        << ", \"herd\": " << result.herd << ", \"step\": " << result.step
-        << ", \"sampleSeconds\": " << nlohmann::json(sampleSeconds).dump() << ",\n\"poses\": [";
+    std::string out = std::string("{\"format\": \"") + kFormat +
+                      "\", \"version\": " + std::to_string(kVersion) +
+                      ", \"scene\": " + std::to_string(scene) + ", \"herd\": " + std::to_string(result.herd) +
+                      ", \"step\": " + std::to_string(result.step) + ", \"sampleSeconds\": ";
+    AppendNumber(out, sampleSeconds);
+    out += ",\n\"poses\": [";
+    out.reserve(out.size() + poses.size() * kPoseChars + 4);
     for (size_t i = 0; i < poses.size(); ++i) {
         const Vec3 p = poses[i];
-        out << (i ? ",\n" : "\n") << "[" << nlohmann::json(p.x).dump() << ", " << nlohmann::json(p.y).dump()
-            << ", " << nlohmann::json(p.z).dump() << "]";
+        out += i ? ",\n[" : "\n[";
+        AppendNumber(out, p.x);
+        out += ", ";
+        AppendNumber(out, p.y);
+        out += ", ";
+        AppendNumber(out, p.z);
+        out += ']';
     }
-    out << "]}\n";
-    return out.str();
+    out += "]}\n";
+    return out;
 }
 
 std::optional<GhostTrack> GhostTrack::Parse(std::string_view text, std::string& error) {
@@ -80,7 +117,8 @@ std::optional<GhostTrack> GhostTrack::Parse(std::string_view text, std::string& 
         error = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
         return std::nullopt;
     }
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json j;
+    if (!JsonReader::Read(text, j)) j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         error = "not a JSON object";
         return std::nullopt;
@@ -135,7 +173,9 @@ bool GhostTrack::Save(const std::filesystem::path& file, std::string& error) con
     try {
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
-        TextFile::WriteAtomically(file, ToText());
+        // Replaced whole (a kill leaves the old file or the new one) without waiting for the disk: the best
+        // itself is synced in the preferences, and a ghost cut short by a power cut is refused when read.
+        TextFile::WriteAtomically(file, ToText(), TextFile::Sync::None);
         return true;
     } catch (const TextFile::Error& e) {
         error = e.what();

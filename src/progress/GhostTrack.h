@@ -29,6 +29,8 @@ struct GhostTrack {
 
     /// Where a level's ghost lives in a data folder.
     static std::filesystem::path FileFor(const std::filesystem::path& dataDir, int scene);
+    /// Where the ghost of a day's daily course ("YYYY-MM-DD") lives.
+    static std::filesystem::path FileForDaily(const std::filesystem::path& dataDir, const std::string& date);
 
     /// Removes the temporary files of ghost saves whose writer is gone (a save killed part-way).
     static void RemoveStaleTemporaries(const std::filesystem::path& dataDir);
@@ -40,8 +42,9 @@ struct GhostTrack {
     /// Nothing, with `error` naming the field at fault, on a malformed, damaged or out-of-range text.
     static std::optional<GhostTrack> Parse(std::string_view text, std::string& error);
     static std::optional<GhostTrack> Load(const std::filesystem::path& file, std::string& error);
-    /// Written to a temporary file beside `file`, synced and renamed over it, so a reader (or a run after
-    /// a kill) meets the old file or the new one, never a part.
+    /// Written to a temporary file beside `file` and renamed over it, so a reader (or a run after a kill)
+    /// meets the old file or the new one, never a part. Not synced: after a power cut the file may be the
+    /// old one or fail its check (the ghost is then passed over, the best stays).
     bool Save(const std::filesystem::path& file, std::string& error) const;
 };
 

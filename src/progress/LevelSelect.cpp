@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/DailyCourse.h"
 #include "core/LevelManager.h"
 #include "core/SceneController.h"
 #include "platform/content/TypeBuilder.h"
@@ -61,6 +62,7 @@ void LevelSelect::Choose(int slot) {
     const int level = _page * SlotCount() + slot;
     if (level >= Playable()) return;
     Engine::Current().Prefs().Overlay(LevelManager::Instance().persistentLevel.Key(), level);
+    if (DailyCourse* daily = DailyCourse::instance.Get()) daily->Drop();
     Hide();
     UiWindow::Show<MenuScreen>();  // the menu shows the chosen level and loads it behind
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/DailyCourse.h"
 #include "core/LevelManager.h"
 #include "platform/content/TypeBuilder.h"
 #include "platform/sdk/AnalyticsSdk.h"
@@ -10,8 +11,10 @@
 namespace sleigh {
 
 namespace {
+/// A level by its number; the daily course by its date, so its plays never count as a level's.
 void Progression(ProgressionStatus status, int level) {
-    Engine::Current().Analytics().NewProgressionEvent(status, std::to_string(level));
+    const std::string name = DailyCourse::InPlay() ? "daily-" + DailyCourse::Date() : std::to_string(level);
+    Engine::Current().Analytics().NewProgressionEvent(status, name);
 }
 }  // namespace
 
@@ -20,7 +23,9 @@ void AnalyticsManager::RegisterStart(int level) { Progression(ProgressionStatus:
 void AnalyticsManager::RegisterFail(int level) { Progression(ProgressionStatus::Fail, level); }
 
 void AnalyticsManager::RegisterCompletion(int level) {
-    FacebookManager::Instance().RegisterCompletion(LevelManager::Instance().Level());
+    // The social network hears of levels achieved; a daily course is not one.
+    if (!DailyCourse::InPlay())
+        FacebookManager::Instance().RegisterCompletion(LevelManager::Instance().Level());
     Progression(ProgressionStatus::Complete, level);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/InGameScreen.h"
 
+#include "core/DailyCourse.h"
 #include "core/LevelManager.h"
 #include "platform/content/TypeBuilder.h"
 #include "platform/ui/TextLabel.h"
@@ -13,7 +14,7 @@ void InGameScreen::Created() { instance = this; }
 void InGameScreen::Show() {
     UiWindow::Show();
     if (TextLabel* label = levelText.Get())
-        label->SetText("LEVEL " + LevelManager::Instance().GetLevelText());
+        label->SetText(DailyCourse::InPlay() ? "DAILY" : "LEVEL " + LevelManager::Instance().GetLevelText());
 }
 
 void InGameScreen::Describe(TypeBuilder& t) {

@@ -1,5 +1,6 @@
 #include "ui/MenuScreen.h"
 
+#include "core/DailyCourse.h"
 #include "core/LevelManager.h"
 #include "core/PlaytimeController.h"
 #include "core/SceneController.h"
@@ -20,7 +21,8 @@ void MenuScreen::Created() { instance = this; }
 void MenuScreen::Show() {
     UiWindow::Show();
     if (!levelLabel) throw NullReference(LogName() + ": levelLabel is empty");
-    levelLabel->SetText("LEVEL " + LevelManager::Instance().GetLevelText());
+    levelLabel->SetText(DailyCourse::Chosen() ? DailyCourse::Title()
+                                              : "LEVEL " + LevelManager::Instance().GetLevelText());
     SceneController::instance->LoadScene();
 }
 

@@ -36,6 +36,11 @@ void TutorialHand::FirstFrame() {
 void TutorialHand::AnimateHandPosition(Vec3 position, SwipeDetector::SwipeDirection direction) {
     Owner().SetActive(true);
     const Vec3 p = UIHelper::ConvertWorldPositionToUIPosition(position, canvasRect);
+    AnimateHandAt({p.x, p.y}, direction);
+}
+
+void TutorialHand::AnimateHandAt(Vec2 p, SwipeDetector::SwipeDirection direction) {
+    Owner().SetActive(true);
     positionTween->SetFirstFrom({p.x, p.y, 0.0f});
     const Vec2 d = UnitVector(direction);
     positionTween->SetFirstTo({p.x + d.x * distance, p.y + d.y * distance, 0.0f});
@@ -43,6 +48,12 @@ void TutorialHand::AnimateHandPosition(Vec3 position, SwipeDetector::SwipeDirect
     UiRect* rect = GetComponent<UiRect>();
     if (!rect) throw NullReference(LogName() + " is not on a UI rectangle");
     rect->anchoredPosition = Vec2{p.x, p.y} + offset;
+}
+
+void TutorialHand::Follow(Vec2 p, SwipeDetector::SwipeDirection direction) {
+    const Vec2 d = UnitVector(direction);
+    positionTween->SetFirstFrom({p.x, p.y, 0.0f});
+    positionTween->SetFirstTo({p.x + d.x * distance, p.y + d.y * distance, 0.0f});
 }
 
 void TutorialHand::Stop() {

@@ -26,6 +26,12 @@ public:
     /// `direction`. A value outside the four directions throws ArgumentOutOfRange("direction") after
     /// the hand is shown and the tween's start is set.
     void AnimateHandPosition(Vec3 position, SwipeDetector::SwipeDirection direction);
+    /// The same from a canvas point (canvas units from the canvas centre), for a caller that places the
+    /// hand beside what it points at.
+    void AnimateHandAt(Vec2 canvasPoint, SwipeDetector::SwipeDirection direction);
+    /// Moves the playing movement to start from another canvas point, keeping its place in the loop: a
+    /// hand kept beside something that moves on the screen.
+    void Follow(Vec2 canvasPoint, SwipeDetector::SwipeDirection direction);
     /// Hides the hand and puts its movement back at the start pose.
     void Stop();
 

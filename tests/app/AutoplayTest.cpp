@@ -255,6 +255,29 @@ TEST(AutoplayTest, EachBotPlaysTheCourseItsOwnWay) {
     sleigh::testing::RemoveTree(dir);
 }
 
+// A choice row's two gates pay differently for the herd the ball has: the bot takes the better one,
+// flying through the upper gate on some levels and diving to roll through the lower one on others.
+TEST(AutoplayTest, TheSkilledBotTakesTheBetterGateOfAChoiceRowFlyingOrDiving) {
+    const auto dir = DataDir("autoplay-choice");
+    int choices = 0, upper = 0;
+    for (const int level : {2, 6, 7, 9}) {
+        SCOPED_TRACE(level);
+        CommandLine options = Bot("skilled", 1);
+        options.startLevel = level;
+        const Played played = Play(options, dir);
+        ASSERT_EQ(played.levels.size(), 1u);
+        const LevelRecord& r = played.levels[0];
+        EXPECT_EQ(r.result, "victory");
+        EXPECT_GE(r.gateChoices, 1);
+        EXPECT_EQ(r.gateChoicesBetter, r.gateChoices);
+        choices += r.gateChoices;
+        upper += r.gateChoicesUpper;
+    }
+    EXPECT_GT(upper, 0) << "flew for an upper gate";
+    EXPECT_LT(upper, choices) << "dived for a lower gate";
+    sleigh::testing::RemoveTree(dir);
+}
+
 TEST(AutoplayTest, AStartLevelIsPlayedAndOnlyAWinIsStored) {
     const auto dir = DataDir("autoplay-start-level");
     CommandLine options = Bot("idle", 1);

@@ -54,6 +54,10 @@ TEST(CommandLineTest, ABotIsChosenByNameAndAutoplayMeansTheSkilledOne) {
     }
     EXPECT_EQ(Parse({"--bot", "idle", "--autoplay"})->bot, "idle");
     EXPECT_FALSE(Parse({})->startLevel);
+    // The daily course is one level unless the run is told to play on.
+    EXPECT_EQ(Parse({"--daily", "2028-02-29"})->levels, 1);
+    EXPECT_EQ(Parse({"--daily", "2027-01-04", "--levels", "3"})->daily, "2027-01-04");
+    EXPECT_EQ(Parse({"--levels", "3", "--daily", "2027-01-04"})->levels, 3);
 }
 
 TEST(CommandLineTest, BadInputIsOneLineNamingTheProblem) {
@@ -90,6 +94,17 @@ TEST(CommandLineTest, BadInputIsOneLineNamingTheProblem) {
         {{"--levels", "2", "--replay", "r.json"}, "--levels comes from the recording"},
         {{"--replay", "r.json", "--bot", "hold"}, "--bot comes from the recording"},
         {{"--replay", "r.json", "--start-level", "3"}, "--start-level comes from the recording"},
+        {{"--replay", "r.json", "--daily", "2027-01-04"}, "--daily comes from the recording"},
+        // A day that exists, written exactly one way.
+        {{"--daily", "2027-02-29"}, "--daily needs a date that exists, written YYYY-MM-DD"},
+        {{"--daily", "2027-13-01"}, "--daily needs a date that exists"},
+        {{"--daily", "2027-1-04"}, "--daily needs a date that exists"},
+        {{"--daily", "2027-01-04 "}, "--daily needs a date that exists"},
+        {{"--daily", "2027/01/04"}, "--daily needs a date that exists"},
+        {{"--daily", "+027-01-04"}, "--daily needs a date that exists"},
+        {{"--daily", "1999-12-31"}, "--daily needs a date that exists"},
+        {{"--daily", "today"},
+         "--daily needs a date that exists, written YYYY-MM-DD (years 2000 to 9999), not \"today\""},
         // Numbers are read whole and in range, never in part.
         {{"--seed", "7x"}, "--seed needs a non-negative whole number, not \"7x\""},
         {{"--seed", "-1"}, "--seed needs a non-negative whole number"},
@@ -118,9 +133,10 @@ TEST(CommandLineTest, BadInputIsOneLineNamingTheProblem) {
 TEST(CommandLineTest, HelpListsEveryOptionAndOnlyOptionsParseKnows) {
     const std::string usage = CommandLine::Usage();
     for (const char* option :
-         {"--headless", "--frames",    "--autoplay",   "--levels",  "--seed",  "--data-dir",    "--content",
-          "--report",   "--test-mode", "--screenshot", "--at",      "--stats", "--help",        "--record",
-          "--replay",   "--window",    "--fullscreen", "--verbose", "--bot",   "--start-level", "--threads"})
+         {"--headless", "--frames",      "--autoplay",  "--levels",     "--seed",       "--data-dir",
+          "--content",  "--report",      "--test-mode", "--screenshot", "--at",         "--stats",
+          "--help",     "--record",      "--replay",    "--window",     "--fullscreen", "--verbose",
+          "--bot",      "--start-level", "--threads",   "--daily"})
         EXPECT_NE(usage.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     // Every option the help names is one Parse knows (it may still want a value or another option).
     for (size_t at = usage.find("\n  --"); at != std::string::npos; at = usage.find("\n  --", at + 1)) {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/HeadlessPlay.h"
-#include "app/SegmentLibrary.h"
+#include "levelgen/SegmentLibrary.h"
 #include "platform/core/Log.h"
 
 namespace sleigh {

@@ -9,12 +9,12 @@
 #include <functional>
 
 #include "TestSupport.h"
-#include "app/InputRecording.h"
-#include "app/LevelManifest.h"
-#include "app/SegmentLibrary.h"
+#include "levelgen/LevelManifest.h"
+#include "levelgen/SegmentLibrary.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/content/ContentLimits.h"
 #include "platform/content/JsonText.h"
+#include "replay/InputRecording.h"
 
 namespace sleigh {
 namespace {

@@ -8,10 +8,10 @@
 #include "TestSupport.h"
 #include "app/GameSession.h"
 #include "app/HeadlessRunner.h"
-#include "app/InputRecording.h"
 #include "app/RunDriver.h"
 #include "app/RunTape.h"
 #include "platform/core/Clock.h"
+#include "replay/InputRecording.h"
 
 namespace sleigh {
 namespace {

@@ -36,7 +36,11 @@ TEST(RunReportTest, EachLevelListsItsFiguresInAFixedOrder) {
         .formation = {.frames = 2200, .complete = 2198, .maxSleighLag = 6.54321f, .deerInView = 0.91},
         .leftoverDeer = 0,
         .poseHash = 0x0123456789abcdefull,
-        .gateLeadSeconds = 3.14159};
+        .best = std::nullopt,
+        .gateLeadSeconds = 3.14159,
+        .gateChoices = 2,
+        .gateChoicesBetter = 1,
+        .gateChoicesUpper = 1};
     LevelRecord lost = won;
     lost.result = "failed";
     lost.gateLeadSeconds.reset();
@@ -48,11 +52,27 @@ TEST(RunReportTest, EachLevelListsItsFiguresInAFixedOrder) {
     EXPECT_EQ(report["won"], 1);
     EXPECT_EQ(report["played"], 2);
     const auto& level = report["levels"][0];
-    EXPECT_EQ(Keys(level),
-              (std::vector<std::string>{"level", "scene", "result", "herd", "gatesPassed", "boostedTakeOffs",
-                                        "bonusGatesPassed", "landings", "falls", "herdMax", "coins", "sounds",
-                                        "seconds", "frames", "formation", "leftoverDeer", "poseHash",
-                                        "gateLeadSeconds"}));
+    EXPECT_EQ(Keys(level), (std::vector<std::string>{"level",
+                                                     "scene",
+                                                     "result",
+                                                     "herd",
+                                                     "gatesPassed",
+                                                     "boostedTakeOffs",
+                                                     "bonusGatesPassed",
+                                                     "landings",
+                                                     "falls",
+                                                     "herdMax",
+                                                     "coins",
+                                                     "sounds",
+                                                     "seconds",
+                                                     "frames",
+                                                     "formation",
+                                                     "leftoverDeer",
+                                                     "poseHash",
+                                                     "gateLeadSeconds",
+                                                     "gateChoices",
+                                                     "gateChoicesBetter",
+                                                     "gateChoicesUpper"}));
     EXPECT_EQ(level["falls"], 1);
     EXPECT_EQ(level["herdMax"], 21);
     EXPECT_EQ(level["boostedTakeOffs"], 2);
@@ -68,7 +88,10 @@ TEST(RunReportTest, EachLevelListsItsFiguresInAFixedOrder) {
     EXPECT_NE(text.find("\"maxSleighLag\": 6.543,"), std::string::npos) << text;
     EXPECT_EQ(level["leftoverDeer"], 0);
     EXPECT_EQ(report["levels"][1]["result"], "failed");
-    EXPECT_NE(text.find("\"gateLeadSeconds\": 3.142\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"gateLeadSeconds\": 3.142,"), std::string::npos) << text;
+    EXPECT_EQ(level["gateChoices"], 2);
+    EXPECT_EQ(level["gateChoicesBetter"], 1);
+    EXPECT_EQ(level["gateChoicesUpper"], 1);
     EXPECT_TRUE(report["levels"][1]["gateLeadSeconds"].is_null());  // no gate passed
     EXPECT_EQ(level["poseHash"], "0123456789abcdef");               // all 16 digits, leading zeros kept
     // A person's run names no bot.

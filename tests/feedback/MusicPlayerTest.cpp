@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "app/LevelManifest.h"
-#include "app/ThemeBook.h"
 #include "core/FlowHarness.h"
 #include "core/LevelManager.h"
 #include "core/PlaytimeController.h"
 #include "course/LevelTheme.h"
 #include "feedback/MusicPlayer.h"
+#include "levelgen/LevelManifest.h"
+#include "levelgen/ThemeBook.h"
 #include "platform/render/Atmosphere.h"
 
 namespace sleigh {

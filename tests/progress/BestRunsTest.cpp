@@ -163,5 +163,25 @@ TEST_F(BestRunsTest, ASecondBotRunOfTheSameLevelsPlaysAgainstTheirGhosts) {
     }
 }
 
+// A daily course's best is kept by its date, for the last week's days only, beside the levels' bests.
+TEST_F(BestRunsTest, DailyBestsAreKeptByDateForTheLastDaysOnly) {
+    std::filesystem::create_directories(_dir);
+    Preferences prefs(_dir / "prefs.json");
+    GhostTrack track;
+    track.poses = {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};
+    BestRuns::Store(prefs, _dir, track, LevelBest{12, 3, 40});  // scene 0's level best
+    const char* days[] = {"2027-01-01", "2027-01-02", "2027-01-03", "2027-01-04", "2027-01-05",
+                          "2027-01-06", "2027-01-07", "2027-01-08", "2027-01-09"};
+    for (const char* day : days) BestRuns::Store(prefs, _dir, track, LevelBest{20, 5, 60}, day);
+    for (size_t i = 0; i < std::size(days); ++i) {
+        const bool kept = i + BestRuns::kKeptDailyBests >= std::size(days);
+        EXPECT_EQ(prefs.GetInt(std::string("BestHerdDaily") + days[i], 0), kept ? 20 : 0) << days[i];
+        EXPECT_EQ(prefs.HasKey(std::string("BestCoinsDaily") + days[i]), kept) << days[i];
+        EXPECT_EQ(std::filesystem::exists(GhostTrack::FileForDaily(_dir, days[i])), kept) << days[i];
+    }
+    EXPECT_EQ(prefs.GetInt("BestHerd0"), 12) << "a level's best is not a day's";
+    EXPECT_TRUE(std::filesystem::exists(GhostTrack::FileFor(_dir, 0)));
+}
+
 }  // namespace
 }  // namespace sleigh

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "TestSupport.h"
 
@@ -38,6 +40,26 @@ TEST(GhostTrackTest, ATrackReadsBackAsWrittenAndIsFollowedBetweenItsSamples) {
                          Case{0.75, {0.75f, 0.875f, 15.0f}}, Case{9.0, {1.5f, -0.25f, 20.0f}}}) {
         const Vec3 at = track.PoseAt(c.seconds);
         EXPECT_NEAR(Vec3::Distance(at, c.pose), 0.0f, 1e-5f) << c.seconds << " s";
+    }
+}
+
+// Every coordinate, however it prints (whole, tiny, negative zero, the most digits a float needs), reads
+// back as the very float recorded, so a ghost follows the recorded path exactly.
+TEST(GhostTrackTest, EveryCoordinateReadsBackBitForBit) {
+    GhostTrack track = ThreePoses();
+    track.poses = {{-0.0f, 1e-5f, 123456.789f}, {0.1f, -999999.9f, 1.17549435e-38f}, {3.0f, 2.5e-7f, -7.0f}};
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> coordinate(-5000.0f, 5000.0f);
+    for (int i = 0; i < 500; ++i)
+        track.poses.push_back({coordinate(random), coordinate(random), coordinate(random)});
+    std::string error;
+    const auto read = GhostTrack::Parse(track.ToText(), error);
+    ASSERT_TRUE(read) << error;
+    ASSERT_EQ(read->poses.size(), track.poses.size());
+    for (size_t i = 0; i < track.poses.size(); ++i) {
+        const Vec3 w = track.poses[i], r = read->poses[i];
+        const float written[3] = {w.x, w.y, w.z}, back[3] = {r.x, r.y, r.z};
+        EXPECT_EQ(std::memcmp(written, back, sizeof written), 0) << "pose " << i;
     }
 }
 

@@ -22,7 +22,7 @@ namespace {
 
 using testing::FlowHarness;
 
-constexpr Vec2 kVibrationButton{400.0f, 800.0f};
+constexpr Vec2 kVibrationButton{-310.0f, 860.0f};  // canvas units from the centre: beside the settings gear
 constexpr Vec2 kEmptySpot{-200.0f, 100.0f};
 
 /// The text of the alert's message label.

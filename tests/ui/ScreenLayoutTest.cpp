@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "TestSupport.h"
 #include "app/GameSession.h"
 #include "backends/headless/ScriptedInput.h"
 #include "feedback/CoinWidget.h"
+#include "platform/core/Preferences.h"
+#include "platform/core/SceneNode.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiRect.h"
 
@@ -56,6 +62,85 @@ TEST(ScreenLayoutTest, EveryElementIsOnTheScreenInPortraitAndLandscape) {
         sleigh::testing::RemoveTree(dataDir);
     }
 }
+
+/// Whether `element` is drawn: active, not squashed to nothing by a scale, showing a picture or words, and
+/// not a backdrop over the whole screen.
+bool DrawnPart(const UiRect& element, const CanvasRect& screen) {
+    const Vec3 scale = element.Node().LossyScale();
+    if (std::abs(scale.x) < 1e-3f || std::abs(scale.y) < 1e-3f) return false;
+    const TextLabel* label = element.GetComponent<TextLabel>();
+    if (!element.GetComponent<Image>() && !(label && !label->Text().empty())) return false;
+    const CanvasRect r = element.Rect();
+    return r.width < screen.width || r.height < screen.height;
+}
+
+bool Within(const SceneObject& inner, const SceneObject& outer) {
+    for (const SceneObject* o = &inner; o; o = o->Parent())
+        if (o == &outer) return true;
+    return false;
+}
+
+// On the menu, in portrait and landscape, no two things drawn share a piece of the screen (a control and its
+// own label aside), so no button covers a title or a counter.
+TEST(ScreenLayoutTest, NothingOnTheMenuOverlapsAnythingElse) {
+    // A first start, and one after three levels won (the DAILY button shows then).
+    for (const auto [width, height, won] :
+         {std::tuple{540, 960, 0}, std::tuple{1080, 1920, 0}, std::tuple{1280, 720, 0},
+          std::tuple{540, 960, 3}, std::tuple{1280, 720, 3}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + ", " + std::to_string(won) +
+                     " won");
+        const auto dataDir = sleigh::testing::TempPath("menu-overlap-test");
+        sleigh::testing::RemoveTree(dataDir);
+        if (won > 0) {
+            std::filesystem::create_directories(dataDir);
+            Preferences prefs(dataDir / "prefs.json");
+            prefs.SetInt("Level", won);
+            prefs.Flush();
+        }
+        CommandLine options;
+        options.dataDir = dataDir.string();
+        std::string error;
+        auto session = GameSession::Create(options, error);
+        ASSERT_TRUE(session) << error;
+        Engine& engine = session->GetEngine();
+        ScriptedInput input;
+        input.SetScreen(width, height, false);
+        engine.SetInputSource(&input);
+        session->Start();
+        engine.RunFrames(10);
+        const Canvas* canvas = engine.FindFirstActive<Canvas>();
+        ASSERT_NE(canvas, nullptr);
+        const CanvasRect screen = canvas->Rect().Rect();
+        std::vector<UiRect*> all;
+        canvas->Owner().GetComponentsInChildren(all, false);
+        std::vector<const UiRect*> drawn;
+        for (const UiRect* element : all)
+            if (DrawnPart(*element, screen)) drawn.push_back(element);
+        EXPECT_GT(drawn.size(), 4u) << "the menu's title, level, buttons and coins are looked at";
+        const bool dailyDrawn = std::any_of(drawn.begin(), drawn.end(), [](const UiRect* element) {
+            return element->Owner().Path() == "Main/Canvas/Menu/DailyButton";
+        });
+        EXPECT_EQ(dailyDrawn, won > 0);
+        constexpr float kTouch = 0.5f;  // canvas units two neighbours may share
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            for (size_t j = i + 1; j < drawn.size(); ++j) {
+                const SceneObject& a = drawn[i]->Owner();
+                const SceneObject& b = drawn[j]->Owner();
+                if (Within(a, b) || Within(b, a)) continue;
+                const CanvasRect p = drawn[i]->Rect();
+                const CanvasRect q = drawn[j]->Rect();
+                const float wide = std::min(p.x + p.width, q.x + q.width) - std::max(p.x, q.x);
+                const float high = std::min(p.y + p.height, q.y + q.height) - std::max(p.y, q.y);
+                EXPECT_FALSE(wide > kTouch && high > kTouch) << a.Path() << " overlaps " << b.Path();
+            }
+        }
+        engine.SetInputSource(nullptr);
+        session.reset();
+        sleigh::testing::RemoveTree(dataDir);
+    }
+}
+
+constexpr const char* kTutorialHand = "Main/Canvas/InGameUI/Hint/Content/Hand";
 
 /// Every UI element's rectangle by path, 20 frames after a start at `first` (a tap starts the run after 10)
 /// and, with `then`, 10 frames after a resize to `then`; `check` looks at the engine before it goes.
@@ -118,12 +203,16 @@ TEST(ScreenLayoutTest, TheCoinCountGrowsLeftwardsFromInsideTheScreenAtEverySize)
     }
 }
 
-// A live resize lays the interface out as a start at the new size does: no anchor keeps the old size.
+// A live resize lays the interface out as a start at the new size does: no anchor keeps the old size. The
+// tutorial hand is left out: it is not anchored but kept beside the ball, wherever the ride has taken it.
 TEST(ScreenLayoutTest, AResizeDuringPlayLaysEverythingOutAsAStartAtThatSize) {
     const auto resized = LayoutAfter({540, 960}, std::pair{960, 600});
     const auto fresh = LayoutAfter({960, 600}, std::nullopt);
     ASSERT_EQ(resized.size(), fresh.size());
-    for (const auto& [path, rect] : fresh) EXPECT_EQ(resized.at(path), rect) << path;
+    for (const auto& [path, rect] : fresh) {
+        if (path == kTutorialHand) continue;
+        EXPECT_EQ(resized.at(path), rect) << path;
+    }
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "core/FlowHarness.h"
 #include "core/GameManager.h"
 #include "platform/core/Preferences.h"
+#include "platform/core/SceneNode.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/TextLabel.h"
 #include "player/Player.h"
 #include "player/PlayerController.h"
 #include "player/PlayerInputController.h"
@@ -69,6 +71,24 @@ TEST(TutorialHintTest, TheHintTeachesUntilTheFirstGoodLandingAndStaysLearnedInTh
         EXPECT_FALSE(HintShownInGame(game)) << "learned in the last run";
     }
     sleigh::testing::RemoveTree(dir);
+}
+
+// On the shipped first level, with no input, the ball sets off at the top of the first down-slope: the
+// tutorial says HOLD at once, and LET GO before the ball reaches the first crest, with the hand beside it.
+TEST(TutorialHintTest, OnTheFirstLevelHoldShowsAtTheStartAndLetGoBeforeTheFirstCrest) {
+    FlowHarness game;
+    ASSERT_TRUE(HintShownInGame(game));
+    const auto& hint = game.Get<TutorialHint>("Main/Canvas/InGameUI/Hint");
+    const auto& word = game.Get<TextLabel>("Main/Canvas/InGameUI/Hint/Content/Word");
+    const SceneObject& hand = game.Find("Main/Canvas/InGameUI/Hint/Content/Hand");
+    EXPECT_EQ(hint.Showing(), TutorialHint::Cue::HOLD);
+    EXPECT_EQ(word.Text(), "HOLD");
+    EXPECT_TRUE(hand.ActiveInHierarchy());
+    ASSERT_TRUE(hint.Course().HasRelease());
+    ASSERT_TRUE(game.RunUntil([&hint] { return hint.Showing() == TutorialHint::Cue::RELEASE; }, 60 * 30));
+    EXPECT_LT(PlayerController::instance->currentPlayer->Node().Position().z, hint.Course().ReleaseZ());
+    EXPECT_EQ(word.Text(), "LET GO");
+    EXPECT_TRUE(hand.ActiveInHierarchy());
 }
 
 }  // namespace

@@ -108,6 +108,26 @@ TEST_F(TutorialHandTest, StopHidesTheHandAndPutsTheMovementAtItsStart) {
     EXPECT_NEAR(Anchored().x, 0.0f, kTolerance);
 }
 
+// A hand kept beside something that moves: AnimateHandAt starts the movement at a canvas point, Follow
+// moves its path to a new point without starting it over.
+TEST_F(TutorialHandTest, FollowMovesTheMovementWithoutStartingItOver) {
+    hand->AnimateHandAt({100.0f, -200.0f}, Direction::Down);
+    ExpectVec3(tween->FirstFrom(), {100.0f, -200.0f, 0.0f});
+    ExpectVec3(tween->FirstTo(), {100.0f, -250.0f, 0.0f});
+    engine.RunFrames(15, kFrame);
+    const float time = tween->CurrentTime();
+    EXPECT_GT(time, 0.0f);
+    hand->Follow({130.0f, -180.0f}, Direction::Down);
+    ExpectVec3(tween->FirstFrom(), {130.0f, -180.0f, 0.0f});
+    ExpectVec3(tween->FirstTo(), {130.0f, -230.0f, 0.0f});
+    EXPECT_TRUE(tween->IsPlaying());
+    EXPECT_FLOAT_EQ(tween->CurrentTime(), time);
+    engine.RunFrame(kFrame);
+    EXPECT_NEAR(Anchored().x, 130.0f, kTolerance);
+    EXPECT_LT(Anchored().y, -180.0f);
+    EXPECT_GT(Anchored().y, -230.0f);
+}
+
 /// x = cos s / (1 + sin² s), y = sin s cos s / (1 + sin² s), scaled by the radii.
 Vec3 Lemniscate(float s, float radiusX, float radiusY) {
     const float d = 1.0f + std::sin(s) * std::sin(s);

@@ -83,6 +83,7 @@ void GlMeshCache::Upload(GpuMesh& mesh, const MeshData& data, uint32_t version) 
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
     mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+    mesh.bounds = MeshBounds::Of(data);
     mesh.version = version;
 }
 

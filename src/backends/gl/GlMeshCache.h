@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "backends/gl/GlApi.h"
+#include "platform/render/MeshBounds.h"
 #include "platform/render/MeshLibrary.h"
 
 namespace sleigh {
@@ -20,6 +21,7 @@ public:
         GLuint vertexBuffer = 0;
         GLuint indexBuffer = 0;
         GLsizei indexCount = 0;
+        MeshBounds bounds;  ///< of the vertices uploaded, for leaving out instances off screen
         uint32_t version = 0;
         uint32_t generation = 0;  ///< of the library slot the copy was made from
     };

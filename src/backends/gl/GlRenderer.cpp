@@ -4,11 +4,13 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 
 #include "backends/gl/GlShaderSources.h"
 #include "backends/gl/UiSpriteShapes.h"
+#include "backends/gl/ViewFrustum.h"
 
 namespace sleigh {
 namespace {
@@ -66,22 +68,28 @@ GlRenderer::CreateResult GlRenderer::Create(SDL_Window* window, const std::strin
 }
 
 bool GlRenderer::Init(const std::string& fontPath, std::string& error) {
+    const std::string pictures = std::string(GlShaderSources::kWithPictures) + GlShaderSources::kQuadFragment;
     if (!_skyProgram.Build("sky", GlShaderSources::kSkyVertex, GlShaderSources::kSkyFragment, error) ||
         !_meshProgram.Build("mesh", GlShaderSources::kMeshVertex, GlShaderSources::kMeshFragment, error) ||
-        !_quadProgram.Build("quad", GlShaderSources::kQuadVertex, GlShaderSources::kQuadFragment, error)) {
+        !_quadProgram.Build("quad", GlShaderSources::kQuadVertex, GlShaderSources::kQuadFragment, error) ||
+        !_pictureProgram.Build("picture", GlShaderSources::kQuadVertex, pictures.c_str(), error)) {
         return false;
     }
-    _skyUniforms = {_skyProgram.Uniform("uRight"),   _skyProgram.Uniform("uUp"),
-                    _skyProgram.Uniform("uForward"), _skyProgram.Uniform("uTanHalf"),
-                    _skyProgram.Uniform("uTop"),     _skyProgram.Uniform("uHorizon"),
-                    _skyProgram.Uniform("uGround"),  _skyProgram.Uniform("uMountain")};
+    _skyUniforms = {
+        _skyProgram.Uniform("uRight"),   _skyProgram.Uniform("uUp"),       _skyProgram.Uniform("uForward"),
+        _skyProgram.Uniform("uTanHalf"), _skyProgram.Uniform("uTop"),      _skyProgram.Uniform("uHorizon"),
+        _skyProgram.Uniform("uGround"),  _skyProgram.Uniform("uMountain"), _skyProgram.Uniform("uRidges")};
     _meshUniforms = {_meshProgram.Uniform("uViewProj"), _meshProgram.Uniform("uCameraPos"),
                      _meshProgram.Uniform("uToLight"),  _meshProgram.Uniform("uSunColor"),
                      _meshProgram.Uniform("uShade"),    _meshProgram.Uniform("uLit"),
                      _meshProgram.Uniform("uFogColor"), _meshProgram.Uniform("uFogRange")};
-    _quadUniforms = {_quadProgram.Uniform("uViewProj"),  _quadProgram.Uniform("uCameraPos"),
-                     _quadProgram.Uniform("uFogColor"),  _quadProgram.Uniform("uFogRange"),
-                     _quadProgram.Uniform("uFogAmount"), _quadProgram.Uniform("uAtlas")};
+    const auto quadUniforms = [](const GlProgram& program) {
+        return QuadUniforms{program.Uniform("uViewProj"),  program.Uniform("uCameraPos"),
+                            program.Uniform("uFogColor"),  program.Uniform("uFogRange"),
+                            program.Uniform("uFogAmount"), program.Uniform("uAtlas")};
+    };
+    _quadUniforms = quadUniforms(_quadProgram);
+    _pictureUniforms = quadUniforms(_pictureProgram);
 
     const std::string font = ChooseFont(fontPath);
     std::string fontError;
@@ -91,6 +99,7 @@ bool GlRenderer::Init(const std::string& fontPath, std::string& error) {
     glGenVertexArrays(1, &_emptyVao);
     glGenBuffers(1, &_meshInstanceBuffer);
     CreateAtlasTexture();
+    CreateRidgeTexture();
     CreateQuadGeometry();
     _quads.reserve(4096);
     return true;
@@ -102,6 +111,7 @@ GlRenderer::~GlRenderer() {
     const GLuint buffers[] = {_meshInstanceBuffer, _quadCornerBuffer, _quadInstanceBuffer};
     glDeleteBuffers(3, buffers);
     glDeleteTextures(1, &_atlasTexture);
+    glDeleteTextures(1, &_ridgeTexture);
 }
 
 void GlRenderer::CreateAtlasTexture() {
@@ -117,6 +127,39 @@ void GlRenderer::CreateAtlasTexture() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void GlRenderer::CreateRidgeTexture() {
+    // Three skylines of far mountains around the compass (sharp peaks over rolling shoulders), the
+    // nearest lowest, as heights above the horizon in units of kRidgeScale.
+    constexpr int kSamples = 4096;
+    constexpr float kPi = 3.14159265f;
+    constexpr float kPhase[3] = {0.7f, 2.9f, 4.6f};
+    constexpr float kHeight[3] = {0.11f, 0.07f, 0.035f};
+    std::vector<uint8_t> texels(static_cast<size_t>(kSamples) * 4);
+    for (int i = 0; i < kSamples; ++i) {
+        const float angle = (static_cast<float>(i) + 0.5f) / kSamples * 2.0f * kPi - kPi;
+        for (int range = 0; range < 3; ++range) {
+            const float phase = kPhase[range];
+            const float peaks = 1.0f - std::abs(std::sin(angle * 4.0f + phase));
+            const float shoulders = 0.5f + 0.5f * std::sin(angle * 9.0f + 1.7f * phase);
+            const float detail = std::sin(angle * 31.0f + phase) * 0.5f + 0.5f;
+            const float height =
+                kHeight[range] * (0.3f + 0.45f * peaks * peaks + 0.18f * shoulders + 0.07f * detail);
+            texels[static_cast<size_t>(i) * 4 + static_cast<size_t>(range)] = static_cast<uint8_t>(
+                std::lround(std::clamp(height / GlShaderSources::kRidgeScale, 0.0f, 1.0f) * 255.0f));
+        }
+    }
+    glGenTextures(1, &_ridgeTexture);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, _ridgeTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSamples, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void GlRenderer::CreateQuadGeometry() {
@@ -178,6 +221,7 @@ void GlRenderer::DrawSky(const RenderFrame& frame, const ViewProjection& camera)
     SetRgb(_skyUniforms.horizon, frame.skyHorizon);
     SetRgb(_skyUniforms.ground, frame.groundColor);
     SetRgb(_skyUniforms.mountain, frame.mountainColor);
+    glUniform1i(_skyUniforms.ridges, 1);
     glBindVertexArray(_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
@@ -205,12 +249,45 @@ void GlRenderer::PointMeshInstances(size_t first) const {
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, kStride, Offset(base + offsetof(MeshInstance, dimColor)));
 }
 
+void GlRenderer::GatherVisibleInstances(const std::vector<MeshInstance>& instances, const MeshLibrary& meshes,
+                                        const ViewProjection& camera) {
+    _visibleInstances.clear();
+    _meshBatches.clear();
+    const ViewFrustum frustum(camera.viewProjection);
+    const auto enableInstanceAttributes = [] {
+        for (GLuint attribute = 2; attribute <= 7; ++attribute) {
+            glEnableVertexAttribArray(attribute);
+            glVertexAttribDivisor(attribute, 1);
+        }
+    };
+    for (size_t first = 0; first < instances.size();) {
+        const MeshId id = instances[first].mesh;
+        size_t end = first + 1;
+        while (end < instances.size() && instances[end].mesh == id) ++end;
+        if (const GlMeshCache::GpuMesh* mesh = _meshCache.Prepare(id, meshes, enableInstanceAttributes)) {
+            const size_t start = _visibleInstances.size();
+            for (size_t i = first; i < end; ++i) {
+                const MeshBounds bounds = mesh->bounds.Transformed(instances[i].model);
+                if (!frustum.Excludes(bounds.centre, bounds.radius))
+                    _visibleInstances.push_back(instances[i]);
+            }
+            if (_visibleInstances.size() > start)
+                _meshBatches.push_back({mesh, start, _visibleInstances.size() - start});
+        } else if (!meshes.Contains(id) && !_warnedUnknownMesh) {
+            std::fprintf(stderr, "sleighride: skipping instances of unknown mesh id %u\n", id);
+            _warnedUnknownMesh = true;
+        }
+        first = end;
+    }
+}
+
 void GlRenderer::DrawMeshes(const RenderFrame& frame, const MeshLibrary& meshes,
                             const ViewProjection& camera) {
     if (frame.meshes.empty()) return;
-    const std::vector<MeshInstance>& instances = InstancesByMesh(frame);
-    Stream(_meshInstanceBuffer, _meshInstanceCapacity, instances.data(),
-           instances.size() * sizeof(MeshInstance));
+    GatherVisibleInstances(InstancesByMesh(frame), meshes, camera);
+    if (_meshBatches.empty()) return;
+    Stream(_meshInstanceBuffer, _meshInstanceCapacity, _visibleInstances.data(),
+           _visibleInstances.size() * sizeof(MeshInstance));
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -231,28 +308,12 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, const MeshLibrary& meshes,
     // Meshes without vertex colours read these constants: the instance's colours stand alone.
     glVertexAttrib3f(GlMeshCache::kColorAttribute, 1.0f, 1.0f, 1.0f);
     glVertexAttrib3f(GlMeshCache::kDimColorAttribute, 1.0f, 1.0f, 1.0f);
-
-    const auto enableInstanceAttributes = [] {
-        for (GLuint attribute = 2; attribute <= 7; ++attribute) {
-            glEnableVertexAttribArray(attribute);
-            glVertexAttribDivisor(attribute, 1);
-        }
-    };
-    for (size_t first = 0; first < instances.size();) {
-        const MeshId id = instances[first].mesh;
-        size_t end = first + 1;
-        while (end < instances.size() && instances[end].mesh == id) ++end;
-        if (const GlMeshCache::GpuMesh* mesh = _meshCache.Prepare(id, meshes, enableInstanceAttributes)) {
-            glBindVertexArray(mesh->vao);
-            PointMeshInstances(first);
-            glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(end - first));
-            ++_drawCalls;
-        } else if (!meshes.Contains(id) && !_warnedUnknownMesh) {
-            std::fprintf(stderr, "sleighride: skipping instances of unknown mesh id %u\n", id);
-            _warnedUnknownMesh = true;
-        }
-        first = end;
+    for (const MeshBatch& batch : _meshBatches) {
+        glBindVertexArray(batch.mesh->vao);
+        PointMeshInstances(batch.first);
+        glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.count));
+        ++_drawCalls;
     }
 }
 
@@ -379,6 +440,18 @@ void GlRenderer::DrawQuadRange(size_t first, size_t count) {
     ++_drawCalls;
 }
 
+void GlRenderer::UseQuadProgram(bool pictures, const RenderFrame& frame, const ViewProjection& camera,
+                                const Mat4& toClip, float fogAmount) {
+    const QuadUniforms& u = pictures ? _pictureUniforms : _quadUniforms;
+    (pictures ? _pictureProgram : _quadProgram).Use();
+    glUniform1i(u.atlas, 0);
+    SetRgb(u.fogColor, frame.fogColor);
+    glUniform2f(u.fogRange, frame.fogStart, frame.fogEnd);
+    SetVec3(u.cameraPos, camera.position);
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &toClip.m[0][0]);
+    glUniform1f(u.fogAmount, fogAmount);
+}
+
 void GlRenderer::DrawQuads(const RenderFrame& frame, const ViewProjection& camera, int width, int height) {
     _quads.clear();
     BuildWorldQuads(frame, camera);
@@ -387,33 +460,47 @@ void GlRenderer::DrawQuads(const RenderFrame& frame, const ViewProjection& camer
     if (_quads.empty()) return;
     Stream(_quadInstanceBuffer, _quadInstanceCapacity, _quads.data(), _quads.size() * sizeof(QuadInstance));
 
-    _quadProgram.Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _atlasTexture);
-    glUniform1i(_quadUniforms.atlas, 0);
-    SetRgb(_quadUniforms.fogColor, frame.fogColor);
-    glUniform2f(_quadUniforms.fogRange, frame.fogStart, frame.fogEnd);
-    SetVec3(_quadUniforms.cameraPos, camera.position);
     glBindVertexArray(_quadVao);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-    // World quads are depth tested against the meshes but do not hide each other.
+    // World quads (shadows, particles, labels: never a picture) are depth tested against the meshes but
+    // do not hide each other.
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    glUniformMatrix4fv(_quadUniforms.viewProj, 1, GL_FALSE, &camera.viewProjection.m[0][0]);
-    glUniform1f(_quadUniforms.fogAmount, 1.0f);
-    DrawQuadRange(0, _worldQuadCount);
+    if (_worldQuadCount > 0) {
+        UseQuadProgram(false, frame, camera, camera.viewProjection, 1.0f);
+        DrawQuadRange(0, _worldQuadCount);
+    }
 
     // The UI lies on top, in painter's order, in pixels from the bottom-left corner.
     glDisable(GL_DEPTH_TEST);
-    const Mat4 pixels = PixelToClip(width, height);
-    glUniformMatrix4fv(_quadUniforms.viewProj, 1, GL_FALSE, &pixels.m[0][0]);
-    glUniform1f(_quadUniforms.fogAmount, 0.0f);
-    DrawQuadRange(_worldQuadCount, _quads.size() - _worldQuadCount);
+    DrawUiQuads(frame, camera, PixelToClip(width, height));
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void GlRenderer::DrawUiQuads(const RenderFrame& frame, const ViewProjection& camera, const Mat4& toClip) {
+    const size_t end = _quads.size();
+    if (end == _worldQuadCount) return;
+    const auto picture = [&](size_t i) { return QuadInstance::IsPicture(_quads[i].mode); };
+    int runs = 1;
+    for (size_t i = _worldQuadCount + 1; i < end; ++i) runs += picture(i) != picture(i - 1);
+    if (runs > kMaxUiCalls) {
+        UseQuadProgram(true, frame, camera, toClip, 0.0f);
+        DrawQuadRange(_worldQuadCount, end - _worldQuadCount);
+        return;
+    }
+    for (size_t first = _worldQuadCount; first < end;) {
+        size_t last = first + 1;
+        while (last < end && picture(last) == picture(first)) ++last;
+        UseQuadProgram(picture(first), frame, camera, toClip, 0.0f);
+        DrawQuadRange(first, last - first);
+        first = last;
+    }
 }
 
 bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgb, int& width, int& height) {

@@ -18,10 +18,16 @@ namespace sleigh {
 /// OpenGL 3.3 core renderer: sky gradient with far mountains over a hazy valley, lit instanced meshes with
 /// fog, soft blob shadows on the ground, camera-facing particles, outlined world and UI text from a FreeType
 /// glyph atlas, and UI rectangles, discs and procedural sprite pictures (UiSpriteShapes) in painter's order.
-/// A frame costs one draw call for the sky, one per mesh id in use, one for shadows, particles and world
-/// text, one for the UI.
+/// A frame costs one draw call for the sky, one per mesh id with an instance on screen, one for shadows,
+/// particles and world text, and one to kMaxUiCalls for the UI (its pictures are drawn by a program of
+/// their own; see DrawUiQuads). Instances whose bounding sphere lies wholly outside the view
+/// are left out before they reach the GPU: a course's scenery behind the camera costs nothing.
 class GlRenderer : public RenderBackend {
 public:
+    /// The most calls the UI is drawn in: runs of plain quads and of pictures take turns up to this many,
+    /// beyond it the whole UI is drawn in one call by the program with pictures.
+    static constexpr int kMaxUiCalls = 4;
+
     struct CreateResult {
         std::unique_ptr<GlRenderer> renderer;  ///< null on failure
         std::string error;
@@ -48,11 +54,14 @@ private:
     explicit GlRenderer(SDL_Window* window) : _window(window) {}
     bool Init(const std::string& fontPath, std::string& error);
     void CreateAtlasTexture();
+    void CreateRidgeTexture();
     void CreateQuadGeometry();
 
     void DrawSky(const RenderFrame& frame, const ViewProjection& camera);
     void DrawMeshes(const RenderFrame& frame, const MeshLibrary& meshes, const ViewProjection& camera);
     const std::vector<MeshInstance>& InstancesByMesh(const RenderFrame& frame);
+    void GatherVisibleInstances(const std::vector<MeshInstance>& instances, const MeshLibrary& meshes,
+                                const ViewProjection& camera);
     void PointMeshInstances(size_t first) const;
     void BuildWorldQuads(const RenderFrame& frame, const ViewProjection& camera);
     void BuildUiQuads(const RenderFrame& frame);
@@ -63,31 +72,43 @@ private:
     float SpriteMode(const std::string& sprite);
     void DrawQuads(const RenderFrame& frame, const ViewProjection& camera, int width, int height);
     void DrawQuadRange(size_t first, size_t count);
+    void UseQuadProgram(bool pictures, const RenderFrame& frame, const ViewProjection& camera,
+                        const Mat4& toClip, float fogAmount);
+    void DrawUiQuads(const RenderFrame& frame, const ViewProjection& camera, const Mat4& toClip);
     void PointQuadInstances(size_t first) const;
     void Stream(GLuint buffer, size_t& capacity, const void* data, size_t bytes);
 
     SDL_Window* _window = nullptr;
-    GlProgram _skyProgram, _meshProgram, _quadProgram;
+    GlProgram _skyProgram, _meshProgram, _quadProgram, _pictureProgram;
     struct {
         GLint right = -1, up = -1, forward = -1, tanHalf = -1, top = -1, horizon = -1, ground = -1,
-              mountain = -1;
+              mountain = -1, ridges = -1;
     } _skyUniforms;
     struct {
         GLint viewProj = -1, cameraPos = -1, toLight = -1, sunColor = -1, shade = -1, lit = -1, fogColor = -1,
               fogRange = -1;
     } _meshUniforms;
-    struct {
+    struct QuadUniforms {
         GLint viewProj = -1, cameraPos = -1, fogColor = -1, fogRange = -1, fogAmount = -1, atlas = -1;
-    } _quadUniforms;
+    };
+    QuadUniforms _quadUniforms, _pictureUniforms;
 
     GlMeshCache _meshCache;
     GLuint _emptyVao = 0;
     GLuint _meshInstanceBuffer = 0;
     size_t _meshInstanceCapacity = 0;
     std::vector<MeshInstance> _sortedInstances;
+    /// This frame's instances that can show on screen, mesh by mesh, and the draw of each mesh among them.
+    std::vector<MeshInstance> _visibleInstances;
+    struct MeshBatch {
+        const GlMeshCache::GpuMesh* mesh;
+        size_t first, count;
+    };
+    std::vector<MeshBatch> _meshBatches;
 
     FontAtlas _font;
     GLuint _atlasTexture = 0;
+    GLuint _ridgeTexture = 0;  ///< on texture unit 1, for the sky
     GLuint _quadVao = 0, _quadCornerBuffer = 0, _quadInstanceBuffer = 0;
     size_t _quadInstanceCapacity = 0;
     std::vector<QuadInstance> _quads;  ///< world quads first, then the UI's

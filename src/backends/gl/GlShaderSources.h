@@ -16,6 +16,10 @@ void main() {
     gl_Position = vec4(vNdc, 1.0, 1.0);
 }
 )";
+    /// The skylines' heights are read from a table made once (GlRenderer's ridge texture), in units of
+    /// this many radians above the horizon: a lookup costs a software rasteriser far less per pixel than
+    /// the sines that make it.
+    static constexpr float kRidgeScale = 0.12f;
     static constexpr const char* kSkyFragment = R"(in vec2 vNdc;
 uniform vec3 uRight;
 uniform vec3 uUp;
@@ -25,15 +29,8 @@ uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uMountain;
+uniform sampler2D uRidges;  // the three skylines' heights by compass angle (see kRidgeScale)
 out vec4 fragColor;
-
-// Height of a skyline above the horizon (radians), by compass angle: sharp peaks over rolling shoulders.
-float Ridge(float angle, float phase, float height) {
-    float peaks = 1.0 - abs(sin(angle * 4.0 + phase));
-    float shoulders = 0.5 + 0.5 * sin(angle * 9.0 + 1.7 * phase);
-    float detail = sin(angle * 31.0 + phase) * 0.5 + 0.5;
-    return height * (0.3 + 0.45 * peaks * peaks + 0.18 * shoulders + 0.07 * detail);
-}
 
 // A range of mountains painted over the sky: its colour thins into the haze near its foot.
 vec3 Range(vec3 below, float up, float top, vec3 tint, float edge) {
@@ -48,9 +45,10 @@ void main() {
     vec3 color = mix(uHorizon, uTop, pow(clamp(up * 3.0, 0.0, 1.0), 0.6));
     float angle = atan(dir.x, dir.z);
     float edge = max(fwidth(up), 1e-4);
-    color = Range(color, up, Ridge(angle, 0.7, 0.11), mix(uMountain, uHorizon, 0.62), edge);
-    color = Range(color, up, Ridge(angle, 2.9, 0.07), mix(uMountain, uHorizon, 0.36), edge);
-    color = Range(color, up, Ridge(angle, 4.6, 0.035), mix(uMountain, uHorizon, 0.08), edge);
+    vec3 tops = texture(uRidges, vec2(angle * 0.15915494 + 0.5, 0.5)).rgb * 0.12;
+    color = Range(color, up, tops.r, mix(uMountain, uHorizon, 0.62), edge);
+    color = Range(color, up, tops.g, mix(uMountain, uHorizon, 0.36), edge);
+    color = Range(color, up, tops.b, mix(uMountain, uHorizon, 0.08), edge);
     // Below the horizon: haze that thins into the valley floor far beneath the course, deepening all the
     // way down, with long soft swells of the land so it never reads as one flat colour.
     float down = clamp(-up, 0.0, 1.0);
@@ -122,7 +120,11 @@ void main() {
 }
 )";
 
-    /// Instanced quads: UI rectangles, discs and sprite pictures, glyphs, particles and world text.
+    /// Instanced quads: UI rectangles, discs and sprite pictures, glyphs, particles and world text. The
+    /// fragment program is built twice: plain, and with kWithPictures in front for the sprite pictures
+    /// (coin and icons). A software rasteriser runs every branch of a shader for every pixel, so quads
+    /// that need no picture are drawn by the plain one, which lacks their code.
+    static constexpr const char* kWithPictures = "#define WITH_PICTURES\n";
     static constexpr const char* kQuadVertex = R"(layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec3 iOrigin;
 layout(location = 2) in vec3 iAxisX;
@@ -169,6 +171,7 @@ float Box(vec2 p, vec2 extent, float radius) {
     vec2 q = abs(p) - extent + radius;
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
 }
+#ifdef WITH_PICTURES
 float Capsule(vec2 p, vec2 a, vec2 b, float radius) {
     vec2 pa = p - a, ba = b - a;
     float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0);
@@ -223,6 +226,7 @@ float Hand(vec2 p) {  // pointing up, the fingertip at the top
     float thumb = Capsule(p, vec2(-0.16, -0.3), vec2(-0.46, -0.02), 0.11);
     return min(min(finger, palm), thumb);
 }
+#endif
 
 // Coverage of a shape from its signed distance, antialiased over about one screen pixel.
 float Fill(float d) {
@@ -244,6 +248,7 @@ vec4 Rounded(vec3 tint) {
     return vec4(rim, Fill(d));
 }
 
+#ifdef WITH_PICTURES
 vec4 Coin(vec2 p, vec3 tint) {
     vec3 rim = tint * vec3(0.86, 0.64, 0.36);
     vec3 face = mix(tint, vec3(1.0), 0.3 * smoothstep(0.2, -0.7, p.y - p.x));
@@ -291,6 +296,7 @@ vec4 Icon(int mode, vec2 p, vec3 tint) {
     float fade = 0.25 + 0.75 * mod(index + 8.0, 8.0) / 7.0;
     return Over(vec4(0.0), tint, fade * Fill(length(p - centre) - 0.15));
 }
+#endif
 
 void main() {
     int mode = int(vMode + 0.5);
@@ -304,11 +310,14 @@ void main() {
         shape.a = Fill(length(vLocal * 2.0 - 1.0) - 1.0);
     } else if (mode == 3) {
         shape = Rounded(vColor.rgb);
-    } else if (mode >= 4) {
+    }
+#ifdef WITH_PICTURES
+    else if (mode >= 4) {
         // The picture fills the largest square in the middle of the rectangle, y up, -1..1.
         vec2 p = (vLocal * 2.0 - 1.0) * vSize / max(min(vSize.x, vSize.y), 1e-5);
         shape = mode == 4 ? Coin(p, vColor.rgb) : Icon(mode, p, vColor.rgb);
     }
+#endif
     float alpha = vColor.a * shape.a;
     if (alpha < 0.004) discard;
     float fogRange = max(uFogRange.y - uFogRange.x, 1e-3);

@@ -25,6 +25,11 @@ struct QuadInstance {
         kSoftShadow = 13,  ///< a dark disc fading to nothing at its rim
     };
 
+    /// The modes only the shader's picture program paints: the coin and the icons.
+    static constexpr bool IsPicture(float mode) {
+        return mode >= static_cast<float>(kCoin) && mode <= static_cast<float>(kSoundOff);
+    }
+
     Vec3 origin;
     Vec3 axisX;
     Vec3 axisY;

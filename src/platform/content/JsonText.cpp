@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/content/ContentLimits.h"
+#include "platform/content/JsonReader.h"
 #include "platform/core/Errors.h"
 #include "platform/core/TextFile.h"
 
@@ -155,6 +156,8 @@ int JsonText::NestingDepth(std::string_view text, int stopAt, int* line) {
 }
 
 Json JsonText::Parse(std::string_view text, std::string_view file, const std::atomic<bool>* stop) {
+    // The reader takes no text nesting past the limit, so the nesting is checked only where it declines.
+    if (Json value; JsonReader::Read(text, value, stop)) return value;
     const std::string name(file);
     int line = 0;
     if (NestingDepth(text, ContentLimits::kMaxJsonDepth, &line) > ContentLimits::kMaxJsonDepth) {

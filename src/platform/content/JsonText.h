@@ -12,8 +12,8 @@ namespace sleigh {
 class JsonText {
 public:
     /// Parses `text`. Throws ContentError "`file`: ..." when it is not JSON, holds a number beyond the
-    /// range of a double, or nests deeper than ContentLimits::kMaxJsonDepth (checked before parsing, so
-    /// nothing recurses that deep).
+    /// range of a double, or nests deeper than ContentLimits::kMaxJsonDepth (JsonReader gives up at that
+    /// depth, and the text is checked before nlohmann's parser sees it, so nothing recurses that deep).
     /// With `stop`, a parse on a worker that gives up (throws Stopped) as soon as `stop` turns true: the
     /// same JSON otherwise.
     static nlohmann::json Parse(std::string_view text, std::string_view file,

@@ -40,6 +40,7 @@ std::filesystem::path FreshDataDir() {
 Engine::Engine(EngineConfig config) : _config(std::move(config)) {
     _previous = CurrentEngine();
     CurrentEngine() = this;
+    _previousThreads = ThreadBudget::Threads();
     ThreadBudget::Set(_config.threads);
     const bool throwawayData = _config.dataDir.empty();
     if (throwawayData) _config.dataDir = FreshDataDir();
@@ -75,6 +76,8 @@ Engine::~Engine() {
     }
     _systems.clear();
     CurrentEngine() = _previous;
+    // An engine made inside a running one (an authoring run) leaves the running one's budget as it was.
+    if (_previous) ThreadBudget::Set(_previousThreads);
 }
 
 Engine& Engine::Current() {
@@ -355,7 +358,11 @@ void Engine::ForgetRunnable() {
 
 // --- scenes ---------------------------------------------------------------------------------
 
-void Engine::LoadScene(int buildIndex, LoadMode mode) { _pendingLoads.push_back({buildIndex, mode}); }
+void Engine::LoadScene(int buildIndex, LoadMode mode) { _pendingLoads.push_back({buildIndex, mode, {}}); }
+
+void Engine::LoadSceneFile(std::string path, LoadMode mode) {
+    _pendingLoads.push_back({kOutsideBuild, mode, std::move(path)});
+}
 
 void Engine::UnloadSceneAsync(int buildIndex) {
     for (const auto& scene : _scenes) {
@@ -389,7 +396,10 @@ void Engine::CompleteSceneRequests() {
             for (Scene* s : old) UnloadNow(*s);
         }
         try {
-            InstantiateBuildScene(load.buildIndex);
+            if (load.buildIndex == kOutsideBuild)
+                InstantiateScene(load.file, kOutsideBuild);
+            else
+                InstantiateBuildScene(load.buildIndex);
         } catch (const std::exception& e) {
             Log::Error(std::string("scene load failed: ") + e.what());
             _lastLoadFailure = SceneLoadFailure{load.buildIndex, e.what()};
@@ -419,11 +429,22 @@ Scene& Engine::InstantiateBuildScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= SceneCountInBuild())
         throw IndexOutOfRange("scene " + std::to_string(buildIndex) + " of a build of " +
                               std::to_string(SceneCountInBuild()));
-    const std::string& path = _buildList[static_cast<size_t>(buildIndex)];
+    return InstantiateScene(_buildList[static_cast<size_t>(buildIndex)], buildIndex);
+}
+
+Scene& Engine::InstantiateScene(const std::string& path, int buildIndex) {
     auto scene = std::make_unique<Scene>(std::filesystem::path(path).stem().string(), buildIndex);
     Scene& ref = *scene;
     // Build everything first, then add it and run the hooks, so a broken file adds nothing.
-    std::vector<std::unique_ptr<SceneObject>> roots = _content->BuildScene(path);
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    try {
+        roots = _content->BuildScene(path);
+    } catch (...) {
+        if (buildIndex == kOutsideBuild) _content->Release(path);
+        throw;
+    }
+    // A file made at run time may be made again: the next load reads it afresh.
+    if (buildIndex == kOutsideBuild) _content->Release(path);
     _scenes.push_back(std::move(scene));
     MarkHierarchyChanged();
     std::vector<SceneObject*> added;

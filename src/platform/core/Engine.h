@@ -42,8 +42,11 @@ struct EngineConfig {
     /// Threads the engine's work may run on at once, the main one counted; 0 or 1 starts no thread.
     unsigned threads = ThreadBudget::Default();
     /// Bytes of unused course meshes kept for the next load of their course, for the render meshes and
-    /// for the collision meshes each (the dozen courses of the game take a few megabytes).
-    size_t keptCourseBytes = size_t{48} << 20;
+    /// for the collision meshes each. Two courses in a row take 0.85-1.1 MB of collision meshes and about
+    /// 0.4 MB of render meshes: four megabytes always keep the course just left (a retry) and the one
+    /// prepared next. Keeping every course (some 11 MB and 5 MB for the dozen) saved only the reloads of
+    /// a second round, which the mesh store in the data folder makes cheap, for 8 MB more at the peak.
+    size_t keptCourseBytes = size_t{4} << 20;
     /// Real seconds for the pacing of saves; empty: the steady wall clock (tests give a manual one).
     std::function<double()> saveClock;
 };
@@ -116,6 +119,12 @@ public:
     /// "scene load failed: " and the error (it names the file), keeps the failure and calls
     /// onSceneLoadFailed.
     void LoadScene(int buildIndex, LoadMode mode);
+    /// Build index of a scene loaded from a file outside the build list.
+    static constexpr int kOutsideBuild = -2;
+    /// Requests a load of a scene file that is not in the build list (relative to the content folder, or
+    /// absolute: a course made at run time); it completes as LoadScene does, as a scene of build index
+    /// kOutsideBuild, and is read afresh at every load. A failure is kept with that index.
+    void LoadSceneFile(std::string path, LoadMode mode);
     /// A build-list scene whose load failed.
     struct SceneLoadFailure {
         int buildIndex = -1;
@@ -220,6 +229,7 @@ private:
     struct PendingLoad {
         int buildIndex;
         LoadMode mode;
+        std::string file;  ///< for kOutsideBuild
     };
     struct UpdateEntry {
         Behaviour* behaviour;
@@ -267,6 +277,7 @@ private:
     /// The lists changed: what was found about them must be found again.
     void ForgetRunnable();
     Scene& InstantiateBuildScene(int buildIndex);
+    Scene& InstantiateScene(const std::string& path, int buildIndex);
     void UnloadNow(Scene& scene);
     void DestroyNow(SceneObject& object);
     void KillSequencesOf(SceneObject& object);
@@ -282,6 +293,7 @@ private:
 
     EngineConfig _config;
     Engine* _previous = nullptr;
+    unsigned _previousThreads = 1;  ///< the budget before this engine set its own
     InputSource* _input = nullptr;
     std::unique_ptr<Preferences> _prefs;
     std::unique_ptr<RandomService> _random;

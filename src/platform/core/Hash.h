@@ -1,4 +1,5 @@
 #pragma once
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -38,6 +39,22 @@ public:
         return *this;
     }
     Fnv1a& Add(std::string_view text) { return Add(text.data(), text.size()); }
+    /// A long run of bytes (a file, a mesh) 8 at a time, each word read lowest byte first so that the
+    /// value is the same on every machine, the high bits folded back in after each word as KeyHash does;
+    /// the tail byte by byte. About eight times quicker than Add, and a different value: a run is hashed
+    /// the one way or the other, and in one piece (two pieces give another value than the whole).
+    Fnv1a& AddWords(const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        size_t i = 0;
+        for (; i + 8 <= size; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, bytes + i, sizeof word);
+            if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+            _value = (_value ^ word) * fnv::kPrime;
+            _value ^= _value >> 29;
+        }
+        return Add(bytes + i, size - i);
+    }
     /// The float's bits: equal state hashes equal, a difference in the last bit shows.
     Fnv1a& Add(float value) {
         uint32_t bits = 0;

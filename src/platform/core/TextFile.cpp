@@ -96,7 +96,7 @@ std::string TextFile::ReadText(const std::filesystem::path& path, size_t limit) 
     return ReadAtMost(file.fd, path, limit, static_cast<size_t>(size));
 }
 
-void TextFile::WriteAtomically(const std::filesystem::path& path, const std::string& text) {
+void TextFile::WriteAtomically(const std::filesystem::path& path, const std::string& text, Sync sync) {
     const mode_t mode = CheckTarget(path);
     const std::filesystem::path dir =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
@@ -108,7 +108,7 @@ void TextFile::WriteAtomically(const std::filesystem::path& path, const std::str
     try {
         ::fchmod(fd, mode);
         WriteAll(fd, text, temp);
-        if (::fsync(fd) != 0) FailSystem(Kind::Unwritable, temp, "cannot be flushed");
+        if (sync == Sync::Disk && ::fsync(fd) != 0) FailSystem(Kind::Unwritable, temp, "cannot be flushed");
     } catch (const Error&) {
         ::close(fd);
         ::unlink(temp.c_str());
@@ -126,8 +126,10 @@ void TextFile::WriteAtomically(const std::filesystem::path& path, const std::str
         errno = saved;
         FailSystem(Kind::Unwritable, path, "cannot be replaced");
     }
-    FileDescriptor folder{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (folder.fd >= 0) ::fsync(folder.fd);
+    if (sync == Sync::Disk) {
+        FileDescriptor folder{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+        if (folder.fd >= 0) ::fsync(folder.fd);
+    }
     g_writes.fetch_add(1, std::memory_order_relaxed);
 }
 

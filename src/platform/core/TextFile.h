@@ -33,7 +33,13 @@ public:
     /// Writes only to a path that is absent or a regular file: a link, folder, device or fifo there is
     /// refused (NotRegular) and left alone. Throws Error (Unwritable, with the system's reason) when any step
     /// fails; the old file is then untouched and no temporary is left.
-    static void WriteAtomically(const std::filesystem::path& path, const std::string& text);
+    /// With Sync::Disk (the default) the temporary is synced before the rename and the folder after it, so
+    /// a power cut too leaves the old file or the new one. Sync::None skips both waits for the disk: a kill
+    /// still leaves one of the two whole, but after a power cut the file may be the old one or cut short,
+    /// so it is only for files whose reader checks them and can do without (a best run's ghost).
+    enum class Sync { Disk, None };
+    static void WriteAtomically(const std::filesystem::path& path, const std::string& text,
+                                Sync sync = Sync::Disk);
     /// Files WriteAtomically has replaced in this process, from any thread: the browser build copies the
     /// data folder into the browser's storage whenever this moves.
     static long Writes();

@@ -3,10 +3,13 @@
 #include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -14,14 +17,13 @@
 #include <system_error>
 
 #include "platform/core/Hash.h"
-#include "platform/core/TextFile.h"
 
 namespace sleigh {
 namespace {
 
 constexpr char kMagic[8] = {'S', 'L', 'M', 'E', 'S', 'H', 0, 1};
 constexpr uint32_t kByteOrder = 0x01020304u;  ///< read back in another order, it does not match
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2;              ///< 2: the payload hashed by words
 
 /// What a file begins with; the payload follows: the vertices, the indices, the serialized tree, then
 /// the edge map's entries (triangle, info).
@@ -58,7 +60,7 @@ void WriteThresholds(const float* in, btTriangleInfoMap& map) {
     map.m_zeroAreaThreshold = in[5];
 }
 
-uint64_t PayloadHash(const char* payload, size_t bytes) { return Fnv1a().Add(payload, bytes).Value(); }
+uint64_t PayloadHash(const char* payload, size_t bytes) { return Fnv1a().AddWords(payload, bytes).Value(); }
 
 /// A 16-byte aligned block for a tree loaded in place, freed with std::free.
 std::unique_ptr<unsigned char, void (*)(void*)> AlignedBlock(size_t bytes) {
@@ -89,28 +91,78 @@ bool WriteWhole(const std::filesystem::path& path, const std::string& bytes) {
     return false;
 }
 
+/// A file's bytes, read into memory kept for the next file: the block grows to the largest file read
+/// and is never zeroed. Only a regular file of at most `limit` bytes is read.
+struct ReadBuffer {
+    std::unique_ptr<char[]> bytes;
+    size_t capacity = 0;
+    size_t size = 0;
+
+    bool Read(const std::filesystem::path& path, size_t limit) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return false;
+        const bool read = ReadOpen(fd, limit);
+        ::close(fd);
+        return read;
+    }
+
+private:
+    bool ReadOpen(int fd, size_t limit) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uintmax_t>(st.st_size) > limit)
+            return false;
+        const size_t expected = static_cast<size_t>(st.st_size);
+        if (capacity < expected + 1) {
+            bytes.reset(new char[expected + 1]);  // one byte more tells a file that grew meanwhile
+            capacity = expected + 1;
+        }
+        size = 0;
+        while (size < capacity) {
+            const ssize_t n = ::pread(fd, bytes.get() + size, capacity - size, static_cast<off_t>(size));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return false;
+            if (n == 0) break;
+            size += static_cast<size_t>(n);
+        }
+        return size == expected;
+    }
+};
+
+/// Sizes an edge map for its entries before they go in, so that it is allocated once at the size its
+/// inserts would reach (the next power of two) instead of growing and rehashing a dozen times. Bullet
+/// keeps the arrays to itself: they are reached through the map's protected members.
+struct EdgeMapSizing : btTriangleInfoMap {
+    static void Reserve(btTriangleInfoMap& map, int entries) {
+        int capacity = 1;
+        while (capacity < entries) capacity *= 2;
+        (map.*(&EdgeMapSizing::m_valueArray)).reserve(capacity);
+        (map.*(&EdgeMapSizing::m_keyArray)).reserve(capacity);
+        (map.*(&EdgeMapSizing::growTables))(btHashInt(0));
+    }
+};
+
 }  // namespace
 
 std::filesystem::path TriangleMeshStore::FileOf(const std::vector<btScalar>& vertices,
                                                 const std::vector<int>& indices) const {
     const uint64_t hash = Fnv1a()
-                              .Add(vertices.data(), vertices.size() * sizeof(btScalar))
-                              .Add(indices.data(), indices.size() * sizeof(int))
+                              .AddWords(vertices.data(), vertices.size() * sizeof(btScalar))
+                              .AddWords(indices.data(), indices.size() * sizeof(int))
                               .Value();
     return _folder / (Fnv1a::Text(hash) + ".mesh");
 }
 
 bool TriangleMeshStore::Load(const std::vector<btScalar>& vertices, const std::vector<int>& indices,
                              Loaded& tree, btTriangleInfoMap& edges) const {
-    std::string bytes;
-    try {
-        bytes = TextFile::ReadText(FileOf(vertices, indices), kMaxFileBytes);
-    } catch (const std::exception&) {
+    // One buffer per thread, kept from load to load: a level's meshes are read into memory the level
+    // before used, not into fresh pages zeroed for each file.
+    thread_local ReadBuffer file;
+    if (!file.Read(FileOf(vertices, indices), kMaxFileBytes))
         return false;  // none stored yet, or unreadable: built as if there were none
-    }
+    const size_t size = file.size;
     Header header;
-    if (bytes.size() < sizeof header) return false;
-    std::memcpy(&header, bytes.data(), sizeof header);
+    if (size < sizeof header) return false;
+    std::memcpy(&header, file.bytes.get(), sizeof header);
     if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.byteOrder != kByteOrder ||
         header.version != kVersion || header.vertexFloats != vertices.size() ||
         header.indexCount != indices.size() || header.bvhBytes > kMaxFileBytes ||
@@ -118,9 +170,9 @@ bool TriangleMeshStore::Load(const std::vector<btScalar>& vertices, const std::v
         return false;
     const size_t vertexBytes = vertices.size() * sizeof(btScalar), indexBytes = indices.size() * sizeof(int);
     const size_t edgeBytes = header.edgeCount * sizeof(EdgeEntry);
-    if (bytes.size() != sizeof header + vertexBytes + indexBytes + header.bvhBytes + edgeBytes) return false;
-    const char* payload = bytes.data() + sizeof header;
-    if (PayloadHash(payload, bytes.size() - sizeof header) != header.payloadHash) return false;
+    if (size != sizeof header + vertexBytes + indexBytes + header.bvhBytes + edgeBytes) return false;
+    const char* payload = file.bytes.get() + sizeof header;
+    if (PayloadHash(payload, size - sizeof header) != header.payloadHash) return false;
     if (std::memcmp(payload, vertices.data(), vertexBytes) != 0 ||
         std::memcmp(payload + vertexBytes, indices.data(), indexBytes) != 0)
         return false;  // other triangles with the same name
@@ -132,6 +184,7 @@ bool TriangleMeshStore::Load(const std::vector<btScalar>& vertices, const std::v
     if (!bvh) return false;
     const char* entries = payload + vertexBytes + indexBytes + header.bvhBytes;
     WriteThresholds(header.thresholds, edges);
+    EdgeMapSizing::Reserve(edges, static_cast<int>(header.edgeCount));
     for (uint64_t i = 0; i < header.edgeCount; ++i) {
         EdgeEntry entry;
         std::memcpy(&entry, entries + i * sizeof entry, sizeof entry);

@@ -115,7 +115,7 @@ TEST_F(GlRendererTest, LightTextOnSnowKeepsItsContrastThroughItsOutline) {
     EXPECT_GT(dark, 200) << "an outline, not a few dark pixels";
 }
 
-TEST_F(GlRendererTest, SpritePicturesAreDrawnByNameInOneCall) {
+TEST_F(GlRendererTest, SpritePicturesAreDrawnByNameInFewCalls) {
     // Each sprite fills a cell on a black panel, white (the coin gold); a probe point is given in the
     // picture's own frame, -1..1 across the cell, y up.
     const struct Probe {
@@ -160,7 +160,8 @@ TEST_F(GlRendererTest, SpritePicturesAreDrawnByNameInOneCall) {
     }
     _renderer->Draw(frame, MeshLibrary::WithPrimitives());
     Read();
-    EXPECT_EQ(_renderer->DrawCallsLastFrame(), 2);  // the sky and every quad of the interface
+    // The sky, the plain quads (the panel, the rectangle and the discs), then the pictures after them.
+    EXPECT_EQ(_renderer->DrawCallsLastFrame(), 3);
 
     const auto brightness = [&](int cell, float x, float y) {
         const UiRectPx r = cellOf(cell);
@@ -182,6 +183,31 @@ TEST_F(GlRendererTest, SpritePicturesAreDrawnByNameInOneCall) {
     // The coin's rim is a deeper gold than its face.
     const int coin = 3;
     EXPECT_LT(brightness(coin, 0.0f, -0.87f) + 25, brightness(coin, 0.0f, -0.7f));
+}
+
+// Plain quads and pictures taking turns many times over are drawn in one call, by the program with
+// pictures: the interface never costs more than a few calls, and each picture still shows.
+TEST_F(GlRendererTest, AnInterfaceOfManyTurnsIsDrawnInOneCall) {
+    RenderFrame frame;
+    constexpr float kCell = 40.0f;
+    for (int i = 0; i < 12; ++i) {
+        const UiRectPx cell{static_cast<float>(i % 4) * kCell, static_cast<float>(i / 4) * kCell, kCell,
+                            kCell};
+        frame.uiOrder.push_back({UiDraw::Kind::Image, static_cast<uint32_t>(frame.uiImages.size())});
+        frame.uiImages.push_back({cell, Rgba::White(), i % 2 ? "loading" : ""});
+    }
+    _renderer->Draw(frame, MeshLibrary::WithPrimitives());
+    Read();
+    EXPECT_EQ(_renderer->DrawCallsLastFrame(), 2);  // the sky and the interface
+    for (int i = 0; i < 2; ++i) {  // a plain cell is white at its centre; the ring of dots is empty there
+        const uint8_t* centre =
+            Pixel(static_cast<int>(kCell * (static_cast<float>(i) + 0.5f)), static_cast<int>(kCell * 0.5f));
+        if (i % 2) {
+            EXPECT_LT(centre[0], 200);
+        } else {
+            EXPECT_GT(centre[0], 240);
+        }
+    }
 }
 
 TEST_F(GlRendererTest, DrawsLitInstancesWithOneCallPerMesh) {
@@ -209,6 +235,27 @@ TEST_F(GlRendererTest, DrawsLitInstancesWithOneCallPerMesh) {
     EXPECT_LT(left[0], 60);
     const uint8_t* sky = Pixel(_width / 2, _height - 2);
     EXPECT_GT(sky[2], sky[0]);  // blue above
+}
+
+// What lies wholly outside the view is left out before the GPU: a mesh with no instance on screen costs no
+// call, and one on screen still draws.
+TEST_F(GlRendererTest, InstancesOutOfViewAreLeftOut) {
+    const MeshLibrary library = MeshLibrary::WithPrimitives();
+    RenderFrame frame;
+    frame.camera.position = {0.0f, 0.0f, -10.0f};
+    const Rgba red{1.0f, 0.0f, 0.0f};
+    const auto place = [&](const char* mesh, Vec3 at) {
+        frame.meshes.push_back({library.Get(mesh), Mat4::TRS(at, {}, Vec3::One()), red, red});
+    };
+    place("cube", {0.0f, 0.0f, 0.0f});      // ahead
+    place("cube", {0.0f, 0.0f, -30.0f});    // behind the camera
+    place("sphere", {0.0f, 0.0f, -30.0f});  // behind
+    place("sphere", {60.0f, 0.0f, 0.0f});   // far to the right
+    place("cone", {0.0f, 0.0f, 2000.0f});   // beyond the far plane
+    _renderer->Draw(frame, library);
+    Read();
+    EXPECT_EQ(_renderer->DrawCallsLastFrame(), 2);  // the sky and the cube ahead
+    EXPECT_GT(Pixel(_width / 2, _height / 2)[0], 150);
 }
 
 // The deer's cubes merged into one mesh with vertex colours look as the cubes drawn one by one: the same

@@ -252,6 +252,33 @@ TEST_F(ContentTest, SceneLoadsCompleteOnTheNextFrameAndUnloadsDestroy) {
     EXPECT_NE(engine.FindScene(0), nullptr);
 }
 
+// A scene made at run time loads from its file beside the build, afresh each time, and a broken one
+// adds nothing and is kept as the failure.
+TEST_F(ContentTest, SceneFilesOutsideTheBuildLoadAfreshAndFailCleanly) {
+    Write("scenes/a.json", kScene);
+    Engine engine(config);
+    engine.Registry().Add<Widget>("Widget");
+    engine.SetBuildList({"scenes/a.json"});
+    const std::string made = (dir / "made.json").string();
+    for (const char* name : {"First", "Second"}) {
+        Write("made.json", std::string(R"({"objects": [{"name": ")") + name + R"("}]})");
+        engine.LoadSceneFile(made, LoadMode::Additive);
+        engine.RunFrame(1.0 / 60);
+        ASSERT_NE(engine.FindScene(Engine::kOutsideBuild), nullptr) << name;
+        EXPECT_NE(engine.FindObject(name), nullptr) << "the file as it is now, not a kept copy";
+        engine.UnloadSceneAsync(Engine::kOutsideBuild);
+        engine.RunFrame(1.0 / 60);
+        EXPECT_EQ(engine.FindScene(Engine::kOutsideBuild), nullptr);
+    }
+    Write("made.json", R"({"objects": [{"name": "Half")");
+    engine.LoadSceneFile(made, LoadMode::Additive);
+    engine.RunFrame(1.0 / 60);
+    EXPECT_EQ(engine.FindScene(Engine::kOutsideBuild), nullptr);
+    ASSERT_TRUE(engine.LastSceneLoadFailure());
+    EXPECT_EQ(engine.LastSceneLoadFailure()->buildIndex, Engine::kOutsideBuild);
+    EXPECT_NE(engine.LastSceneLoadFailure()->error.find("made.json"), std::string::npos);
+}
+
 TEST_F(ContentTest, TemplatesInstantiateAtAPoseAndUnderANode) {
     std::filesystem::create_directories(dir / "templates");
     Write("templates/t.json",

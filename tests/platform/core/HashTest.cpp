@@ -37,5 +37,20 @@ TEST(HashTest, KeyHashOfAByteRunChangesWithEveryByteOfIt) {
     EXPECT_EQ(KeyHash().AddBytes("foobar", 6).Value(), 0x85944171f73967e8ull);
 }
 
+// The word-at-a-time form that files are checked with: every byte counts, and the value is the one
+// pinned here on any machine (the words are read lowest byte first).
+TEST(HashTest, Fnv1aByWordsChangesWithEveryByteAndIsTheSameOnEveryMachine) {
+    unsigned char run[21] = {};  // two whole words and a tail
+    std::set<uint64_t> values{Fnv1a().AddWords(run, sizeof run).Value()};
+    for (size_t i = 0; i < sizeof run; ++i) {
+        run[i] = 1;
+        EXPECT_TRUE(values.insert(Fnv1a().AddWords(run, sizeof run).Value()).second) << "byte " << i;
+        run[i] = 0;
+    }
+    const std::string text = "0123456789abcdefXYZ";
+    EXPECT_EQ(Fnv1a().AddWords(text.data(), text.size()).Value(), 0xb540fa776340fb17ull);
+    EXPECT_EQ(Fnv1a().AddWords("foobar", 6).Value(), 0x85944171f73967e8ull) << "a tail alone is plain FNV-1a";
+}
+
 }  // namespace
 }  // namespace sleigh

@@ -61,9 +61,14 @@ TEST_F(TextFileTest, WritesReplaceARegularFileKeepingItsModeAndRefuseAnythingEls
     const fs::path file = dir / "scene.json";
     TextFile::WriteAtomically(file, "first");
     ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+    TextFile::WriteAtomically(file, "second, unsynced", TextFile::Sync::None);
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms(0640));
+    const long writes = TextFile::Writes();
     TextFile::WriteAtomically(file, "second");
     EXPECT_EQ(TextFile::ReadText(file, 100), "second");
     EXPECT_EQ(fs::status(file).permissions(), fs::perms(0640));
+    TextFile::WriteAtomically(file, "second", TextFile::Sync::None);  // counted alike: the page copies it
+    EXPECT_EQ(TextFile::Writes(), writes + 2);
 
     fs::create_symlink(file, dir / "link");
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/core/Engine.h"
 #include "platform/core/WorkerThread.h"
 
 namespace sleigh {
@@ -56,6 +57,20 @@ TEST_F(ThreadBudgetTest, HelpersTakeOnlyThePlacesLeft) {
     ThreadBudget::Job<std::thread::id> third = ThreadBudget::Run([] { return std::this_thread::get_id(); });
     EXPECT_TRUE(third.Threaded());
     EXPECT_NE(third.Get(), std::this_thread::get_id());
+}
+
+// An authoring run makes an engine of its own inside the running game: the game's budget outlives it.
+TEST_F(ThreadBudgetTest, AnEngineMadeInsideAnotherGivesItsBudgetBack) {
+    EngineConfig one;
+    one.threads = 1;
+    Engine game(one);
+    {
+        EngineConfig four;
+        four.threads = 4;
+        Engine inner(four);
+        EXPECT_EQ(ThreadBudget::Threads(), 4u);
+    }
+    EXPECT_EQ(ThreadBudget::Threads(), 1u);
 }
 
 TEST_F(ThreadBudgetTest, TheEnvironmentSetsTheDefaultWhenItIsANumber) {

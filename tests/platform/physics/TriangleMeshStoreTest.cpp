@@ -97,7 +97,7 @@ TEST_F(TriangleMeshStoreTest, AStoredMeshLoadsAndPlaysBitForBitAsBuilt) {
     EXPECT_GT(alone.trace[alone.trace.size() - 1], 10.0f) << "the ball rolled down the slope";
 }
 
-// A file that is cut short, damaged, empty or of other triangles is passed over: the mesh is built as
+// A file that is cut short, longer, damaged, empty or of other triangles is passed over: the mesh is built as
 // if none were stored, plays the same, and the file is written again for the next start.
 TEST_F(TriangleMeshStoreTest, AFileThatCannotBeUsedIsBuiltAgainAndReplaced) {
     const MeshData slope = WavySlope(1.3f);
@@ -121,11 +121,12 @@ TEST_F(TriangleMeshStoreTest, AFileThatCannotBeUsedIsBuiltAgainAndReplaced) {
     flipped[good.size() / 2] = static_cast<char>(flipped[good.size() / 2] ^ 0x10);
     const Case cases[] = {
         {"cut short", good.substr(0, good.size() / 2)},
+        {"a byte more", good + "x"},
         {"a byte changed", flipped},
         {"empty", ""},
         {"other triangles", otherBytes},
     };
-    ASSERT_FALSE(cases[3].bytes.empty());
+    ASSERT_FALSE(cases[4].bytes.empty());
     for (const Case& c : cases) {
         std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
         const Rolled damaged = Roll(slope, folder);
