@@ -22,6 +22,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerInputController.h"
 #include "progress/BestRuns.h"
+#include "progress/Goals.h"
 #include "replay/PoseHash.h"
 #include "ui/GamePause.h"
 
@@ -146,6 +147,7 @@ void RunDriver::OnStateChanged(GameManager::GameState, GameManager::GameState to
         _current.gateChoicesUpper = _gateChoices.Upper();
         _current.best = BestOf();
         _levels.push_back(_current);
+        SettleGoals();
         _soundsOpen = true;
         _inLevel = false;
         ++_ended;
@@ -173,6 +175,18 @@ void RunDriver::SettleBestCoins() {
     if (!best || _levels.empty() || !_levels.back().best) return;
     best->Observe();  // coins land in the frame's timed work, after the recorder's hook
     _levels.back().best = BestOf();
+}
+
+void RunDriver::SettleGoals() {
+    Goals* goals = Goals::instance.Get();
+    if (!goals || _levels.empty()) return;
+    goals->Observe();  // the level's end and its coins may come after the goals' hook in the frame
+    auto& met = _levels.back().goalsMet;
+    if (!met) met.emplace();
+    // Goals met on a level's page (its coins) are the level's; a level's record takes them until its
+    // coins have landed.
+    const auto& log = goals->MetLog();
+    for (; _goalsSettled < log.size(); ++_goalsSettled) met->push_back(log[_goalsSettled]);
 }
 
 void RunDriver::TrackNewGates(bool bonus) {
@@ -261,6 +275,7 @@ void RunDriver::SettleCoins() {
     if (coins && coins->BusyCount() > 0) return;
     _levels.back().coins = CurrentCoins();
     SettleBestCoins();
+    SettleGoals();
     CloseCoinSounds();
 }
 
@@ -295,6 +310,7 @@ int RunDriver::Finish() {
     for (LevelRecord& r : _levels)
         if (r.coins < 0) r.coins = CurrentCoins();
     SettleBestCoins();
+    SettleGoals();
     CloseSounds();
     CloseCoinSounds();
     const auto& options = _session.Options();

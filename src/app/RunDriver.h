@@ -63,6 +63,8 @@ private:
     static std::optional<BestFigures> BestOf();
     /// A new best's coins are known once its page is left.
     void SettleBestCoins();
+    /// Adds the goals met since the last call to the last level's record (none without goals).
+    void SettleGoals();
     int CurrentCoins() const;
     /// The last ended level's coins, once its page has been left and every coin of it has landed.
     void SettleCoins();
@@ -85,6 +87,7 @@ private:
     int _ended = 0;
     bool _finished = false;
     double _lastEndTime = 0.0;
+    size_t _goalsSettled = 0;  ///< goals of the goal log already given to a level
     long _lastProgressFrame = 0;
     std::map<std::string, int> _soundsAtStart;  ///< the audio front's counts when the run began
     bool _soundsOpen = false;                   ///< the last record still gathers its page's sounds

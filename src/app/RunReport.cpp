@@ -64,6 +64,7 @@ std::string WriteRunReport(const std::vector<LevelRecord>& levels, unsigned long
         WriteHerdFigures(r, l);
         l["poseHash"] = Fnv1a::Text(r.poseHash);
         WriteBestFigures(r, l);
+        if (r.goalsMet) l["goalsMet"] = *r.goalsMet;
         l["gateLeadSeconds"] = r.gateLeadSeconds ? Fixed3(*r.gateLeadSeconds) : nlohmann::ordered_json();
         l["gateChoices"] = r.gateChoices;
         l["gateChoicesBetter"] = r.gateChoicesBetter;

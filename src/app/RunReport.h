@@ -49,6 +49,8 @@ struct LevelRecord {
     int leftoverDeer = 0;             ///< deer objects alive at the level's start beyond its herd
     uint64_t poseHash = 0;            ///< PoseHash() of the ball and the herd as the level ended
     std::optional<BestFigures> best;  ///< none when the game keeps no best runs
+    /// The names of the goals the level met (its page's coins included); none when the game has no goals.
+    std::optional<std::vector<std::string>> goalsMet;
     /// The shortest game seconds over the level's gates from its label first reading on a 540x960
     /// screen to the ball passing it (GateLeadWatch); none when no gate was passed.
     std::optional<double> gateLeadSeconds;

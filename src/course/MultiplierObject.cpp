@@ -156,6 +156,7 @@ void MultiplierObject::ApplyToHerd(Collider& other) {
             santa->Multiply(n);
             break;
     }
+    santa->onGatePassed.Call(text);
 }
 
 // Used: the panel and label go, the collider stops triggering, the object follows after a delay.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/content/ObjectTemplate.h"
+#include "platform/core/CallbackList.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneSingleton.h"
 #include "platform/core/Sequence.h"
@@ -36,6 +37,8 @@ public:
     Ref<DeersCounter> deersCounter;
     /// The roster: the sleigh, then the deer, oldest first.
     std::vector<Ref<SceneNode>> instantiatedList;
+    /// Told of every gate the head passes, with its label, once the gate has started its change.
+    CallbackList<const std::string&> onGatePassed;
     /// Row spacing along the trail, world units.
     float distance = 5.0f;
     /// Follow rate of the gliding rows, per second.

@@ -21,6 +21,7 @@
 #include "platform/render/ParticleEffect.h"
 #include "player/Player.h"
 #include "player/PlayerController.h"
+#include "progress/Goals.h"
 
 namespace sleigh {
 
@@ -90,7 +91,9 @@ void BestRuns::Observe() {
 
 void BestRuns::UpdateCoins() {
     if (!_newBestPending) return;
-    const int coins = CoinManager::Instance().Balance() - _coinsBefore;
+    // The page's coins: what the goals paid since is no part of them.
+    const int coins =
+        CoinManager::Instance().Balance() - _coinsBefore - static_cast<int>(Goals::PaidSoFar() - _paidBefore);
     if (coins == _outcome.best.coins) return;
     Engine::Current().Prefs().SetInt(Key("Coins", _coinsScene, _coinsDaily), coins);
     _outcome.best.coins = coins;
@@ -113,6 +116,7 @@ void BestRuns::EndRun(bool won) {
     UpdateCoins();
     _newBestPending = false;
     _coinsBefore = CoinManager::Instance().Balance();
+    _paidBefore = Goals::PaidSoFar();
     RemoveGhost();
     _outcome = Outcome{};
     _outcome.best = _storedBest;

@@ -83,6 +83,7 @@ private:
     std::string _daily;  ///< the date of the daily course in play; empty for a level
     double _runSeconds = 0.0;
     int _coinsBefore = 0;          ///< the balance as the last level ended, before its page paid
+    long long _paidBefore = 0;     ///< what the goals had paid by then
     bool _newBestPending = false;  ///< the new best's coins still land
     int _coinsScene = 0;           ///< the scene of that best
     std::string _coinsDaily;       ///< its daily course's date, if it was one

@@ -72,6 +72,22 @@ const BadContentCase kCases[] = {
      "templates/player.json: Player: PlayerSanta.positionTracking: \"\\$live\" of a live reference must be a "
      "whole "
      "number, found true$"},
+    {"GoalTargetZero", "scenes/main.json", "Goals",
+     R"([{"name": "a", "text": "A", "kind": "GATES", "target": 3, "reward": 5},
+         {"name": "b", "text": "B", "kind": "LEVELS_WON", "target": 0, "reward": 5}])",
+     "goals", R"(^scenes/main.json: GoalsCanvas: Goals.goals\[1\].target: goal "b": 0 is not 1 or more$)"},
+    {"GoalKindUnknown", "scenes/main.json", "Goals", R"([{"name": "a", "text": "A", "kind": "JUMPS"}])",
+     "goals",
+     R"(^scenes/main.json: GoalsCanvas: Goals.goals\[0\].kind: "JUMPS" is not a value of this enumeration$)"},
+    {"GoalNameTwice", "scenes/main.json", "Goals",
+     R"([{"name": "a", "text": "A", "kind": "COINS"}, {"name": "a", "text": "B", "kind": "GATES"}])", "goals",
+     R"(^scenes/main.json: GoalsCanvas: Goals.goals\[1\].name: goal "a": the name is taken by an earlier goal$)"},
+    {"GoalGateOnACoinGoal", "scenes/main.json", "Goals",
+     R"([{"name": "a", "text": "A", "kind": "COINS", "gate": "x"}])", "goals",
+     R"(^scenes/main.json: GoalsCanvas: Goals.goals\[0\].gate: goal "a": only a GATES goal names a gate$)"},
+    {"GoalRewardMisspelt", "scenes/main.json", "Goals",
+     R"([{"name": "a", "text": "A", "kind": "GATES", "rewad": 5}])", "goals",
+     R"(^scenes/main.json: GoalsCanvas: Goals.goals\[0\]: unknown field "rewad"$)"},
 };
 
 /// The first component {"type": type} in a depth-first walk of the file.

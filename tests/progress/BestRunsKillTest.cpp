@@ -1,17 +1,10 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <random>
-#include <thread>
 
+#include "KillHarness.h"
 #include "TestSupport.h"
 #include "platform/core/Log.h"
 #include "platform/core/Preferences.h"
@@ -21,9 +14,8 @@ namespace sleigh {
 namespace {
 
 struct SaveProgress {
+    testing::ChildFlags flags;
     std::atomic<int> committed{0};  ///< the herd of the last best whose save returned
-    std::atomic<int> saving{0};
-    std::atomic<int> started{0};
 };
 
 /// The child: a better best of the same level each time (its ghost and its result), until killed.
@@ -36,13 +28,13 @@ struct SaveProgress {
     for (int i = 0; i < 600; ++i) track.poses.push_back({0.0f, 1.0f, static_cast<float>(i)});
     int herd = prefs.GetInt("BestHerd2", 0);
     progress.committed = herd;
-    progress.started = 1;
+    progress.flags.started = 1;
     for (;;) {
         ++herd;
-        progress.saving = 1;
+        progress.flags.busy = 1;
         track.result = {herd, 1, 0};
         BestRuns::Store(prefs, dir, track, {herd, 1, herd});
-        progress.saving = 0;
+        progress.flags.busy = 0;
         progress.committed = herd;
     }
 }
@@ -54,42 +46,26 @@ TEST(BestRunsKillTest, BestRunSavesKilledAtAnyInstantLoseNothingAndLeaveEveryFil
     const auto dir = std::filesystem::temp_directory_path() / ("best-kill-test-" + std::to_string(getpid()));
     sleigh::testing::RemoveTree(dir);
     std::filesystem::create_directories(dir);
-    void* shared =
-        mmap(nullptr, sizeof(SaveProgress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(shared, MAP_FAILED);
-    auto* progress = new (shared) SaveProgress;
-    std::mt19937 random(25);
-    std::uniform_int_distribution<int> delayMicros(0, 4000);
-
-    int unreadable = 0, lost = 0, bestWithoutGhost = 0, coinsWrong = 0, insideASave = 0;
-    for (int kill = 0; kill < kKills; ++kill) {
-        progress->saving = 0;
-        progress->started = 0;
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) StoreBestsUntilKilled(dir, *progress);
-        for (int wait = 0; wait < 2000 && !progress->started; ++wait)
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
-        insideASave += progress->saving.load();
-        ::kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-        const int committed = progress->committed.load();
-
-        std::ifstream in(dir / "prefs.json");
-        const nlohmann::json prefs = nlohmann::json::parse(in, nullptr, false);
-        std::string error;
-        const auto ghost = GhostTrack::Load(GhostTrack::FileFor(dir, 2), error);
-        if (committed == 0) continue;  // killed before its first save
-        if (prefs.is_discarded() || !ghost) {
-            ++unreadable;
-            continue;
-        }
-        const int herd = prefs.value("BestHerd2", 0);
-        lost += herd < committed;
-        bestWithoutGhost += herd > ghost->result.herd;
-        coinsWrong += prefs.value("BestCoins2", -1) != herd;
-    }
+    testing::Shared<SaveProgress> progress;
+    int unreadable = 0, lost = 0, bestWithoutGhost = 0, coinsWrong = 0;
+    const int insideASave = testing::KillRepeatedly(
+        kKills, 25, 4000, progress->flags, [&] { StoreBestsUntilKilled(dir, *progress); },
+        [&] {
+            const int committed = progress->committed.load();
+            std::ifstream in(dir / "prefs.json");
+            const nlohmann::json prefs = nlohmann::json::parse(in, nullptr, false);
+            std::string error;
+            const auto ghost = GhostTrack::Load(GhostTrack::FileFor(dir, 2), error);
+            if (committed == 0) return;  // killed before its first save
+            if (prefs.is_discarded() || !ghost) {
+                ++unreadable;
+                return;
+            }
+            const int herd = prefs.value("BestHerd2", 0);
+            lost += herd < committed;
+            bestWithoutGhost += herd > ghost->result.herd;
+            coinsWrong += prefs.value("BestCoins2", -1) != herd;
+        });
     EXPECT_EQ(unreadable, 0);
     EXPECT_EQ(lost, 0);
     EXPECT_EQ(bestWithoutGhost, 0);
@@ -102,7 +78,6 @@ TEST(BestRunsKillTest, BestRunSavesKilledAtAnyInstantLoseNothingAndLeaveEveryFil
         temporaries += entry.path().filename().string().find(".tmp-") != std::string::npos;
     EXPECT_EQ(temporaries, 0);
     EXPECT_GE(insideASave, kKills / 2) << insideASave << " of " << kKills << " kills came during a save";
-    munmap(shared, sizeof(SaveProgress));
     sleigh::testing::RemoveTree(dir);
 }
 

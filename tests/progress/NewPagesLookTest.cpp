@@ -49,8 +49,9 @@ TEST(NewPagesLookTest, LabelsReadAtFourAndAHalfToOneAndButtonsAreFortyFourPixels
 
     const Rgba snow{1.0f, 1.0f, 1.0f, 1.0f};
     int buttons = 0;
-    for (const char* root : {"PauseCanvas/Pause", "LevelSelectCanvas/LevelSelect",
-                             "Main/Canvas/InGame/PauseButton", "Main/Canvas/Menu/LevelsButton"}) {
+    for (const char* root :
+         {"PauseCanvas/Pause", "LevelSelectCanvas/LevelSelect", "Main/Canvas/InGame/PauseButton",
+          "Main/Canvas/Menu/LevelsButton", "GoalsCanvas/Goals", "GoalsMetCanvas/Met"}) {
         SceneObject* page = engine.FindObject(root);
         ASSERT_NE(page, nullptr) << root;
         const Image* pageBackground = nullptr;

@@ -1,19 +1,12 @@
 #include "progress/Shop.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <random>
-#include <thread>
 
+#include "KillHarness.h"
 #include "TestSupport.h"
 #include "core/FlowHarness.h"
 #include "feedback/CoinManager.h"
@@ -94,9 +87,8 @@ TEST_F(ShopTest, BuyChooseAndAfterARestartTheLookIsStillChosen) {
 
 /// What the buying child shows the parent.
 struct BuyProgress {
+    testing::ChildFlags flags;
     std::atomic<int> bought{0};  ///< purchases whose save returned
-    std::atomic<int> buying{0};
-    std::atomic<int> started{0};
 };
 
 constexpr int kStartCoins = 100000;
@@ -116,11 +108,11 @@ constexpr int kItems = 5000;
     int next = 0;
     while (next < kItems && Shop::Owns(prefs, shop.itemNames[static_cast<size_t>(next)])) ++next;
     progress.bought = next;
-    progress.started = 1;
+    progress.flags.started = 1;
     for (; next < kItems; ++next) {
-        progress.buying = 1;
+        progress.flags.busy = 1;
         if (shop.BuyOrChoose(prefs, next) != Shop::Outcome::BOUGHT) std::_Exit(3);
-        progress.buying = 0;
+        progress.flags.busy = 0;
         progress.bought = next + 1;
     }
     std::_Exit(0);
@@ -139,42 +131,28 @@ TEST(ShopKillTest, PurchasesKilledAtAnyInstantNeverLoseOrDoubleAnything) {
         prefs.SetInt("COINS", kStartCoins);
         prefs.Flush();
     }
-    void* shared =
-        mmap(nullptr, sizeof(BuyProgress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(shared, MAP_FAILED);
-    auto* progress = new (shared) BuyProgress;
-    std::mt19937 random(4);
-    std::uniform_int_distribution<int> delayMicros(0, 3000);
-    int unreadable = 0, unbalanced = 0, lost = 0, insideABuy = 0;
-    for (int kill = 0; kill < kKills; ++kill) {
-        progress->started = 0;
-        progress->buying = 0;
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) BuyUntilKilled(file, *progress);
-        for (int wait = 0; wait < 2000 && !progress->started; ++wait)
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
-        insideABuy += progress->buying.load();
-        ::kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-        std::ifstream in(file);
-        const nlohmann::json stored = nlohmann::json::parse(in, nullptr, false);
-        if (stored.is_discarded() || !stored.is_object()) {
-            ++unreadable;
-            continue;
-        }
-        int owned = 0;
-        for (const auto& [key, value] : stored.items()) owned += key.rfind("OwnedI", 0) == 0 && value == 1;
-        const int coins = stored.value("COINS", -1);
-        unbalanced += coins < 0 || coins + owned != kStartCoins;
-        lost += owned < progress->bought.load();
-    }
+    testing::Shared<BuyProgress> progress;
+    int unreadable = 0, unbalanced = 0, lost = 0;
+    const int insideABuy = testing::KillRepeatedly(
+        kKills, 4, 3000, progress->flags, [&] { BuyUntilKilled(file, *progress); },
+        [&] {
+            std::ifstream in(file);
+            const nlohmann::json stored = nlohmann::json::parse(in, nullptr, false);
+            if (stored.is_discarded() || !stored.is_object()) {
+                ++unreadable;
+                return;
+            }
+            int owned = 0;
+            for (const auto& [key, value] : stored.items())
+                owned += key.rfind("OwnedI", 0) == 0 && value == 1;
+            const int coins = stored.value("COINS", -1);
+            unbalanced += coins < 0 || coins + owned != kStartCoins;
+            lost += owned < progress->bought.load();
+        });
     EXPECT_EQ(unreadable, 0);
     EXPECT_EQ(unbalanced, 0) << "coins and items always add up";
     EXPECT_EQ(lost, 0) << "a purchase that returned is kept";
     EXPECT_GE(insideABuy, kKills / 2) << insideABuy << " of " << kKills << " kills came during a purchase";
-    munmap(shared, sizeof(BuyProgress));
     sleigh::testing::RemoveTree(dir);
 }
 

@@ -23,8 +23,22 @@
 namespace sleigh {
 namespace {
 
-/// Every element of the main scene's interface (the screens, the HUD, the popups), shown or not, lies
-/// inside the screen at phone sizes and in landscape.
+/// Where the canvas of `object` comes in the drawing: by sort order, then in the order of the scene.
+size_t DrawOrder(const std::vector<Canvas*>& canvases, const SceneObject& object) {
+    const Canvas* own = nullptr;
+    for (const SceneObject* o = &object; o && !own; o = o->Parent()) own = o->GetComponent<Canvas>();
+    size_t order = 0;
+    for (const Canvas* canvas : canvases)
+        order +=
+            canvas != own &&
+            (canvas->sortOrder < own->sortOrder ||
+             (canvas->sortOrder == own->sortOrder && std::find(canvases.begin(), canvases.end(), canvas) <
+                                                         std::find(canvases.begin(), canvases.end(), own)));
+    return order;
+}
+
+/// Every element of the interface (the screens, the HUD, the popups and the pages over them), shown or
+/// not, lies inside the screen at phone sizes and in landscape.
 TEST(ScreenLayoutTest, EveryElementIsOnTheScreenInPortraitAndLandscape) {
     struct Size {
         int width, height;
@@ -44,18 +58,46 @@ TEST(ScreenLayoutTest, EveryElementIsOnTheScreenInPortraitAndLandscape) {
         session->Start();
         engine.RunFrames(10);
 
-        const Canvas* canvas = engine.FindFirstActive<Canvas>();
-        ASSERT_NE(canvas, nullptr);
-        const CanvasRect screen = canvas->Rect().Rect();
-        std::vector<UiRect*> elements;
-        canvas->Owner().GetComponentsInChildren(elements, true);
-        for (const UiRect* element : elements) {
-            const CanvasRect r = element->Rect();
-            const bool inside = r.x >= screen.x - 0.5f && r.y >= screen.y - 0.5f &&
-                                r.x + r.width <= screen.x + screen.width + 0.5f &&
-                                r.y + r.height <= screen.y + screen.height + 0.5f;
-            EXPECT_TRUE(inside) << element->Owner().Path() << " at " << size.width << "x" << size.height
-                                << ": " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        std::vector<Canvas*> canvases;
+        engine.FindAll(canvases, false);
+        ASSERT_FALSE(canvases.empty());
+        for (const Canvas* canvas : canvases) {
+            const CanvasRect screen = canvas->Rect().Rect();
+            std::vector<UiRect*> elements;
+            canvas->Owner().GetComponentsInChildren(elements, true);
+            for (const UiRect* element : elements) {
+                const CanvasRect r = element->Rect();
+                const bool inside = r.x >= screen.x - 0.5f && r.y >= screen.y - 0.5f &&
+                                    r.x + r.width <= screen.x + screen.width + 0.5f &&
+                                    r.y + r.height <= screen.y + screen.height + 0.5f;
+                EXPECT_TRUE(inside) << element->Owner().Path() << " at " << size.width << "x" << size.height
+                                    << ": " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+            }
+        }
+        // The goals' pages lie on none of the labels and controls of the page they show with; the menu's is
+        // drawn under the menu's canvas (its popups cover it), the victory's over the victory page's dark
+        // background.
+        struct Over {
+            const char* panel;
+            const char* page;
+            bool drawnAfter;
+        };
+        for (const Over& o : {Over{"GoalsCanvas/Goals/Background", "Main/Canvas/Menu", false},
+                              Over{"GoalsMetCanvas/Met/Background", "Main/Canvas/Victory", true}}) {
+            const SceneObject* over = engine.FindObject(o.panel);
+            const SceneObject* under = engine.FindObject(o.page);
+            ASSERT_TRUE(over && under) << o.panel << " over " << o.page;
+            EXPECT_EQ(DrawOrder(canvases, *over) > DrawOrder(canvases, *under), o.drawnAfter) << o.panel;
+            const CanvasRect a = over->GetComponent<UiRect>()->Rect();
+            for (const auto& child : under->Children()) {
+                const UiRect* rect = child->GetComponent<UiRect>();
+                if (child->name == "Background" || !rect) continue;
+                const CanvasRect b = rect->Rect();
+                const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+                                   b.y + b.height <= a.y;
+                EXPECT_TRUE(apart) << o.panel << " covers " << child->Path() << " at " << size.width << "x"
+                                   << size.height;
+            }
         }
         engine.SetInputSource(nullptr);
         session.reset();

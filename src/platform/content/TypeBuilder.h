@@ -298,7 +298,10 @@ struct Codec<S, std::enable_if_t<detail::Record<S>>> {
         const std::string field = ctx.field;
         for (const auto& [key, value] : j.items()) {
             const auto* f = Find(key);
-            if (!f) ctx.Fail("unknown field \"" + key + "\"");
+            if (!f) {
+                ctx.field = field;  // the record's own place, not the field read before
+                ctx.Fail("unknown field \"" + key + "\"");
+            }
             ctx.field = field + "." + key;
             f->read(out, value, ctx);
         }

@@ -1,17 +1,11 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <chrono>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <random>
-#include <thread>
 
+#include "KillHarness.h"
 #include "platform/core/Log.h"
 #include "platform/core/Preferences.h"
 
@@ -20,10 +14,9 @@ namespace {
 
 /// What the saving child shows the parent, in memory both share.
 struct SaveProgress {
+    testing::ChildFlags flags;
     std::atomic<int> committed{0};    ///< the last value whose save returned
-    std::atomic<int> saving{0};       ///< 1 while a save is under way
     std::atomic<int> lastWriteOk{1};  ///< the save path reported success
-    std::atomic<int> started{0};      ///< the child has loaded and begun saving
 };
 
 /// The child: the game's save path (a change, then the write a won level forces), one coin more per
@@ -33,13 +26,13 @@ struct SaveProgress {
     Preferences prefs(file);
     int coins = prefs.GetInt("COINS", 0);
     progress.committed = coins;
-    progress.started = 1;
+    progress.flags.started = 1;
     for (;;) {
         ++coins;
-        progress.saving = 1;
+        progress.flags.busy = 1;
         prefs.SetInt("COINS", coins);
         prefs.Flush();
-        progress.saving = 0;
+        progress.flags.busy = 0;
         progress.lastWriteOk = prefs.LastWriteSucceeded() ? 1 : 0;
         progress.committed = coins;
     }
@@ -62,47 +55,31 @@ TEST(PreferencesKillTest, SavesKilledAtAnyInstantNeverCorruptOrLoseProgress) {
     std::filesystem::create_directories(dir);
     const std::filesystem::path file = dir / "prefs.json";
 
-    void* shared =
-        mmap(nullptr, sizeof(SaveProgress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(shared, MAP_FAILED);
-    auto* progress = new (shared) SaveProgress;
-    std::mt19937 random(14);
-    std::uniform_int_distribution<int> delayMicros(0, 3000);
-
-    int corrupt = 0, lost = 0, insideASave = 0, failedWrites = 0;
+    testing::Shared<SaveProgress> progress;
+    int corrupt = 0, lost = 0, failedWrites = 0;
     int highest = 0;
-    for (int kill = 0; kill < kKills; ++kill) {
-        progress->saving = 0;
-        progress->started = 0;
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) SaveUntilKilled(file, *progress);
-        // The kill falls at a random instant of the saving, not of the start-up.
-        for (int wait = 0; wait < 2000 && !progress->started; ++wait)
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
-        insideASave += progress->saving.load();
-        ::kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-        const int committed = progress->committed.load();
-        failedWrites += progress->lastWriteOk.load() == 0;
-        highest = std::max(highest, committed);
-
-        if (!std::filesystem::exists(file)) {
-            lost += highest > 0;  // killed before its first save is fine; after it, the file must be there
-            continue;
-        }
-        std::ifstream in(file);
-        const nlohmann::json stored = nlohmann::json::parse(in, nullptr, false);
-        if (stored.is_discarded() || !stored.is_object() || !stored.contains("COINS")) {
-            ++corrupt;
-            continue;
-        }
-        const int coins = stored["COINS"].get<int>();
-        // The save that was under way may have landed; an older value would be progress lost.
-        if (coins < highest) ++lost;
-        highest = std::max(highest, coins);
-    }
+    const int insideASave = testing::KillRepeatedly(
+        kKills, 14, 3000, progress->flags, [&] { SaveUntilKilled(file, *progress); },
+        [&] {
+            const int committed = progress->committed.load();
+            failedWrites += progress->lastWriteOk.load() == 0;
+            highest = std::max(highest, committed);
+            if (!std::filesystem::exists(file)) {
+                lost +=
+                    highest > 0;  // killed before its first save is fine; after it, the file must be there
+                return;
+            }
+            std::ifstream in(file);
+            const nlohmann::json stored = nlohmann::json::parse(in, nullptr, false);
+            if (stored.is_discarded() || !stored.is_object() || !stored.contains("COINS")) {
+                ++corrupt;
+                return;
+            }
+            const int coins = stored["COINS"].get<int>();
+            // The save that was under way may have landed; an older value would be progress lost.
+            if (coins < highest) ++lost;
+            highest = std::max(highest, coins);
+        });
     Preferences restarted(file);
     EXPECT_EQ(corrupt, 0);
     EXPECT_EQ(lost, 0);
@@ -113,7 +90,6 @@ TEST(PreferencesKillTest, SavesKilledAtAnyInstantNeverCorruptOrLoseProgress) {
     // Most kills must land inside a write, or the test proves little.
     EXPECT_GE(insideASave, kKills / 2) << insideASave << " of " << kKills << " kills came during a save";
     RecordProperty("kills_inside_a_save", insideASave);
-    munmap(shared, sizeof(SaveProgress));
     std::filesystem::remove_all(dir);
 }
 
