@@ -1,7 +1,7 @@
 // sleighride-levels: writes level scenes with the course generator.
 //
 //   sleighride-levels [--content-dir DIR] generate --name NAME --seed S --difficulty D [--segments N]
-//                     [--gaps N] [--add] SCENE
+//                     [--gaps N] [--theme THEME] [--add] SCENE
 //   sleighride-levels [--content-dir DIR] rebuild [--check]
 //
 // levels/manifest.json is the one list of the levels; the build list (build.json: the main scene, then
@@ -10,7 +10,8 @@
 // (sleighride --start-level N); rebuild writes the build list again, and --check compares it too.
 //
 // generate writes one level scene (relative to the content folder, or absolute) from a seed and a
-// difficulty in [0, 1], with 1 to 32 middle segments if given; it replaces only a regular file. rebuild
+// difficulty in [0, 1], with 1 to 32 middle segments if given, dressed in a theme of levels/themes.json
+// (which --add asks for: every listed level names its theme); it replaces only a regular file. rebuild
 // writes every generated level of levels/manifest.json again; with --check it writes them into a temporary
 // folder instead and compares them byte for byte with the shipped ones. Exit code 0 when all went well, 1
 // when --check found a scene that differs, 2 on any failure (one line naming what was wrong).
@@ -97,6 +98,9 @@ std::string ReadGenerateOptions(const std::vector<std::string>& args, LevelRecip
             const auto gaps = NumberArgument::Whole<int>(value, 0, kMostSegments);
             if (!gaps) return refuse(("a whole number from 0 to " + std::to_string(kMostSegments)).c_str());
             recipe.gaps = *gaps;
+        } else if (a == "--theme" && hasValue) {
+            if (value.empty()) return refuse("a theme's name");
+            recipe.theme = value;
         } else if (a.rfind("--", 0) != 0 && scene.empty()) {
             scene = a;
             continue;
@@ -143,6 +147,8 @@ int Generate(const fs::path& content, std::vector<std::string> args) {
     std::string scene;
     if (const std::string bad = ReadGenerateOptions(args, recipe, scene); !bad.empty()) return Fail(bad);
     if (recipe.name.empty() || scene.empty()) return Fail("generate needs --name NAME and a scene file");
+    if (add && recipe.theme.empty())
+        return Fail("generate --add needs --theme THEME: every listed level has one");
     // Everything --add needs is read and checked before anything is written.
     LevelManifest manifest;
     std::string mainScene;
@@ -154,8 +160,10 @@ int Generate(const fs::path& content, std::vector<std::string> args) {
         manifest.Add(scene, recipe);
         mainScene = MainScene(content);
     }
-    const SegmentLibrary library = SegmentLibrary::Load(content / "levels/segments.json");
-    const GeneratedLevel level = CourseGenerator(library).Generate(recipe);
+    const LevelManifest paths;  // the default places of the library and the themes
+    const SegmentLibrary library = SegmentLibrary::Load(content / (add ? manifest : paths).library);
+    const ThemeBook themes = ThemeBook::Load(content / (add ? manifest : paths).themes);
+    const GeneratedLevel level = CourseGenerator(library, &themes).Generate(recipe);
     const AuthorResult written = CourseGenerator::Write(content, scene, level);
     if (written.exitCode != 0) return Fail(written.message);
     std::printf("%s\n", Summary(scene, recipe, level).c_str());
@@ -181,7 +189,9 @@ int RebuildList(const fs::path& content, const LevelManifest& manifest, bool che
 int Rebuild(const fs::path& content, bool check) {
     const LevelManifest manifest = LevelManifest::Load(content / kManifest);
     const SegmentLibrary library = SegmentLibrary::Load(content / manifest.library);
-    const CourseGenerator generator(library);
+    const ThemeBook themes = ThemeBook::Load(content / manifest.themes);
+    manifest.CheckThemes(themes, (content / kManifest).string());
+    const CourseGenerator generator(library, &themes);
     const fs::path scratch = fs::temp_directory_path() / ("sleighride-levels-" + std::to_string(::getpid()));
     if (check) fs::create_directories(scratch);
     int status = 0;

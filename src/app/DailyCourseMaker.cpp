@@ -1,11 +1,13 @@
 #include "app/DailyCourseMaker.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
 #include "levelgen/LevelManifest.h"
 #include "levelgen/SegmentLibrary.h"
+#include "levelgen/ThemeBook.h"
 #include "platform/content/ContentLimits.h"
 #include "platform/core/Hash.h"
 #include "platform/core/TextFile.h"
@@ -60,6 +62,14 @@ LevelRecipe DailyCourseMaker::RecipeFor(const DailyDate& date, const LevelManife
     recipe.name = "Daily";
     recipe.seed = date.Seed();
     recipe.difficulty = easiest + (hardest - easiest) * static_cast<float>(date.Weekday()) / 6.0f;
+    // Dressed as the shipped level nearest in difficulty is.
+    float nearest = 2.0f;
+    for (const LevelManifest::Entry& level : shipped.levels) {
+        const float off = std::abs(level.recipe.difficulty - recipe.difficulty);
+        if (level.handMade || off >= nearest) continue;
+        nearest = off;
+        recipe.theme = level.recipe.theme;
+    }
     return recipe;
 }
 
@@ -81,7 +91,8 @@ bool DailyCourseMaker::Make(const DailyDate& date, std::string& error) {
     try {
         const LevelManifest shipped = LevelManifest::Load(_contentDir / kManifest);
         const SegmentLibrary library = SegmentLibrary::Load(_contentDir / shipped.library);
-        const GeneratedLevel level = CourseGenerator(library).Generate(RecipeFor(date, shipped));
+        const ThemeBook themes = ThemeBook::Load(_contentDir / shipped.themes);
+        const GeneratedLevel level = CourseGenerator(library, &themes).Generate(RecipeFor(date, shipped));
         fs::create_directories(file.parent_path());
         const AuthorResult written = CourseGenerator::Write(_contentDir, file.string(), level);
         if (written.exitCode != 0) {

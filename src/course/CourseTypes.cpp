@@ -1,6 +1,7 @@
 #include "course/CreateEnvironment.h"
 #include "course/EndLevelStep.h"
 #include "course/FinishLine.h"
+#include "course/LevelTheme.h"
 #include "course/MeshGeneration.h"
 #include "course/MultiplierObject.h"
 #include "course/SceneryPlacements.h"
@@ -21,6 +22,7 @@ void RegisterCourseTypes(TypeRegistry& registry) {
     registry.Add<UnparentOnAwake>("UnparentOnAwake");
     registry.Add<TakeOffCheck>("TakeOffCheck");
     registry.Add<SceneryPlacements>("SceneryPlacements");
+    registry.Add<LevelTheme>("LevelTheme");
 }
 
 }  // namespace sleigh

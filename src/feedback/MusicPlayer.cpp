@@ -4,6 +4,7 @@
 
 #include "core/LevelManager.h"
 #include "core/PlaytimeController.h"
+#include "course/LevelTheme.h"
 #include "platform/audio/AudioService.h"
 #include "platform/content/TypeBuilder.h"
 #include "platform/core/Engine.h"
@@ -44,12 +45,15 @@ int MusicPlayer::ThemeOf(int level) const {
 
 void MusicPlayer::PlayLevelMusic() {
     AudioService& audio = Engine::Current().Audio();
-    if (themeMusic.empty()) {
+    if (const LevelTheme* theme = Engine::Current().FindFirstActive<LevelTheme>();
+        theme && !theme->music.empty()) {
+        audio.PlayMusic(theme->music, theme->musicLayer);
+    } else if (!themeMusic.empty()) {
+        const auto place = static_cast<size_t>(ThemeOf(LevelManager::Instance().Level()));
+        audio.PlayMusic(themeMusic[place], place < themeLayers.size() ? themeLayers[place] : std::string());
+    } else {
         audio.PlayMusic(playMusic);
-        return;
     }
-    const auto theme = static_cast<size_t>(ThemeOf(LevelManager::Instance().Level()));
-    audio.PlayMusic(themeMusic[theme], theme < themeLayers.size() ? themeLayers[theme] : std::string());
 }
 
 void MusicPlayer::Describe(TypeBuilder& t) {

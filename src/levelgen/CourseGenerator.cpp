@@ -26,6 +26,7 @@ GeneratedLevel CourseGenerator::Generate(const LevelRecipe& recipe) const {
     if (recipe.name.empty()) throw std::runtime_error("a generated level needs a name");
     if (!(recipe.difficulty >= 0.0f && recipe.difficulty <= 1.0f))
         throw std::runtime_error(recipe.name + ": difficulty must lie in [0, 1]");
+    const ThemeSpec* theme = ThemeOf(recipe);
     RandomService random(recipe.seed);
     RowPicker rows(_library, recipe, random);
     SegmentShaper shaper(_library, recipe.difficulty, random);
@@ -38,10 +39,21 @@ GeneratedLevel CourseGenerator::Generate(const LevelRecipe& recipe) const {
         if (!problem.empty()) continue;
         const HerdBudget herd = placement.Place(random);
         problem = placement.CheckHerd(herd);
-        if (problem.empty()) return LevelSceneWriter(_library, recipe).Write(layout, herd);
+        if (!problem.empty()) continue;
+        LevelSceneWriter writer(_library, recipe);
+        writer.Dress(theme, _themes ? _themes->corridor : CameraCorridor{});
+        return writer.Write(layout, herd);
     }
     throw std::runtime_error(recipe.name + ": no row of segments gave a course that can be won in " +
                              std::to_string(kAttempts) + " draws (the last: " + problem + ")");
+}
+
+const ThemeSpec* CourseGenerator::ThemeOf(const LevelRecipe& recipe) const {
+    if (recipe.theme.empty()) return nullptr;
+    if (const ThemeSpec* theme = _themes ? _themes->Find(recipe.theme) : nullptr) return theme;
+    throw std::runtime_error(recipe.name + ": field \"theme\" names \"" + recipe.theme + "\", which " +
+                             (_themes ? _themes->file + " does not define (it has " + _themes->Names() + ")"
+                                      : std::string("no level themes were given for")));
 }
 
 AuthorResult CourseGenerator::Write(const std::filesystem::path& contentDir, const std::string& sceneFile,

@@ -6,6 +6,7 @@
 #include "levelgen/LevelRecipe.h"
 #include "levelgen/SceneAuthor.h"
 #include "levelgen/SegmentLibrary.h"
+#include "levelgen/ThemeBook.h"
 
 namespace sleigh {
 
@@ -24,16 +25,22 @@ namespace sleigh {
 /// same bytes.
 class CourseGenerator {
 public:
-    explicit CourseGenerator(const SegmentLibrary& library) : _library(library) {}
+    /// `themes` holds the themes recipes may name; without it no recipe may name one.
+    explicit CourseGenerator(const SegmentLibrary& library, const ThemeBook* themes = nullptr)
+        : _library(library), _themes(themes) {}
 
-    /// Throws std::runtime_error naming the level and what could not be met.
+    /// Throws std::runtime_error naming the level and what could not be met, or its unknown theme.
     GeneratedLevel Generate(const LevelRecipe& recipe) const;
     /// Writes the skeleton to `sceneFile` (relative to `contentDir` or absolute) and runs the commands.
     static AuthorResult Write(const std::filesystem::path& contentDir, const std::string& sceneFile,
                               const GeneratedLevel& level);
 
 private:
+    /// The recipe's theme, null for none; throws naming the level and its field "theme" when unknown.
+    const ThemeSpec* ThemeOf(const LevelRecipe& recipe) const;
+
     const SegmentLibrary& _library;
+    const ThemeBook* _themes;
 };
 
 }  // namespace sleigh

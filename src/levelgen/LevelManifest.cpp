@@ -46,6 +46,9 @@ LevelManifest::Entry ReadEntry(const json& e, const std::string& where) {
         if (!e["gaps"].is_number_unsigned()) Fail(where, "gaps", "must be a whole number");
         entry.recipe.gaps = e["gaps"].get<int>();
     }
+    if (!e.contains("theme") || !e["theme"].is_string() || e["theme"].get<std::string>().empty())
+        Fail(where + " (" + entry.recipe.name + ")", "theme", "must name the level's theme");
+    entry.recipe.theme = e["theme"].get<std::string>();
     return entry;
 }
 
@@ -77,7 +80,7 @@ std::string EntryText(const LevelManifest::Entry& e) {
             ", \"difficulty\": " + DifficultyText(e.recipe.difficulty);
     if (e.recipe.segments != 0) text += ", \"segments\": " + std::to_string(e.recipe.segments);
     if (e.recipe.gaps >= 0) text += ", \"gaps\": " + std::to_string(e.recipe.gaps);
-    return text + "}";
+    return text + ", \"theme\": " + json(e.recipe.theme).dump() + "}";
 }
 
 }  // namespace
@@ -103,6 +106,10 @@ LevelManifest LevelManifest::Parse(const std::string& text, const std::string& n
         if (!data["library"].is_string()) Fail(name, "library", "must be a path");
         manifest.library = data["library"].get<std::string>();
     }
+    if (data.contains("themes")) {
+        if (!data["themes"].is_string()) Fail(name, "themes", "must be a path");
+        manifest.themes = data["themes"].get<std::string>();
+    }
     if (!data.contains("levels") || !data["levels"].is_array())
         Fail(name, "levels", "must be a list of levels");
     std::set<std::string> scenes;
@@ -116,7 +123,8 @@ LevelManifest LevelManifest::Parse(const std::string& text, const std::string& n
 }
 
 std::string LevelManifest::Text() const {
-    std::string text = "{\n  \"library\": " + json(library).dump() + ",\n  \"levels\": [\n";
+    std::string text = "{\n  \"library\": " + json(library).dump() +
+                       ",\n  \"themes\": " + json(themes).dump() + ",\n  \"levels\": [\n";
     for (size_t i = 0; i < levels.size(); ++i)
         text += "    " + EntryText(levels[i]) + (i + 1 < levels.size() ? ",\n" : "\n");
     return text + "  ]\n}\n";
@@ -126,6 +134,16 @@ std::string LevelManifest::BuildListText(const std::string& mainScene) const {
     json scenes = json::array({mainScene});
     for (const Entry& e : levels) scenes.push_back(e.scene);
     return json{{"scenes", scenes}}.dump(2) + "\n";
+}
+
+void LevelManifest::CheckThemes(const ThemeBook& book, const std::string& name) const {
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const Entry& e = levels[i];
+        if (e.handMade || book.Find(e.recipe.theme)) continue;
+        Fail(name + ": level " + std::to_string(i + 1) + " (" + e.recipe.name + ")", "theme",
+             "names \"" + e.recipe.theme + "\", which " + book.file + " does not define (it has " +
+                 book.Names() + ")");
+    }
 }
 
 void LevelManifest::Add(const std::string& scene, const LevelRecipe& recipe) {

@@ -26,10 +26,14 @@ public:
     std::string Text() const;
     /// The build list that plays `mainScene` (index 0) and then every listed level, in order.
     std::string BuildListText(const std::string& mainScene) const;
+    /// Throws std::runtime_error naming the manifest (`name`), the level and its field "theme" when a
+    /// generated level names a theme `themes` lacks.
+    void CheckThemes(const ThemeBook& themes, const std::string& name) const;
     /// Lists a generated level last; throws std::runtime_error when its scene or name is listed already.
     void Add(const std::string& scene, const LevelRecipe& recipe);
 
     std::string library = "levels/segments.json";  ///< relative to the content folder
+    std::string themes = "levels/themes.json";     ///< the level themes, relative to the content folder
     std::vector<Entry> levels;
 };
 

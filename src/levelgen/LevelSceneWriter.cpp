@@ -51,9 +51,10 @@ GeneratedLevel LevelSceneWriter::Write(const CourseLayout& layout, const HerdBud
          {"children",
           LevelJson::array({{{"name", "Templates"}, {"active", false}, {"children", templates}}})}});
     children.push_back({{"name", "Gates"}, {"children", gates}});
-    if (!_library.scenery.empty())
+    if (!SceneryKinds().empty())
         children.push_back(
-            SceneryObject(_library.scenery, _library.track.width, layout.profile, _recipe.seed));
+            SceneryObject(SceneryKinds(), _library.track.width, layout.profile, _recipe.seed, _corridor));
+    if (_theme) children.push_back(ThemeObject());
     for (const LevelJson& volume : FailVolumes(layout.profile, layout.flight.radius, out.length))
         children.push_back(volume);
     for (const LevelJson& check : TakeOffChecks(layout)) children.push_back(check);
@@ -66,9 +67,7 @@ GeneratedLevel LevelSceneWriter::Write(const CourseLayout& layout, const HerdBud
     children.push_back({{"template", "templates/camera_rig.json"},
                         {"name", "CameraRig"},
                         {"position", LevelJson::array({0, 12, -22})},
-                        {"components", LevelJson::array({{{"type", "CameraFollow"},
-                                                          {"santa", level + "/Player"},
-                                                          {"deadFollow", level + "/Player"}}})}});
+                        {"components", CameraRigComponents()}});
     const LevelJson scene = {{"objects", LevelJson::array({{{"name", level}, {"children", children}}})}};
     out.skeleton = scene.dump(2) + "\n";
     return out;
@@ -106,17 +105,53 @@ LevelJson LevelSceneWriter::SegmentTemplate(const CourseLayout::Segment& seg) co
     LevelJson vectors = LevelJson::array();
     for (const auto& s : seg.steps) vectors.push_back(LevelJson::array({s[0], s[1]}));
     const TrackSpec& t = _library.track;
-    return {{"name", seg.name},
-            {"components",
-             LevelJson::array({{{"type", "SplinePath"},
-                                {"generateTrack", true},
-                                {"mode", "CatmullRom"},
-                                {"trackWidth", t.width},
-                                {"trackThickness", t.thickness},
-                                {"samplesPerSegment", t.samplesPerSegment}},
-                               {{"type", "MeshGeneration"}, {"splinePath", path}, {"vectors", vectors}},
-                               {{"type", "MeshRenderer"}, {"color", t.color}},
-                               {{"type", "MeshCollider"}, {"friction", t.friction}}})}};
+    LevelJson segment = {
+        {"name", seg.name},
+        {"components",
+         LevelJson::array({{{"type", "SplinePath"},
+                            {"generateTrack", true},
+                            {"mode", "CatmullRom"},
+                            {"trackWidth", t.width},
+                            {"trackThickness", t.thickness},
+                            {"samplesPerSegment", t.samplesPerSegment}},
+                           {{"type", "MeshGeneration"}, {"splinePath", path}, {"vectors", vectors}},
+                           {{"type", "MeshRenderer"}, {"color", TrackColor()}},
+                           {{"type", "MeshCollider"}, {"friction", t.friction}}})}};
+    TintTrack(segment["components"][0]);
+    return segment;
+}
+
+const std::vector<SceneryKind>& LevelSceneWriter::SceneryKinds() const {
+    return _theme && !_theme->scenery.empty() ? _theme->scenery : _library.scenery;
+}
+
+std::string LevelSceneWriter::TrackColor() const {
+    return _theme ? _theme->trackColor : _library.track.color;
+}
+
+void LevelSceneWriter::TintTrack(LevelJson& splinePath) const {
+    if (_theme && !_theme->bankTint.empty()) splinePath["bankTint"] = _theme->bankTint;
+    if (_theme && !_theme->fieldTint.empty()) splinePath["fieldTint"] = _theme->fieldTint;
+}
+
+LevelJson LevelSceneWriter::CameraRigComponents() const {
+    const std::string& level = _recipe.name;
+    LevelJson components = LevelJson::array(
+        {{{"type", "CameraFollow"}, {"santa", level + "/Player"}, {"deadFollow", level + "/Player"}}});
+    if (!_theme) return components;
+    LevelJson atmosphere = {{"type", "Atmosphere"}};
+    const LevelJson fields = LevelJson::parse(_theme->atmosphere);
+    for (const auto& [field, value] : fields.items()) atmosphere[field] = value;
+    components.push_back(atmosphere);
+    return components;
+}
+
+LevelJson LevelSceneWriter::ThemeObject() const {
+    return {{"name", "Theme"},
+            {"components", LevelJson::array({{{"type", "LevelTheme"},
+                                              {"theme", _theme->name},
+                                              {"music", _theme->music},
+                                              {"musicLayer", _theme->musicLayer}}})}};
 }
 
 const char* LevelSceneWriter::GateTemplate(const std::string& label) {

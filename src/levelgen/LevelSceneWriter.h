@@ -7,6 +7,7 @@
 #include "levelgen/LevelJson.h"
 #include "levelgen/LevelRecipe.h"
 #include "levelgen/SegmentLibrary.h"
+#include "levelgen/ThemeBook.h"
 
 namespace sleigh {
 
@@ -18,6 +19,13 @@ class LevelSceneWriter {
 public:
     LevelSceneWriter(const SegmentLibrary& library, const LevelRecipe& recipe)
         : _library(library), _recipe(recipe) {}
+
+    /// Dresses the level in a theme (null: the segment library's plain look); tall scenery keeps out of
+    /// `corridor`.
+    void Dress(const ThemeSpec* theme, const CameraCorridor& corridor) {
+        _theme = theme;
+        _corridor = corridor;
+    }
 
     /// The skeleton, its authoring commands and the figures of the course; `herd` labelled its gates.
     GeneratedLevel Write(const CourseLayout& layout, const HerdBudget& herd) const;
@@ -33,8 +41,21 @@ private:
     LevelJson PlayerObject() const;
     void AddFinish(LevelJson& children, const CourseLayout::Segment& final) const;
 
+    // The level's theme.
+    const std::vector<SceneryKind>& SceneryKinds() const;
+    std::string TrackColor() const;
+    /// The theme's tints of the drawn track's walls and fields, on a segment's SplinePath.
+    void TintTrack(LevelJson& splinePath) const;
+    /// The camera follows the player; with a theme, the rig's Atmosphere carries the theme's light and
+    /// air, so the level's own atmosphere is the theme's.
+    LevelJson CameraRigComponents() const;
+    /// Names the theme and its music in the scene, where the game takes them from.
+    LevelJson ThemeObject() const;
+
     const SegmentLibrary& _library;
     const LevelRecipe& _recipe;
+    const ThemeSpec* _theme = nullptr;
+    CameraCorridor _corridor;
 };
 
 }  // namespace sleigh

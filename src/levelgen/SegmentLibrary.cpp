@@ -134,31 +134,6 @@ ShapeSpec ReadShape(const json& entry, const std::string& file, size_t index) {
     return shape;
 }
 
-std::vector<SceneryKind> ReadScenery(const json& list, const std::string& name) {
-    if (!list.is_array()) throw std::runtime_error(name + ": field \"scenery\" must be a list of kinds");
-    std::vector<SceneryKind> kinds;
-    for (size_t i = 0; i < list.size(); ++i) {
-        const Reader k(list[i], name + ": scenery " + std::to_string(i));
-        SceneryKind kind;
-        kind.name = k.Text("name", "");
-        kind.scenery = k.Text("template", "");
-        if (kind.name.empty() || kind.scenery.empty()) k.Fail("needs a name and a template");
-        kind.spacing = k.Number("spacing", kind.spacing);
-        if (!(kind.spacing >= 1.0f)) k.Fail("must be at least 1", "spacing");
-        kind.chance = k.Number("chance", kind.chance);
-        kind.near = k.Number("near", kind.near);
-        kind.far = k.Number("far", kind.far);
-        if (!(kind.near >= 0.0f && kind.far >= kind.near)) k.Fail("must lie at or beyond \"near\"", "far");
-        kind.thinning = k.Number("thinning", kind.thinning);
-        kind.smallest = k.Number("smallest", kind.smallest);
-        kind.largest = k.Number("largest", kind.largest);
-        if (!(kind.smallest > 0.0f && kind.largest >= kind.smallest))
-            k.Fail("must be at least \"smallest\", which must be positive", "largest");
-        kinds.push_back(std::move(kind));
-    }
-    return kinds;
-}
-
 }  // namespace
 
 bool ShapeSpec::Follows(const std::string& lipKind) const {
@@ -216,6 +191,37 @@ SegmentLibrary SegmentLibrary::Parse(const std::string& text, const std::string&
     if (count(ShapeSpec::Place::FIRST) == 0) r.Fail("needs a shape with \"place\": \"first\"", "shapes");
     if (count(ShapeSpec::Place::LAST) == 0) r.Fail("needs a shape with \"place\": \"last\"", "shapes");
     return library;
+}
+
+std::vector<SceneryKind> SegmentLibrary::ReadScenery(const json& list, const std::string& name) {
+    if (!list.is_array()) throw std::runtime_error(name + ": field \"scenery\" must be a list of kinds");
+    std::vector<SceneryKind> kinds;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Reader k(list[i], name + ": scenery " + std::to_string(i));
+        SceneryKind kind;
+        kind.name = k.Text("name", "");
+        kind.scenery = k.Text("template", "");
+        if (kind.name.empty() || kind.scenery.empty()) k.Fail("needs a name and a template");
+        kind.spacing = k.Number("spacing", kind.spacing);
+        if (!(kind.spacing >= 1.0f)) k.Fail("must be at least 1", "spacing");
+        kind.chance = k.Number("chance", kind.chance);
+        kind.near = k.Number("near", kind.near);
+        kind.far = k.Number("far", kind.far);
+        if (!(kind.near >= 0.0f && kind.far >= kind.near)) k.Fail("must lie at or beyond \"near\"", "far");
+        kind.thinning = k.Number("thinning", kind.thinning);
+        kind.smallest = k.Number("smallest", kind.smallest);
+        kind.largest = k.Number("largest", kind.largest);
+        if (!(kind.smallest > 0.0f && kind.largest >= kind.smallest))
+            k.Fail("must be at least \"smallest\", which must be positive", "largest");
+        kind.radius = k.Number("radius", kind.radius);
+        if (!(kind.radius >= 0.0f)) k.Fail("must not be negative", "radius");
+        if (k.Has("tall")) {
+            if (!k.At("tall").is_boolean()) k.Fail("must be true or false", "tall");
+            kind.tall = k.At("tall").get<bool>();
+        }
+        kinds.push_back(std::move(kind));
+    }
+    return kinds;
 }
 
 const ShapeSpec* SegmentLibrary::Find(const std::string& name) const {

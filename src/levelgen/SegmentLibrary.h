@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,8 @@ struct SceneryKind {
     float thinning = 0.0f;  ///< metres farther out over which the chance halves (0: it stays)
     float smallest = 1.0f;  ///< uniform scale of a copy, drawn between these
     float largest = 1.0f;
+    float radius = 0.0f;  ///< metres its footprint reaches from its centre at scale 1
+    bool tall = false;    ///< stands high enough to hide the herd: kept out of the camera's corridor
 };
 
 /// The segment shapes a course is built from, read from content (levels/segments.json).
@@ -86,6 +89,8 @@ public:
     std::vector<SceneryKind> scenery;
 
     const ShapeSpec* Find(const std::string& name) const;
+    /// Reads a list of scenery kinds; throws std::runtime_error naming `where`, the kind and the field.
+    static std::vector<SceneryKind> ReadScenery(const nlohmann::json& list, const std::string& where);
 };
 
 }  // namespace sleigh

@@ -62,8 +62,10 @@ TEST_F(DailyCourseFilesTest, ADateGivesItsOwnCourseByteForByte) {
     const std::string monday = maker.SceneFile("2027-01-04", error);
     ASSERT_FALSE(monday.empty()) << error;
     EXPECT_EQ(fs::path(monday), _dir / "daily" / "2027-01-04.json");
-    EXPECT_EQ(Hash(monday), "67e67e3055208bbe");
+    EXPECT_EQ(Hash(monday), "6af6a4cb261acd4a");
     const std::string mondayBytes = TextFile::ReadText(monday, ContentLimits::kMaxFileBytes);
+    EXPECT_NE(mondayBytes.find("\"type\": \"LevelTheme\""), std::string::npos)
+        << "dressed in a shipped theme";
     const std::string tuesday = maker.SceneFile("2027-01-05", error);
     ASSERT_FALSE(tuesday.empty()) << error;
     EXPECT_NE(Hash(tuesday), Hash(_dir / "daily" / "2027-01-04.json")) << "another day, another course";

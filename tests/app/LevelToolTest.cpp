@@ -115,13 +115,20 @@ TEST_F(LevelToolTest, AnAddedRecipePlaysWithoutAHandEdit) {
                                  "7",
                                  "--difficulty",
                                  "0.6",
+                                 "--theme",
+                                 "ice",
                                  "scenes/level13.json"};
+    std::vector<std::string> unthemed = add;
+    unthemed.erase(unthemed.end() - 3, unthemed.end() - 1);
+    EXPECT_EQ(Run(SLEIGH_LEVELS_PROGRAM, unthemed), 2);
+    EXPECT_NE(errors.find("generate --add needs --theme THEME"), std::string::npos) << errors;
     ASSERT_EQ(Run(SLEIGH_LEVELS_PROGRAM, add), 0) << errors;
     const nlohmann::json manifest = nlohmann::json::parse(std::ifstream(content / "levels/manifest.json"));
     const nlohmann::json& last = manifest["levels"].back();
-    EXPECT_EQ(last,
-              nlohmann::json::parse(
-                  R"({"scene": "scenes/level13.json", "name": "Level13", "seed": 7, "difficulty": 0.6})"));
+    EXPECT_EQ(
+        last,
+        nlohmann::json::parse(
+            R"({"scene": "scenes/level13.json", "name": "Level13", "seed": 7, "difficulty": 0.6, "theme": "ice"})"));
     const nlohmann::json build = nlohmann::json::parse(std::ifstream(content / "build.json"));
     ASSERT_EQ(build["scenes"].size(), manifest["levels"].size() + 1);
     EXPECT_EQ(build["scenes"].back(), "scenes/level13.json");

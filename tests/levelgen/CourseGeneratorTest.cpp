@@ -17,6 +17,7 @@
 #include "course/TakeOffCheck.h"
 #include "levelgen/CourseGenerator.h"
 #include "levelgen/SegmentLibrary.h"
+#include "levelgen/ThemeBook.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/core/Engine.h"
@@ -240,6 +241,85 @@ TEST(CourseGeneratorTest, SceneryStandsBesideTheTrackNeverOnItOrOverAGapAndLeave
         for (const auto& child : children)
             if (child.value("name", "") != "Scenery") rest.push_back(child);
         EXPECT_EQ(rest, plain["objects"][0]["children"]);
+    }
+}
+
+/// The level's objects with what a theme may change taken out: its scenery, its theme, the camera rig's
+/// atmosphere and the track's colour.
+nlohmann::json CourseOnly(const nlohmann::json& level) {
+    nlohmann::json rest = nlohmann::json::array();
+    for (nlohmann::json child : level["children"]) {
+        const std::string name = child.value("name", "");
+        if (name == "Scenery" || name == "Theme") continue;
+        if (name == "CameraRig") child["components"] = nlohmann::json::array({child["components"][0]});
+        if (name == "Course")
+            for (auto& segment : child["children"][0]["children"])
+                for (auto& component : segment["components"])
+                    for (const char* tint : {"color", "bankTint", "fieldTint"}) component.erase(tint);
+        rest.push_back(child);
+    }
+    return rest;
+}
+
+// Each shipped theme dresses a level in its light, music, track colour and scenery set, keeps tall
+// scenery out of the band the camera looks at the herd through, and leaves the course itself as it was.
+TEST(CourseGeneratorTest, AThemeDressesTheLevelAndLeavesTheCourseAsItWas) {
+    const ThemeBook book = ThemeBook::Load(fs::path(SLEIGH_CONTENT_DIR) / "levels/themes.json");
+    ASSERT_GT(book.corridor.clear, Library().track.width * 0.5f);
+    const CourseGenerator generator(Library(), &book);
+    const auto plain = nlohmann::json::parse(Generate(5, 0.5f).skeleton)["objects"][0];
+    for (const ThemeSpec& theme : book.themes) {
+        SCOPED_TRACE(theme.name);
+        LevelRecipe recipe{"Level7", 5, 0.5f, 0};
+        recipe.theme = theme.name;
+        const auto level = nlohmann::json::parse(generator.Generate(recipe).skeleton)["objects"][0];
+        EXPECT_EQ(CourseOnly(level), CourseOnly(plain));
+        std::vector<nlohmann::json> found;
+        FindNamed(level, "Theme", found);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0]["components"][0], nlohmann::json({{"type", "LevelTheme"},
+                                                             {"theme", theme.name},
+                                                             {"music", theme.music},
+                                                             {"musicLayer", theme.musicLayer}}));
+        found.clear();
+        FindNamed(level, "CameraRig", found);
+        ASSERT_EQ(found.size(), 1u);
+        nlohmann::json atmosphere = nlohmann::json::parse(theme.atmosphere);
+        atmosphere["type"] = "Atmosphere";
+        EXPECT_EQ(found[0]["components"].back(), atmosphere);
+        found.clear();
+        FindNamed(level, "Course", found);
+        const auto& segment = found.at(0)["children"][0]["children"][0]["components"];
+        EXPECT_EQ(segment[2]["color"], theme.trackColor);
+        EXPECT_EQ(segment[0].value("bankTint", ""), theme.bankTint);
+        EXPECT_EQ(segment[0].value("fieldTint", ""), theme.fieldTint);
+        found.clear();
+        FindNamed(level, "Scenery", found);
+        ASSERT_EQ(found.size(), 1u);
+        ASSERT_EQ(found[0]["children"].size(), theme.scenery.size());
+        for (size_t k = 0; k < theme.scenery.size(); ++k) {
+            const SceneryKind& kind = theme.scenery[k];
+            const auto& component = found[0]["children"][k]["components"][0];
+            EXPECT_EQ(component["scenery"], kind.scenery);
+            const auto& placements = component["placements"];
+            EXPECT_FALSE(placements.empty()) << kind.name;
+            for (size_t i = 0; kind.tall && i < placements.size(); i += SceneryPlacements::kStride) {
+                const float x = placements[i].get<float>() * book.corridor.side;
+                const float reach = kind.radius * placements[i + 4].get<float>();
+                // Placements are written to a quarter of a metre.
+                EXPECT_FALSE(x > 0.0f && x - reach < book.corridor.clear - 0.125f)
+                    << kind.name << " at " << x;
+            }
+        }
+    }
+    LevelRecipe unknown{"Level7", 5, 0.5f, 0};
+    unknown.theme = "desert";
+    try {
+        generator.Generate(unknown);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("Level7: field \"theme\" names \"desert\""), std::string::npos)
+            << e.what();
     }
 }
 

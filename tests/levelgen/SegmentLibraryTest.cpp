@@ -4,6 +4,7 @@
 
 #include "levelgen/LevelManifest.h"
 #include "levelgen/SegmentLibrary.h"
+#include "levelgen/ThemeBook.h"
 
 namespace sleigh {
 namespace {
@@ -81,7 +82,8 @@ TEST(SegmentLibraryTest, AFaultNamesTheFileTheShapeAndTheField) {
 
 TEST(LevelManifestTest, LevelsAreGeneratedFromARecipeOrHandMade) {
     const LevelManifest manifest = LevelManifest::Parse(R"({"levels": [
-        {"scene": "scenes/level1.json", "name": "Level1", "seed": 11, "difficulty": 0.25, "segments": 3, "gaps": 2},
+        {"scene": "scenes/level1.json", "name": "Level1", "seed": 11, "difficulty": 0.25, "segments": 3, "gaps": 2,
+         "theme": "ice"},
         {"scene": "scenes/level2.json", "handMade": true}]})",
                                                         "manifest.json");
     EXPECT_EQ(manifest.library, "levels/segments.json");
@@ -91,6 +93,8 @@ TEST(LevelManifestTest, LevelsAreGeneratedFromARecipeOrHandMade) {
     EXPECT_FLOAT_EQ(manifest.levels[0].recipe.difficulty, 0.25f);
     EXPECT_EQ(manifest.levels[0].recipe.segments, 3);
     EXPECT_EQ(manifest.levels[0].recipe.gaps, 2);
+    EXPECT_EQ(manifest.levels[0].recipe.theme, "ice");
+    EXPECT_EQ(manifest.themes, "levels/themes.json");
     EXPECT_TRUE(manifest.levels[1].handMade);
     const struct {
         const char* text;
@@ -105,6 +109,10 @@ TEST(LevelManifestTest, LevelsAreGeneratedFromARecipeOrHandMade) {
         {R"({"levels": {}})", "field \"levels\""},
         {R"({"levels": [{"scene": "a.json", "name": "A", "seed": 1, "difficulty": 0, "gaps": -1}]})",
          "field \"gaps\" must be a whole number"},
+        {R"({"levels": [{"scene": "a.json", "name": "A", "seed": 1, "difficulty": 0}]})",
+         "level 1 (A): field \"theme\" must name the level's theme"},
+        {R"({"levels": [{"scene": "a.json", "name": "A", "seed": 1, "difficulty": 0, "theme": 3}]})",
+         "level 1 (A): field \"theme\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -121,21 +129,23 @@ TEST(LevelManifestTest, LevelsAreGeneratedFromARecipeOrHandMade) {
 TEST(LevelManifestTest, TheToolWritesTheManifestAsItIsKeptAndTheBuildListFromIt) {
     const std::string kept = R"({
   "library": "levels/segments.json",
+  "themes": "levels/themes.json",
   "levels": [
-    {"scene": "scenes/level1.json", "name": "Level1", "seed": 11, "difficulty": 0.0, "gaps": 1},
+    {"scene": "scenes/level1.json", "name": "Level1", "seed": 11, "difficulty": 0.0, "gaps": 1, "theme": "forest"},
     {"scene": "scenes/level2.json", "handMade": true},
-    {"scene": "scenes/level3.json", "name": "Level3", "seed": 12, "difficulty": 0.09, "segments": 3}
+    {"scene": "scenes/level3.json", "name": "Level3", "seed": 12, "difficulty": 0.09, "segments": 3, "theme": "ice"}
   ]
 }
 )";
     LevelManifest manifest = LevelManifest::Parse(kept, "manifest.json");
     EXPECT_EQ(manifest.Text(), kept);
-    manifest.Add("scenes/level4.json", {"Level4", 7, 0.6f, 0});
+    manifest.Add("scenes/level4.json", {"Level4", 7, 0.6f, 0, -1, "night"});
     EXPECT_EQ(LevelManifest::Parse(manifest.Text(), "again").levels.back().recipe.difficulty, 0.6f);
-    EXPECT_NE(manifest.Text().find(
-                  R"(    {"scene": "scenes/level4.json", "name": "Level4", "seed": 7, "difficulty": 0.6})"
-                  "\n  ]"),
-              std::string::npos)
+    EXPECT_NE(
+        manifest.Text().find(
+            R"(    {"scene": "scenes/level4.json", "name": "Level4", "seed": 7, "difficulty": 0.6, "theme": "night"})"
+            "\n  ]"),
+        std::string::npos)
         << manifest.Text();
     EXPECT_EQ(manifest.BuildListText("scenes/main.json"), R"({
   "scenes": [
@@ -151,6 +161,67 @@ TEST(LevelManifestTest, TheToolWritesTheManifestAsItIsKeptAndTheBuildListFromIt)
     EXPECT_THROW(manifest.Add("scenes/level4.json", {"Other", 1, 0.0f, 0}), std::runtime_error);
     EXPECT_THROW(manifest.Add("scenes/other.json", {"Level1", 1, 0.0f, 0}), std::runtime_error);
     EXPECT_EQ(manifest.levels.size(), 4u);
+}
+
+TEST(LevelThemesTest, AnUnknownThemeOrABrokenOneNamesTheFileTheLevelOrThemeAndTheField) {
+    const ThemeBook book = ThemeBook::Parse(R"({"cameraCorridor": {"side": -1, "clear": 11}, "themes": [
+        {"name": "ice", "music": "MusicMidday", "atmosphere": {"skyTop": "#1f6fd8", "sunElevation": 58},
+         "scenery": [{"name": "Spires", "template": "t.json", "radius": 1.5, "tall": true}]},
+        {"name": "night", "music": "MusicNight", "musicLayer": "MusicNightDrive"}]})",
+                                            "themes.json");
+    ASSERT_NE(book.Find("ice"), nullptr);
+    EXPECT_EQ(book.Find("ice")->scenery.at(0).radius, 1.5f);
+    EXPECT_TRUE(book.Find("ice")->scenery.at(0).tall);
+    EXPECT_EQ(book.Find("night")->musicLayer, "MusicNightDrive");
+    EXPECT_EQ(book.corridor.side, -1.0f);
+    EXPECT_EQ(book.Find("sunset"), nullptr);
+
+    const LevelManifest manifest = LevelManifest::Parse(R"({"levels": [
+        {"scene": "a.json", "name": "A", "seed": 1, "difficulty": 0, "theme": "night"},
+        {"scene": "b.json", "name": "B", "seed": 2, "difficulty": 0, "theme": "sunset"}]})",
+                                                        "manifest.json");
+    try {
+        manifest.CheckThemes(book, "manifest.json");
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(
+            e.what(),
+            "manifest.json: level 2 (B): field \"theme\" names \"sunset\", which themes.json does not "
+            "define (it has ice, night)");
+    }
+
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {R"({"themes": []})", "themes.json: field \"themes\" must be a list"},
+        {R"({"themes": [{"music": "M"}]})", "theme 1: field \"name\" is missing"},
+        {R"({"themes": [{"name": "a"}]})", "theme 1 (a): field \"music\" is missing"},
+        {R"({"themes": [{"name": "a", "music": "M", "atmosphere": {"skyTop": "blue"}}]})",
+         "theme 1 (a): field \"atmosphere.skyTop\" must be a colour"},
+        {R"({"themes": [{"name": "a", "music": "M", "atmosphere": {"sky": "#ffffff"}}]})",
+         "field \"atmosphere.sky\" is not a field of the Atmosphere"},
+        {R"({"themes": [{"name": "a", "music": "M", "atmosphere": {"fogStart": 90, "fogEnd": 40}}]})",
+         "field \"atmosphere.fogEnd\" must lie beyond fogStart"},
+        {R"({"themes": [{"name": "a", "music": "M", "track": {"color": [1, 1, 1]}}]})",
+         "field \"track.color\" must be a colour"},
+        {R"({"themes": [{"name": "a", "music": "M", "scenery": [{"name": "P", "template": "p.json", "tall": 1}]}]})",
+         "theme 1 (a): scenery 0: field \"tall\" must be true or false"},
+        {R"({"themes": [{"name": "a", "music": "M"}, {"name": "a", "music": "N"}]})",
+         "theme \"a\" is listed twice"},
+        {R"({"cameraCorridor": {"side": 0, "clear": 3}, "themes": [{"name": "a", "music": "M"}]})",
+         "field \"cameraCorridor.side\" must be 1 (right) or -1 (left)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            ThemeBook::Parse(c.text, "themes.json");
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind("themes.json", 0), 0u) << e.what();
+        }
+    }
 }
 
 }  // namespace

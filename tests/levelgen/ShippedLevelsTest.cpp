@@ -15,6 +15,7 @@
 #include "levelgen/LevelManifest.h"
 #include "levelgen/SceneAuthor.h"
 #include "levelgen/SegmentLibrary.h"
+#include "levelgen/ThemeBook.h"
 
 namespace sleigh {
 namespace {
@@ -99,14 +100,16 @@ TEST(ShippedLevelsTest, TheManifestRebuildsEveryShippedLevelByteForByte) {
     // Kept as the level tool writes it, so that generate --add changes only the line it adds.
     EXPECT_EQ(manifest.Text(), ReadFile(kContent / "levels/manifest.json"));
     const SegmentLibrary library = SegmentLibrary::Load(kContent / manifest.library);
+    const ThemeBook themes = ThemeBook::Load(kContent / manifest.themes);
+    manifest.CheckThemes(themes, "manifest.json");
     const fs::path dir = fs::temp_directory_path() / ("sleigh-rebuild-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     for (const LevelManifest::Entry& entry : manifest.levels) {
         SCOPED_TRACE(entry.scene);
         if (entry.handMade) continue;
         const fs::path out = dir / fs::path(entry.scene).filename();
-        const AuthorResult written =
-            CourseGenerator::Write(kContent, out.string(), CourseGenerator(library).Generate(entry.recipe));
+        const AuthorResult written = CourseGenerator::Write(
+            kContent, out.string(), CourseGenerator(library, &themes).Generate(entry.recipe));
         ASSERT_EQ(written.exitCode, 0) << written.message;
         EXPECT_TRUE(ReadFile(out) == ReadFile(kContent / entry.scene))
             << "rebuild with tools/build-levels.sh";

@@ -82,6 +82,11 @@ uint64_t SplinePath::TrackSourceKey() const {
     hash.Add(trackWidth);
     hash.Add(trackThickness);
     hash.Add(samplesPerSegment);
+    for (const Rgba& tint : {bankTint, fieldTint}) {
+        hash.Add(tint.r);
+        hash.Add(tint.g);
+        hash.Add(tint.b);
+    }
     for (const SplinePoint& p : points) {
         hash.Add(p.position);
         hash.Add(p.tangent);
@@ -129,12 +134,20 @@ void SplinePath::UseViewMesh(MeshLibrary& meshes, uint64_t key) {
     std::optional<MeshId> found = meshes.FindGenerated(name, key);
     const MeshId id =
         found ? *found
-              : meshes.Register(name, GenerateTrackViewMesh(Curve(), trackWidth, samplesPerSegment), key);
+              : meshes.Register(name, GenerateTrackViewMesh(Curve(), trackWidth, samplesPerSegment, Look()),
+                                key);
     if (_viewLibrary == &meshes && _viewMesh == id) return;
     meshes.AddUser(id);
     if (_viewLibrary) _viewLibrary->RemoveUser(_viewMesh);
     _viewLibrary = &meshes;
     _viewMesh = id;
+}
+
+TrackLook SplinePath::Look() const {
+    TrackLook look;
+    look.bankTint = bankTint;
+    look.fieldTint = fieldTint;
+    return look;
 }
 
 std::string SplinePath::TrackMeshName() const {
@@ -150,6 +163,8 @@ void SplinePath::Describe(TypeBuilder& t) {
         .Field("trackWidth", &SplinePath::trackWidth)
         .Field("trackThickness", &SplinePath::trackThickness)
         .Field("samplesPerSegment", &SplinePath::samplesPerSegment)
+        .Field("bankTint", &SplinePath::bankTint)
+        .Field("fieldTint", &SplinePath::fieldTint)
         .Operation("RebuildTrack", &SplinePath::RebuildTrack);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/render/RenderFrame.h"
 #include "platform/spline/SplineCurve.h"
 #include "platform/spline/SplinePoint.h"
+#include "platform/spline/TrackViewMesh.h"
 
 namespace sleigh {
 
@@ -34,6 +35,8 @@ public:
     float trackWidth = kDefaultTrackWidth;          ///< world units
     float trackThickness = kDefaultTrackThickness;  ///< world units
     int samplesPerSegment = kDefaultSamplesPerSegment;
+    Rgba bankTint = TrackLook{}.bankTint;    ///< the drawn track's walls, against its strip's white
+    Rgba fieldTint = TrackLook{}.fieldTint;  ///< and its snow fields
 
     void Created() override;
 
@@ -60,6 +63,8 @@ public:
     static void Describe(TypeBuilder& t);
 
 private:
+    /// The drawn track's look: the default sizes with this path's tints.
+    TrackLook Look() const;
     /// Where a renderer draws the track: its view mesh (walls, fields, stripe), made once per source.
     void UseViewMesh(MeshLibrary& meshes, uint64_t key);
 

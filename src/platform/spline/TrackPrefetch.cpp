@@ -40,6 +40,7 @@ bool Enabled(const Json& component) {
 bool ReadTrack(const Json& component, TrackFields& out, LoadContext& ctx) {
     for (const auto& [key, value] : component.items()) {
         if (key == "type" || key == "enabled") continue;
+        if (key == "bankTint" || key == "fieldTint") continue;  // the drawn track's colours: not its solid
         if (key == "points") {
             Codec<std::vector<SplinePoint>>::Read(value, out.points, ctx);
         } else if (key == "mode") {

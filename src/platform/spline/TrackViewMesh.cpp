@@ -26,8 +26,6 @@ struct Band {
 
 constexpr Rgba kStrip{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Rgba kStripe{0.93f, 0.95f, 1.0f, 1.0f};
-constexpr Rgba kBank{0.84f, 0.88f, 0.96f, 1.0f};
-constexpr Rgba kField{0.95f, 0.97f, 1.0f, 1.0f};
 constexpr Rgba kLip{0.6f, 0.68f, 0.82f, 1.0f};
 constexpr int kBands = 9;
 
@@ -39,15 +37,16 @@ std::array<Band, kBands> Bands(float width, const TrackLook& look) {
     const ProfilePoint edgeL{-w, 0.0f}, stripeL{-s, 0.0f}, stripeR{s, 0.0f}, edgeR{w, 0.0f};
     const ProfilePoint crestR{w + look.bankCrest, look.bankHeight}, footR{w + look.bankWidth, 0.0f};
     const ProfilePoint fieldR{w + look.bankWidth + look.shoulderWidth, -look.shoulderDrop};
-    return {{{fieldL, footL, kField},
-             {footL, crestL, kBank},
-             {crestL, edgeL, kBank},
+    const Rgba bank = look.bankTint, field = look.fieldTint;
+    return {{{fieldL, footL, field},
+             {footL, crestL, bank},
+             {crestL, edgeL, bank},
              {edgeL, stripeL, kStrip},
              {stripeL, stripeR, kStripe},
              {stripeR, edgeR, kStrip},
-             {edgeR, crestR, kBank},
-             {crestR, footR, kBank},
-             {footR, fieldR, kField}}};
+             {edgeR, crestR, bank},
+             {crestR, footR, bank},
+             {footR, fieldR, field}}};
 }
 
 class ViewBuilder {

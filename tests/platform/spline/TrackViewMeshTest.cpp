@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <vector>
 
@@ -112,9 +114,12 @@ TEST(TrackViewMeshTest, ARendererGetsTheViewMeshWhereFramesAreDrawnAndTheCollide
             point.position = p;
             path.points.push_back(point);
         }
+        path.bankTint = {0.5f, 0.4f, 0.3f, 1.0f};  // a level theme's walls
         path.RebuildTrack();
         const MeshData& shown = engine.Meshes().Data(object.GetComponent<MeshRenderer>()->Mesh());
         EXPECT_EQ(!shown.colors.empty(), drawn);
+        EXPECT_EQ(std::count(shown.colors.begin(), shown.colors.end(), path.bankTint) > 0, drawn)
+            << "the view mesh's walls take the path's tint";
     }
 }
 
