@@ -47,7 +47,10 @@ bool IsColor(const json& v) {
 /// The Atmosphere fields a theme sets, each checked, so a fault names the theme file, not a level.
 std::string ReadAtmosphere(const json& a, const std::string& where) {
     if (!a.is_object()) Fail(where, "atmosphere", "must be an object of Atmosphere fields");
-    for (const auto& [key, value] : a.items()) {
+    for (const auto& item : a.items()) {
+        // Not a structured binding: the browser build's compiler cannot capture one in a lambda.
+        const std::string& key = item.key();
+        const json& value = item.value();
         const std::string field = "atmosphere." + key;
         const auto is = [&](const auto& list) {
             return std::find(list.begin(), list.end(), key) != list.end();
