@@ -250,10 +250,11 @@ void GlRenderer::PointMeshInstances(size_t first) const {
 }
 
 void GlRenderer::GatherVisibleInstances(const std::vector<MeshInstance>& instances, const MeshLibrary& meshes,
-                                        const ViewProjection& camera) {
+                                        const ViewProjection& camera, float fogEnd) {
     _visibleInstances.clear();
     _meshBatches.clear();
     const ViewFrustum frustum(camera.viewProjection);
+    const float fogOut = std::max(fogEnd, 1.0f);
     const auto enableInstanceAttributes = [] {
         for (GLuint attribute = 2; attribute <= 7; ++attribute) {
             glEnableVertexAttribArray(attribute);
@@ -268,8 +269,12 @@ void GlRenderer::GatherVisibleInstances(const std::vector<MeshInstance>& instanc
             const size_t start = _visibleInstances.size();
             for (size_t i = first; i < end; ++i) {
                 const MeshBounds bounds = mesh->bounds.Transformed(instances[i].model);
-                if (!frustum.Excludes(bounds.centre, bounds.radius))
-                    _visibleInstances.push_back(instances[i]);
+                if (frustum.Excludes(bounds.centre, bounds.radius)) continue;
+                // Wholly past the fog's end it would be drawn in the fog's colour only: the haze behind
+                // it shows instead.
+                const float reach = fogOut + bounds.radius;
+                if ((bounds.centre - camera.position).SqrLength() > reach * reach) continue;
+                _visibleInstances.push_back(instances[i]);
             }
             if (_visibleInstances.size() > start)
                 _meshBatches.push_back({mesh, start, _visibleInstances.size() - start});
@@ -284,7 +289,7 @@ void GlRenderer::GatherVisibleInstances(const std::vector<MeshInstance>& instanc
 void GlRenderer::DrawMeshes(const RenderFrame& frame, const MeshLibrary& meshes,
                             const ViewProjection& camera) {
     if (frame.meshes.empty()) return;
-    GatherVisibleInstances(InstancesByMesh(frame), meshes, camera);
+    GatherVisibleInstances(InstancesByMesh(frame), meshes, camera, frame.fogEnd);
     if (_meshBatches.empty()) return;
     Stream(_meshInstanceBuffer, _meshInstanceCapacity, _visibleInstances.data(),
            _visibleInstances.size() * sizeof(MeshInstance));

@@ -61,7 +61,7 @@ private:
     void DrawMeshes(const RenderFrame& frame, const MeshLibrary& meshes, const ViewProjection& camera);
     const std::vector<MeshInstance>& InstancesByMesh(const RenderFrame& frame);
     void GatherVisibleInstances(const std::vector<MeshInstance>& instances, const MeshLibrary& meshes,
-                                const ViewProjection& camera);
+                                const ViewProjection& camera, float fogEnd);
     void PointMeshInstances(size_t first) const;
     void BuildWorldQuads(const RenderFrame& frame, const ViewProjection& camera);
     void BuildUiQuads(const RenderFrame& frame);

@@ -237,8 +237,8 @@ TEST_F(GlRendererTest, DrawsLitInstancesWithOneCallPerMesh) {
     EXPECT_GT(sky[2], sky[0]);  // blue above
 }
 
-// What lies wholly outside the view is left out before the GPU: a mesh with no instance on screen costs no
-// call, and one on screen still draws.
+// What lies wholly outside the view or past the fog is left out before the GPU: a mesh with no instance
+// on screen costs no call, and one on screen still draws.
 TEST_F(GlRendererTest, InstancesOutOfViewAreLeftOut) {
     const MeshLibrary library = MeshLibrary::WithPrimitives();
     RenderFrame frame;
@@ -252,6 +252,8 @@ TEST_F(GlRendererTest, InstancesOutOfViewAreLeftOut) {
     place("sphere", {0.0f, 0.0f, -30.0f});  // behind
     place("sphere", {60.0f, 0.0f, 0.0f});   // far to the right
     place("cone", {0.0f, 0.0f, 2000.0f});   // beyond the far plane
+    frame.fogEnd = 60.0f;
+    place("cylinder", {0.0f, 0.0f, 80.0f});  // wholly past the fog's end: only haze would show
     _renderer->Draw(frame, library);
     Read();
     EXPECT_EQ(_renderer->DrawCallsLastFrame(), 2);  // the sky and the cube ahead
