@@ -7,8 +7,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "platform/content/ContentLimits.h"
-#include "platform/core/TextFile.h"
+#include "levelgen/GeneratorInput.h"
 
 namespace sleigh {
 namespace {
@@ -86,21 +85,11 @@ std::string EntryText(const LevelManifest::Entry& e) {
 }  // namespace
 
 LevelManifest LevelManifest::Load(const std::filesystem::path& file) {
-    try {
-        return Parse(TextFile::ReadText(file, ContentLimits::kMaxFileBytes), file.string());
-    } catch (const TextFile::Error& e) {
-        throw std::runtime_error(std::string("cannot read the level manifest ") + e.what());
-    }
+    return Parse(GeneratorInput::Read(file, "the level manifest"), file.string());
 }
 
 LevelManifest LevelManifest::Parse(const std::string& text, const std::string& name) {
-    json data;
-    try {
-        data = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw std::runtime_error(name + ": not JSON (" + e.what() + ")");
-    }
-    if (!data.is_object()) throw std::runtime_error(name + " must be an object");
+    json data = GeneratorInput::ParseObject(text, name);
     LevelManifest manifest;
     if (data.contains("library")) {
         if (!data["library"].is_string()) Fail(name, "library", "must be a path");

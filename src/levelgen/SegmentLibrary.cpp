@@ -4,9 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "levelgen/GeneratorInput.h"
 #include "levelgen/HerdBudget.h"
-#include "platform/content/ContentLimits.h"
-#include "platform/core/TextFile.h"
 
 namespace sleigh {
 namespace {
@@ -141,20 +140,11 @@ bool ShapeSpec::Follows(const std::string& lipKind) const {
 }
 
 SegmentLibrary SegmentLibrary::Load(const std::filesystem::path& file) {
-    try {
-        return Parse(TextFile::ReadText(file, ContentLimits::kMaxFileBytes), file.string());
-    } catch (const TextFile::Error& e) {
-        throw std::runtime_error(std::string("cannot read the segment library ") + e.what());
-    }
+    return Parse(GeneratorInput::Read(file, "the segment library"), file.string());
 }
 
 SegmentLibrary SegmentLibrary::Parse(const std::string& text, const std::string& name) {
-    json data;
-    try {
-        data = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw std::runtime_error(name + ": not JSON (" + e.what() + ")");
-    }
+    json data = GeneratorInput::Parse(text, name);
     const Reader r(data, name);
     SegmentLibrary library;
     library.step = r.Number("step", library.step);

@@ -6,8 +6,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "platform/content/ContentLimits.h"
-#include "platform/core/TextFile.h"
+#include "levelgen/GeneratorInput.h"
 
 namespace sleigh {
 namespace {
@@ -97,21 +96,11 @@ ThemeSpec ReadTheme(const json& t, const std::string& where) {
 }  // namespace
 
 ThemeBook ThemeBook::Load(const std::filesystem::path& file) {
-    try {
-        return Parse(TextFile::ReadText(file, ContentLimits::kMaxFileBytes), file.string());
-    } catch (const TextFile::Error& e) {
-        throw std::runtime_error(std::string("cannot read the level themes ") + e.what());
-    }
+    return Parse(GeneratorInput::Read(file, "the level themes"), file.string());
 }
 
 ThemeBook ThemeBook::Parse(const std::string& text, const std::string& name) {
-    json data;
-    try {
-        data = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw std::runtime_error(name + ": not JSON (" + e.what() + ")");
-    }
-    if (!data.is_object()) throw std::runtime_error(name + " must be an object");
+    json data = GeneratorInput::ParseObject(text, name);
     ThemeBook book;
     book.file = name;
     if (data.contains("cameraCorridor")) {
