@@ -91,11 +91,13 @@ void SwitchGhostsOff(const std::filesystem::path& dir) {
     prefs.Flush();
 }
 
-void BM_LevelWithoutGhost(benchmark::State& state) {
-    const auto dir = BenchFolder("none");
+/// Level 1 played again and again in a folder that holds its best run; `ghost` says whether the timed runs
+/// play against that run's ghost or with the ghosts switched off.
+void PlayAgainstTheBest(benchmark::State& state, const char* folder, bool ghost) {
+    const auto dir = BenchFolder(folder);
     std::filesystem::remove_all(dir);
-    PlayFirstLevel(dir);
-    SwitchGhostsOff(dir);
+    PlayFirstLevel(dir);  // the best run
+    if (!ghost) SwitchGhostsOff(dir);
     LevelFigures sum;
     int runs = 0;
     for (auto _ : state) {
@@ -105,21 +107,11 @@ void BM_LevelWithoutGhost(benchmark::State& state) {
     std::filesystem::remove_all(dir);
     Report(state, sum, runs);
 }
+
+void BM_LevelWithoutGhost(benchmark::State& state) { PlayAgainstTheBest(state, "none", false); }
 BENCHMARK(BM_LevelWithoutGhost)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_LevelWithGhost(benchmark::State& state) {
-    const auto dir = BenchFolder("ghost");
-    std::filesystem::remove_all(dir);
-    PlayFirstLevel(dir);  // the best run, whose ghost the timed runs play against
-    LevelFigures sum;
-    int runs = 0;
-    for (auto _ : state) {
-        Accumulate(sum, PlayFirstLevel(dir));
-        ++runs;
-    }
-    std::filesystem::remove_all(dir);
-    Report(state, sum, runs);
-}
+void BM_LevelWithGhost(benchmark::State& state) { PlayAgainstTheBest(state, "ghost", true); }
 BENCHMARK(BM_LevelWithGhost)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

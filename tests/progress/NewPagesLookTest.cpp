@@ -4,9 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "TestSupport.h"
-#include "app/GameSession.h"
-#include "backends/headless/ScriptedInput.h"
+#include "ScreenGame.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -33,19 +31,9 @@ Rgba Over(Rgba top, Rgba below) {
 // square on a 540x960 phone: each button's label against the button, each other label against its
 // page's background (laid over the brightest thing behind it, the snow).
 TEST(NewPagesLookTest, LabelsReadAtFourAndAHalfToOneAndButtonsAreFortyFourPixels) {
-    const auto dataDir = testing::TempPath("new-pages-look-test");
-    sleigh::testing::RemoveTree(dataDir);
-    CommandLine options;
-    options.dataDir = dataDir.string();
-    std::string error;
-    auto session = GameSession::Create(options, error);
-    ASSERT_TRUE(session) << error;
-    Engine& engine = session->GetEngine();
-    ScriptedInput input;
-    input.SetScreen(540, 960, false);
-    engine.SetInputSource(&input);
-    session->Start();
-    engine.RunFrames(10);
+    testing::ScreenGame game("new-pages-look-test", 540, 960);
+    ASSERT_TRUE(game.session) << game.error;
+    Engine& engine = game.engine();
 
     const Rgba snow{1.0f, 1.0f, 1.0f, 1.0f};
     int buttons = 0;
@@ -82,9 +70,6 @@ TEST(NewPagesLookTest, LabelsReadAtFourAndAHalfToOneAndButtonsAreFortyFourPixels
         }
     }
     EXPECT_GE(buttons, 20) << "the pages' buttons were all looked at";
-    engine.SetInputSource(nullptr);
-    session.reset();
-    sleigh::testing::RemoveTree(dataDir);
 }
 
 }  // namespace

@@ -9,11 +9,8 @@
 #include <string>
 #include <tuple>
 
-#include "TestSupport.h"
-#include "app/GameSession.h"
-#include "backends/headless/ScriptedInput.h"
+#include "ScreenGame.h"
 #include "feedback/CoinWidget.h"
-#include "platform/core/Preferences.h"
 #include "platform/core/SceneNode.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -44,19 +41,9 @@ TEST(ScreenLayoutTest, EveryElementIsOnTheScreenInPortraitAndLandscape) {
         int width, height;
     };
     for (const Size size : {Size{540, 960}, Size{720, 1280}, Size{1080, 1920}, Size{1280, 720}}) {
-        const auto dataDir = sleigh::testing::TempPath("screen-layout-test");
-        sleigh::testing::RemoveTree(dataDir);
-        CommandLine options;
-        options.dataDir = dataDir.string();
-        std::string error;
-        auto session = GameSession::Create(options, error);
-        ASSERT_TRUE(session) << error;
-        Engine& engine = session->GetEngine();
-        ScriptedInput input;
-        input.SetScreen(size.width, size.height, false);
-        engine.SetInputSource(&input);
-        session->Start();
-        engine.RunFrames(10);
+        sleigh::testing::ScreenGame game("screen-layout-test", size.width, size.height);
+        ASSERT_TRUE(game.session) << game.error;
+        Engine& engine = game.engine();
 
         std::vector<Canvas*> canvases;
         engine.FindAll(canvases, false);
@@ -99,9 +86,6 @@ TEST(ScreenLayoutTest, EveryElementIsOnTheScreenInPortraitAndLandscape) {
                                    << size.height;
             }
         }
-        engine.SetInputSource(nullptr);
-        session.reset();
-        sleigh::testing::RemoveTree(dataDir);
     }
 }
 
@@ -126,30 +110,14 @@ bool Within(const SceneObject& inner, const SceneObject& outer) {
 // own label aside), so no button covers a title or a counter.
 TEST(ScreenLayoutTest, NothingOnTheMenuOverlapsAnythingElse) {
     // A first start, and one after three levels won (the DAILY button shows then).
-    for (const auto [width, height, won] :
+    for (const auto& [width, height, won] :
          {std::tuple{540, 960, 0}, std::tuple{1080, 1920, 0}, std::tuple{1280, 720, 0},
           std::tuple{540, 960, 3}, std::tuple{1280, 720, 3}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + ", " + std::to_string(won) +
                      " won");
-        const auto dataDir = sleigh::testing::TempPath("menu-overlap-test");
-        sleigh::testing::RemoveTree(dataDir);
-        if (won > 0) {
-            std::filesystem::create_directories(dataDir);
-            Preferences prefs(dataDir / "prefs.json");
-            prefs.SetInt("Level", won);
-            prefs.Flush();
-        }
-        CommandLine options;
-        options.dataDir = dataDir.string();
-        std::string error;
-        auto session = GameSession::Create(options, error);
-        ASSERT_TRUE(session) << error;
-        Engine& engine = session->GetEngine();
-        ScriptedInput input;
-        input.SetScreen(width, height, false);
-        engine.SetInputSource(&input);
-        session->Start();
-        engine.RunFrames(10);
+        sleigh::testing::ScreenGame game("menu-overlap-test", width, height, won);
+        ASSERT_TRUE(game.session) << game.error;
+        Engine& engine = game.engine();
         const Canvas* canvas = engine.FindFirstActive<Canvas>();
         ASSERT_NE(canvas, nullptr);
         const CanvasRect screen = canvas->Rect().Rect();
@@ -176,9 +144,6 @@ TEST(ScreenLayoutTest, NothingOnTheMenuOverlapsAnythingElse) {
                 EXPECT_FALSE(wide > kTouch && high > kTouch) << a.Path() << " overlaps " << b.Path();
             }
         }
-        engine.SetInputSource(nullptr);
-        session.reset();
-        sleigh::testing::RemoveTree(dataDir);
     }
 }
 
@@ -189,19 +154,10 @@ constexpr const char* kTutorialHand = "Main/Canvas/InGameUI/Hint/Content/Hand";
 std::map<std::string, std::string> LayoutAfter(std::pair<int, int> first,
                                                std::optional<std::pair<int, int>> then,
                                                const std::function<void(Engine&)>& check = {}) {
-    const auto dataDir = sleigh::testing::TempPath("screen-resize-test");
-    sleigh::testing::RemoveTree(dataDir);
-    CommandLine options;
-    options.dataDir = dataDir.string();
-    std::string error;
-    auto session = GameSession::Create(options, error);
-    EXPECT_TRUE(session) << error;
-    Engine& engine = session->GetEngine();
-    ScriptedInput input;
-    input.SetScreen(first.first, first.second, false);
-    engine.SetInputSource(&input);
-    session->Start();
-    engine.RunFrames(10);
+    sleigh::testing::ScreenGame game("screen-resize-test", first.first, first.second);
+    EXPECT_TRUE(game.session) << game.error;
+    Engine& engine = game.engine();
+    ScriptedInput& input = game.input;
     input.MouseAt(engine.time.frameCount + 1, {first.first * 0.3f, first.second * 0.5f});
     input.Hold(engine.time.frameCount + 1, 1);
     engine.RunFrames(10);
@@ -219,9 +175,6 @@ std::map<std::string, std::string> LayoutAfter(std::pair<int, int> first,
         layout[element->Owner().Path()] = std::to_string(r.x) + "," + std::to_string(r.y) + " " +
                                           std::to_string(r.width) + "x" + std::to_string(r.height);
     }
-    engine.SetInputSource(nullptr);
-    session.reset();
-    sleigh::testing::RemoveTree(dataDir);
     return layout;
 }
 
